@@ -1,0 +1,20 @@
+// Construction of the application state: the page list and the interface language.
+#include "app/AppState.h"
+#include "res/resource.h"
+
+AppState* gAppState = nullptr;
+
+AppState::AppState()
+{
+    pageList.Load();
+
+    // Rows 1 and 2 are the names in their own language, code page 1251 bytes.
+    languages[0] = {"English", "", CMD_LANGUAGE_0};
+    languages[1] = {"\xC1\xE5\xEB\xE0\xF0\xF3\xF1\xEA\xE0\xFF", "by.dll", CMD_LANGUAGE_1};
+    languages[2] = {"\xD0\xF3\xF1\xF1\xEA\xE8\xE9", "ru.dll", CMD_LANGUAGE_2};
+
+    LONG& language = pageList.language;
+    if (language < 0 || language >= LanguageCount || !IsLanguageAvailable(language))
+        language = 0;
+    SelectLanguage(language);
+}

@@ -1,0 +1,143 @@
+// System menu, about box, delete confirmation, page dialog and export.
+#include "app/Commands.h"
+#include "app/AppState.h"
+#include "app/Messages.h"
+#include "dialogs/PageProperties.h"
+#include "res/resource.h"
+#include <commdlg.h>
+#include <mbstring.h>
+#include <cstring>
+#include <string>
+
+namespace {
+void SetItemBitmap(HMENU menu, UINT item, UINT bitmapId)
+{
+    // The same picture for both states, so it always shows in the check-mark area.
+    HBITMAP bitmap = LoadBitmapA(gAppState->instance, MAKEINTRESOURCEA(bitmapId));
+    SetMenuItemBitmaps(menu, item, MF_BYCOMMAND, bitmap, bitmap);
+}
+
+void ShowAbout(HWND window)
+{
+    char notice[300];
+    LoadStringA(gAppState->resourceModule, IDS_ABOUT_NOTICE, notice, ARRAYSIZE(notice));
+    const char* version = gAppState->pageList.GetVersion();
+    std::string text = std::string(version ? version : "") + "\n\r\n" + notice;
+    char caption[50];
+    LoadStringA(gAppState->resourceModule, IDS_ABOUT_CAPTION, caption, ARRAYSIZE(caption));
+    MessageBoxA(window, text.c_str(), caption, MB_OK | MB_ICONINFORMATION);
+}
+
+void ConfirmDelete(HWND window)
+{
+    char caption[50];
+    char question[300];
+    LoadStringA(gAppState->resourceModule, IDS_DELETE_CAPTION, caption, ARRAYSIZE(caption));
+    LoadStringA(gAppState->resourceModule, IDS_DELETE_QUESTION, question, ARRAYSIZE(question));
+    if (MessageBoxA(window, question, caption, MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    gAppState->DeletePage(gAppState->pageList.currentIndex);
+    if (gAppState->pageList.GetCount() == 1)
+        EnableDeleteCommand(false);
+}
+
+void RunPageProperties(HWND window, int mode)
+{
+    gAppState->dialogMode = mode;
+    DialogBoxParamA(gAppState->instance, MAKEINTRESOURCEA(IDD_PAGE_PROPERTIES), window, PagePropertiesProc, 0);
+}
+
+void ExportPage(HWND window)
+{
+    // The dialog accepts up to MAX_PATH - 1 characters; the buffer keeps room
+    // for the extension beyond that.
+    char path[MAX_PATH + 4];
+    path[0] = '\0';
+    OPENFILENAMEA dialog = {};
+    dialog.lStructSize = 76;
+    dialog.hwndOwner = window;
+    dialog.lpstrFilter = "*.txt\0*.txt\0";
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    if (!GetSaveFileNameA(&dialog))
+        return;
+    AppendTextExtension(path);
+    if (!gAppState->WriteEditText(path))
+        ShowWriteWarning(window, IDS_EXPORT_FAILED, path, GetLastError());
+}
+}
+
+void AppendTextExtension(char* path)
+{
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(path);
+    if (!_mbsstr(text, reinterpret_cast<const unsigned char*>(".txt")))
+        strcat(path, ".txt");
+}
+
+void EnableDeleteCommand(bool enable)
+{
+    EnableMenuItem(gAppState->bookmarksMenu, CMD_PAGE_DELETE,
+                   MF_BYCOMMAND | (enable ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
+}
+
+void BuildSystemMenu()
+{
+    AppState& app = *gAppState;
+    app.systemMenu = GetSystemMenu(app.mainWindow, FALSE);
+    AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
+
+    app.bookmarksMenu = LoadMenuA(app.instance, MAKEINTRESOURCEA(IDM_BOOKMARKS));
+    AppendMenuA(app.systemMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(app.bookmarksMenu), "");
+
+    app.languageMenu = CreatePopupMenu();
+    for (int row = 0; row < LanguageCount; ++row) {
+        UINT state = MF_ENABLED;
+        if (row == app.pageList.language)
+            state = MF_CHECKED;
+        else if (!app.IsLanguageAvailable(row))
+            state = MF_GRAYED | MF_DISABLED;
+        AppendMenuA(app.languageMenu, MF_STRING | state, app.languages[row].command, app.languages[row].displayName);
+    }
+    AppendMenuA(app.systemMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(app.languageMenu), "");
+    AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(app.systemMenu, MF_STRING, CMD_ABOUT, "");
+
+    SetItemBitmap(app.systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(app.bookmarksMenu)), IDB_MENU_PAGES);
+    SetItemBitmap(app.systemMenu, CMD_ABOUT, IDB_MENU_ABOUT);
+    SetItemBitmap(app.bookmarksMenu, CMD_PAGE_NEW, IDB_MENU_NEW);
+    SetItemBitmap(app.bookmarksMenu, CMD_PAGE_DELETE, IDB_MENU_DELETE);
+    SetItemBitmap(app.bookmarksMenu, CMD_PAGE_EDIT, IDB_MENU_EDIT);
+    SetItemBitmap(app.bookmarksMenu, CMD_PAGE_EXPORT, IDB_MENU_EXPORT);
+
+    if (app.pageList.GetCount() == 1)
+        EnableDeleteCommand(false);
+}
+
+bool DispatchCommand(HWND window, WPARAM wParam, LPARAM)
+{
+    switch (static_cast<DWORD>(wParam)) {
+    case CMD_ABOUT:
+        ShowAbout(window);
+        return true;
+    case CMD_LANGUAGE_0:
+    case CMD_LANGUAGE_1:
+    case CMD_LANGUAGE_2:
+        return gAppState->SwitchLanguage(static_cast<int>(wParam - CMD_LANGUAGE_0));
+    case CMD_PAGE_NEW:
+        RunPageProperties(window, 0);
+        return true;
+    case CMD_PAGE_EDIT:
+        RunPageProperties(window, 1);
+        return true;
+    case CMD_PAGE_DELETE:
+        ConfirmDelete(window);
+        return true;
+    case CMD_PAGE_EXPORT:
+        ExportPage(window);
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,272 @@
+// Main window procedure: one handler per message.
+#include "app/MainWindow.h"
+#include "app/AppState.h"
+#include "app/Commands.h"
+#include "app/Toolbars.h"
+#include "res/resource.h"
+#include <commctrl.h>
+
+HMODULE gUser32 = nullptr;
+SwitchToThisWindowProc gSwitchToThisWindow = nullptr;
+
+namespace {
+// Fixed layout: the tool bar row, and the pin button at its right end.
+constexpr int ToolbarRowHeight = 22;
+constexpr int PinWidth = 22;
+constexpr int PinHeight = 20;
+
+// Shared by every tool-tip request: 39 characters and the terminator.
+char gTipText[40];
+
+LRESULT OnCreate(HWND window)
+{
+    AppState& app = *gAppState;
+    HINSTANCE own = reinterpret_cast<HINSTANCE>(GetWindowLongA(window, GWL_HINSTANCE));
+    app.editControl = CreateWindowExA(0, "EDIT", nullptr,
+                                      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(IDC_PAGE_EDIT), own, nullptr);
+    app.tabControl = CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_VISIBLE | TCS_VERTICAL | TCS_HOTTRACK,
+                                     0, 0, 0, 0, window, reinterpret_cast<HMENU>(IDC_PAGE_TABS), app.instance, nullptr);
+    if (!app.tabControl)
+        return 0;
+    for (int i = 0; i < app.pageList.GetCount(); ++i) {
+        TCITEMA tab = {};
+        tab.mask = TCIF_TEXT | TCIF_IMAGE;
+        tab.pszText = app.pageList.GetAt(i)->name;
+        tab.iImage = -1;
+        SendMessageA(app.tabControl, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
+    }
+    app.SelectPage(app.pageList.currentIndex);
+    app.rebar = CreateRebar(window);
+    app.pinToolbar = CreatePinToolbar(window);
+    return 0;
+}
+
+LRESULT OnSize(WPARAM kind, int width, int height)
+{
+    // A minimised window shows no children, and the restore brings the same
+    // size back: laying out now would only make the edit control wrap its
+    // whole text twice.
+    if (kind == SIZE_MINIMIZED)
+        return 0;
+    AppState& app = *gAppState;
+    MoveWindow(app.rebar, 0, 0, width, ToolbarRowHeight, TRUE);
+    MoveWindow(app.pinToolbar, width - PinWidth, 1, PinWidth, PinHeight, FALSE);
+    MoveWindow(app.tabControl, 0, ToolbarRowHeight, width, height - ToolbarRowHeight, TRUE);
+    RECT display = {0, 0, width, height};
+    SendMessageA(app.tabControl, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    MoveWindow(app.editControl, display.left + 3, display.top + 23, display.right - display.left - 5,
+               display.bottom - display.top - 24, TRUE);
+    return 0;
+}
+
+// Saves changed text before the current page is shown again or left; warns
+// and returns false when it cannot be written.
+bool SaveBeforeReselect()
+{
+    AppState& app = *gAppState;
+    if (app.SaveTextIfModified())
+        return true;
+    app.WarnTextNotSaved(*app.pageList.GetCurrent(), GetLastError());
+    return false;
+}
+
+LRESULT OnTabRightClick(HWND window)
+{
+    AppState& app = *gAppState;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    TCHITTESTINFO hit = {};
+    hit.pt = cursor;
+    ScreenToClient(window, &hit.pt);
+    hit.pt.y -= ToolbarRowHeight;
+    int index = static_cast<int>(SendMessageA(app.tabControl, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (index < 0)
+        return 1;
+    if (!SaveBeforeReselect() || !app.SelectPage(index))
+        return 1;
+    TrackPopupMenu(app.bookmarksMenu, TPM_NONOTIFY, cursor.x, cursor.y, 0, window, nullptr);
+    return 1;
+}
+
+LRESULT OnToolTip(NMTTDISPINFOA& request)
+{
+    UINT text = 0;
+    switch (request.hdr.idFrom) {
+    case CMD_PAGE_NEW: text = IDS_PAGE_NEW; break;
+    case CMD_PAGE_EDIT: text = IDS_PAGE_EDIT; break;
+    case CMD_PAGE_DELETE: text = IDS_PAGE_DELETE; break;
+    case CMD_PAGE_EXPORT: text = IDS_PAGE_EXPORT; break;
+    default: return 0;
+    }
+    LoadStringA(gAppState->resourceModule, text, gTipText, ARRAYSIZE(gTipText));
+    request.lpszText = gTipText;
+    return 1;
+}
+
+LRESULT OnNotify(HWND window, NMHDR& header)
+{
+    AppState& app = *gAppState;
+    if (header.hwndFrom == app.tabControl) {
+        switch (header.code) {
+        case TCN_SELCHANGE:
+            app.SelectPage(static_cast<int>(SendMessageA(app.tabControl, TCM_GETCURSEL, 0, 0)));
+            return 1;
+        case NM_RCLICK:
+            return OnTabRightClick(window);
+        case NM_CLICK:
+            SetFocus(app.editControl);
+            break;
+        }
+    }
+    if (header.code == TTN_GETDISPINFOA)
+        return OnToolTip(reinterpret_cast<NMTTDISPINFOA&>(header));
+    return 0;
+}
+
+void MoveToPage(int target)
+{
+    if (SaveBeforeReselect())
+        gAppState->SelectPage(target);
+}
+
+// Wine delivers the accelerators of the page menu's items, which sit in the
+// system menu, as WM_COMMAND with 1 in the high word and sends them even
+// while the item is disabled; Windows sends WM_SYSCOMMAND with the bare
+// identifier, and nothing for a disabled item. This gives both the same result.
+bool RedirectSystemMenuAccelerator(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) != 1)
+        return false;
+    WORD command = LOWORD(wParam);
+    if (command != CMD_PAGE_NEW && command != CMD_PAGE_EDIT && command != CMD_PAGE_DELETE &&
+        command != CMD_PAGE_EXPORT)
+        return false;
+    UINT state = GetMenuState(gAppState->bookmarksMenu, command, MF_BYCOMMAND);
+    if (state != static_cast<UINT>(-1) && !(state & (MF_DISABLED | MF_GRAYED)))
+        DispatchCommand(window, command, lParam);
+    return true;
+}
+
+LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    AppState& app = *gAppState;
+    if (DispatchCommand(window, wParam, lParam))
+        return 1;
+    if (RedirectSystemMenuAccelerator(window, wParam, lParam))
+        return 1;
+    int count = app.pageList.GetCount();
+    int current = app.pageList.currentIndex;
+    switch (LOWORD(wParam)) {
+    case IDC_PAGE_EDIT:
+        if (HIWORD(wParam) == EN_CHANGE)
+            app.textModified = 1;
+        return 1;
+    case CMD_PAGE_NEXT:
+        MoveToPage(current < count - 1 ? current + 1 : 0);
+        return 1;
+    case CMD_PAGE_PREVIOUS:
+        MoveToPage(current > 0 ? current - 1 : count - 1);
+        return 1;
+    case CMD_HIDE:
+        HideMainWindow(window);
+        return 1;
+    case CMD_PIN:
+        app.SetPinned(app.pageList.pinned ? 0 : 1);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void OnExitSizeMove(HWND window)
+{
+    RECT frame;
+    if (!GetWindowRect(window, &frame))
+        return;
+    PageList& list = gAppState->pageList;
+    list.x = frame.left;
+    list.y = frame.top;
+    list.width = frame.right - frame.left;
+    list.height = frame.bottom - frame.top;
+}
+
+// Puts what the user typed into its file and the current page's view into its
+// record, while the edit control still exists.
+bool KeepCurrentPage()
+{
+    AppState& app = *gAppState;
+    bool saved = app.SaveTextIfModified();
+    DWORD error = GetLastError();
+    if (Page* page = app.pageList.GetCurrent())
+        page->CaptureView(app.editControl);
+    SetLastError(error);
+    return saved;
+}
+
+void OnClose(HWND window)
+{
+    AppState& app = *gAppState;
+    // A close never drops typed text: if it cannot be written the window stays.
+    if (!app.sessionEnded && !KeepCurrentPage()) {
+        app.WarnTextNotSaved(*app.pageList.GetCurrent(), GetLastError());
+        return;
+    }
+    DestroyWindow(window);
+}
+
+void OnEndSession(BOOL ending)
+{
+    // The process may end as soon as this returns, before the normal teardown.
+    AppState& app = *gAppState;
+    if (!ending || app.sessionEnded)
+        return;
+    KeepCurrentPage();
+    app.pageList.Save();
+    app.sessionEnded = true;
+}
+}
+
+void HideMainWindow(HWND window)
+{
+    ShowWindow(window, SW_MINIMIZE);
+    // Without the hot key only the task bar brings the window back.
+    if (gAppState->hotKeyRegistered)
+        ShowWindow(window, SW_HIDE);
+    // A failure keeps the text in the edit control; the next save retries.
+    if (!gAppState->sessionEnded)
+        gAppState->SaveTextIfModified();
+}
+
+void ShowMainWindow(HWND window)
+{
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetFocus(gAppState->editControl);
+    if (gSwitchToThisWindow)
+        gSwitchToThisWindow(window, TRUE);
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE: return OnCreate(window);
+    case WM_SIZE: return OnSize(wParam, LOWORD(lParam), HIWORD(lParam));
+    case WM_NOTIFY: return OnNotify(window, *reinterpret_cast<NMHDR*>(lParam));
+    case WM_COMMAND: return OnCommand(window, wParam, lParam);
+    case WM_SYSCOMMAND:
+        if (!DispatchCommand(window, wParam, lParam))
+            DefWindowProcA(window, message, wParam, lParam);
+        return 0;
+    case WM_ACTIVATEAPP:
+        if (!wParam && !gAppState->pageList.pinned)
+            HideMainWindow(window);
+        return 0;
+    case WM_EXITSIZEMOVE: OnExitSizeMove(window); return 0;
+    case WM_HOTKEY: ShowMainWindow(window); return 0;
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_ENDSESSION: OnEndSession(static_cast<BOOL>(wParam)); return 0;
+    case WM_CLOSE: OnClose(window); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,143 @@
+// Tool bars: the page commands in a rebar band, and the pin check button beside it.
+#include "app/Toolbars.h"
+#include "app/AppState.h"
+#include "res/resource.h"
+#include <commctrl.h>
+
+namespace {
+constexpr int PageImageCount = 4;   // the strip's fifth image is not used
+constexpr int PinImageCount = 2;
+
+void InitControls(DWORD classes)
+{
+    INITCOMMONCONTROLSEX init = {sizeof(init), classes};
+    InitCommonControlsEx(&init);
+}
+
+// Gives a tool bar the size of its first button.
+void SizeToFirstButton(HWND toolbar)
+{
+    RECT button = {};
+    SendMessageA(toolbar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button));
+    SetWindowPos(toolbar, HWND_TOP, 0, 0, button.right - button.left, button.bottom - button.top, SWP_NOMOVE);
+}
+
+TBBUTTON Button(int image, int command, BYTE style)
+{
+    TBBUTTON button = {};
+    button.iBitmap = image;
+    button.idCommand = command;
+    button.fsState = TBSTATE_ENABLED;
+    button.fsStyle = style;
+    return button;
+}
+}
+
+HWND CreateRebar(HWND parent)
+{
+    InitControls(ICC_COOL_CLASSES | ICC_BAR_CLASSES);
+    HWND rebar = CreateWindowExA(WS_EX_TOOLWINDOW, REBARCLASSNAMEA, nullptr,
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
+                                     RBS_VARHEIGHT | CCS_NODIVIDER,
+                                 0, 0, 0, 0, parent, nullptr, gAppState->instance, nullptr);
+    if (!rebar)
+        return nullptr;
+
+    REBARINFO bar = {};
+    bar.cbSize = 12;
+    if (!SendMessageA(rebar, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&bar)))
+        return nullptr;
+
+    REBARBANDINFOA band = {};
+    band.cbSize = 80;   // the structure of the common controls' version 4
+    band.fMask = RBBIM_STYLE | RBBIM_COLORS | RBBIM_TEXT | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE;
+    band.fStyle = RBBS_BREAK | RBBS_CHILDEDGE;
+    band.clrFore = GetSysColor(COLOR_WINDOWTEXT);
+    band.clrBack = GetSysColor(COLOR_BTNFACE);
+    band.cxMinChild = 0;
+
+    InitControls(ICC_BAR_CLASSES);
+    gAppState->pageToolbar = CreatePageToolbar(rebar);
+
+    RECT toolbar = {};
+    GetWindowRect(gAppState->pageToolbar, &toolbar);
+    char text[] = "Main";
+    band.lpText = text;
+    band.hwndChild = gAppState->pageToolbar;
+    band.cyMinChild = toolbar.bottom - toolbar.top;
+    SendMessageA(rebar, RB_INSERTBANDA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+    return rebar;
+}
+
+HWND CreatePageToolbar(HWND parent)
+{
+    TBBUTTON buttons[] = {
+        Button(0, CMD_PAGE_NEW, TBSTYLE_BUTTON),
+        Button(1, CMD_PAGE_DELETE, TBSTYLE_BUTTON),
+        Button(2, CMD_PAGE_EDIT, TBSTYLE_BUTTON),
+        Button(0, 0, TBSTYLE_SEP),
+        Button(3, CMD_PAGE_EXPORT, TBSTYLE_BUTTON),
+    };
+    HWND toolbar = CreateToolbarEx(parent, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER,
+                                   IDC_PAGE_TOOLBAR, PageImageCount, gAppState->instance, IDB_PAGE_BUTTONS,
+                                   buttons, ARRAYSIZE(buttons), 16, 16, 16, 16, sizeof(TBBUTTON));
+    SizeToFirstButton(toolbar);
+    return toolbar;
+}
+
+HWND CreatePinToolbar(HWND parent)
+{
+    TBBUTTON pin = Button(0, CMD_PIN, TBSTYLE_CHECK);
+    HWND toolbar = CreateToolbarEx(parent,
+                                   WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NOPARENTALIGN |
+                                       CCS_NORESIZE,
+                                   IDC_PIN_TOOLBAR, PinImageCount, gAppState->instance, IDB_PIN,
+                                   &pin, 1, 15, 14, 15, 14, sizeof(TBBUTTON));
+    SizeToFirstButton(toolbar);
+    WORD pinned = LOWORD(gAppState->pageList.pinned);
+    SendMessageA(toolbar, TB_CHANGEBITMAP, CMD_PIN, pinned);
+    SendMessageA(toolbar, TB_CHECKBUTTON, CMD_PIN, pinned);
+    SubclassWindow(toolbar, PinToolbarProc);
+    return toolbar;
+}
+
+void SubclassWindow(HWND window, WNDPROC procedure)
+{
+    LONG old = SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(procedure));
+    SetWindowLongA(window, GWL_USERDATA, old);
+}
+
+LRESULT CALLBACK PinToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC old = reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_USERDATA));
+    if (message == WM_ERASEBKGND) {
+        // The button-face colour of the rebar band beside it.
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        return 1;
+    }
+    return CallWindowProcA(old, window, message, wParam, lParam);
+}
+
+void AppState::SetPinned(DWORD state)
+{
+    pageList.pinned = state;
+    SendMessageA(pinToolbar, TB_CHANGEBITMAP, CMD_PIN, LOWORD(state));
+    SendMessageA(pinToolbar, TB_CHECKBUTTON, CMD_PIN, LOWORD(state));
+    if (!state) {
+        SetWindowPos(mainWindow, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
+    }
+    DWORD ownThread = GetWindowThreadProcessId(mainWindow, nullptr);
+    DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+    if (ownThread != foregroundThread) {
+        // Joining the foreground thread's input for one call lets the window come forward.
+        AttachThreadInput(foregroundThread, ownThread, TRUE);
+        SetForegroundWindow(mainWindow);
+        AttachThreadInput(foregroundThread, ownThread, FALSE);
+        if (GetForegroundWindow() != mainWindow)
+            SetForegroundWindow(mainWindow);
+    }
+    SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}

@@ -1,0 +1,61 @@
+// Entry point: one instance, a hidden window, Scroll Lock to show it.
+#include "app/AppState.h"
+#include "app/Commands.h"
+#include "app/MainWindow.h"
+#include "app/Startup.h"
+#include "res/resource.h"
+#include <commctrl.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    if (HWND running = FindWindowA(MainWindowClass, nullptr)) {
+        if (IsIconic(running))
+            ShowWindow(running, SW_RESTORE);
+        SetForegroundWindow(running);
+        return 0;
+    }
+
+    char folder[MAX_PATH];
+    GetProgramFolder(folder, ARRAYSIZE(folder));
+
+    gAppState = new AppState;
+    AppState& app = *gAppState;
+    app.instance = instance;
+    app.pageList.SetVersion(MainWindowTitle);
+    app.pageList.SetFolder(folder);
+
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    if (!RegisterMainWindowClass(instance)) {
+        MessageBoxA(nullptr, "Window Registration Failed!", "Error!", MB_ICONWARNING | MB_OK);
+        return 0;
+    }
+    app.mainWindow = CreateMainWindow(instance);
+    if (!app.mainWindow) {
+        MessageBoxA(nullptr, "Window Creation Failed!", "Error!", MB_ICONWARNING | MB_OK);
+        return 0;
+    }
+
+    RegisterShowHotKey(app.mainWindow);
+    // Without the hot key the window waits on the task bar instead, where a
+    // second start can restore it.
+    ShowWindow(app.mainWindow, app.hotKeyRegistered ? SW_HIDE : SW_SHOWMINNOACTIVE);
+    UpdateWindow(app.mainWindow);
+
+    LoadTaskSwitch();
+    BuildSystemMenu();
+    app.LabelMenus();
+    HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDA_ACCELERATORS));
+
+    int exitCode = RunMessageLoop(app.mainWindow, accelerators);
+
+    UnregisterShowHotKey(app.mainWindow);
+    ReleaseTaskSwitch();
+    // After a session end the settings were saved already.
+    if (!app.sessionEnded)
+        app.pageList.Save();
+    app.ReleaseLanguageModule();
+    delete gAppState;
+    return exitCode;
+}

@@ -1,0 +1,180 @@
+// Page properties dialog, run modally by the command dispatcher.
+#include "dialogs/PageProperties.h"
+#include "app/AppState.h"
+#include "app/Commands.h"
+#include "store/PageNames.h"
+#include "store/RegistryPaths.h"
+#include "res/resource.h"
+
+namespace {
+// The font the sample shows; owned by the open dialog.
+HFONT sampleFont = nullptr;
+
+constexpr char NewPageName[] = "New category";
+
+HWND Sample(HWND dialog) { return GetDlgItem(dialog, IDC_FONT_SAMPLE); }
+
+HFONT SampleFontOf(HWND dialog)
+{
+    return reinterpret_cast<HFONT>(SendMessageA(Sample(dialog), WM_GETFONT, 0, 0));
+}
+
+BOOL OnInitDialog(HWND dialog)
+{
+    AppState& app = *gAppState;
+    LoadPropertiesTexts(dialog);
+
+    // A copy of the dialog's font for the sample: ApplyView deletes the font
+    // that the control holds, and the dialog's own font must survive.
+    HWND sample = Sample(dialog);
+    LOGFONTA font = {};
+    GetObjectA(SampleFontOf(dialog), sizeof(font), &font);
+    sampleFont = CreateFontIndirectA(&font);
+    SendMessageA(sample, WM_SETFONT, reinterpret_cast<WPARAM>(sampleFont), FALSE);
+
+    Page preview;
+    preview.ApplyView(sample);
+    sampleFont = SampleFontOf(dialog);
+
+    HWND name = GetDlgItem(dialog, IDC_NAME);
+    LRESULT selectionStart = 0;
+    if (app.dialogMode == 0) {
+        SetWindowTextA(name, NewPageName);
+    } else {
+        Page* current = app.pageList.GetCurrent();
+        if (current) {
+            current->ApplyView(sample);
+            sampleFont = SampleFontOf(dialog);
+        }
+        SetWindowTextA(name, current ? current->GetName() : "");
+        selectionStart = SendMessageA(name, EM_LINELENGTH, 0, 0);
+    }
+    SetFocus(name);
+    SendMessageA(name, EM_SETSEL, selectionStart, SendMessageA(name, EM_LINELENGTH, 0, 0));
+    return FALSE;
+}
+
+void OnSelectFont(HWND dialog)
+{
+    Page* current = gAppState->pageList.GetCurrent();
+    LOGFONTA font = {};
+    if (current)
+        current->DescribeFont(font);
+    CHOOSEFONTA chooser = {};
+    chooser.lStructSize = 60;
+    chooser.hwndOwner = dialog;
+    chooser.lpLogFont = &font;
+    chooser.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    if (!ChooseFontA(&chooser))
+        return;
+    if (sampleFont)
+        DeleteObject(sampleFont);
+    sampleFont = CreateFontIndirectA(&font);
+    SendMessageA(Sample(dialog), WM_SETFONT, reinterpret_cast<WPARAM>(sampleFont), FALSE);
+    InvalidateRect(Sample(dialog), nullptr, TRUE);
+}
+
+// A name the page may not take: another page's name in any letter case, or,
+// in add mode, any page's; or a device name, whose file Windows never writes.
+bool IsRefusedName(const char* name, bool adding)
+{
+    AppState& app = *gAppState;
+    Page* found = app.pageList.FindByNameIgnoringCase(name);
+    if (found && (adding || found != app.pageList.GetCurrent()))
+        return true;
+    return IsReservedDeviceName(name);
+}
+
+BOOL OnOk(HWND dialog)
+{
+    AppState& app = *gAppState;
+    char name[PageNameCapacity];
+    GetDlgItemTextA(dialog, IDC_NAME, name, ARRAYSIZE(name));
+    if (!name[0])
+        return FALSE;
+    ReplaceChars(name, FileNameForbiddenChars, '.');
+    bool adding = app.dialogMode == 0;
+    if (IsRefusedName(name, adding))
+        return FALSE;
+
+    if (adding) {
+        Page page;
+        page.SetName(name);
+        // Refused when the page being left cannot be saved; the user was told,
+        // and may fix the file or cancel.
+        if (!app.AddPage(page))
+            return FALSE;
+        if (app.pageList.GetCount() == 2)
+            EnableDeleteCommand(true);
+    } else {
+        app.RenameCurrentPage(name);
+    }
+
+    LOGFONTA font = {};
+    Page* current = app.pageList.GetCurrent();
+    if (current && GetObjectA(sampleFont, sizeof(font), &font)) {
+        current->fontCharSet = font.lfCharSet;
+        current->fontHeight = font.lfHeight;
+        current->fontWeight = font.lfWeight;
+        current->fontItalic = font.lfItalic;
+        font.lfFaceName[LF_FACESIZE - 1] = '\0';
+        current->SetFaceName(font.lfFaceName);
+        current->ApplyView(app.editControl);
+    }
+    EndDialog(dialog, 0);
+    return TRUE;
+}
+
+BOOL OnCommand(HWND dialog, WORD command)
+{
+    switch (command) {
+    case IDC_SELECT_FONT:
+        OnSelectFont(dialog);
+        return TRUE;
+    case IDC_OK:
+        return OnOk(dialog);
+    case IDC_CANCEL:
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        return TRUE;
+    default:
+        // IDOK among them: Enter in the name field does not confirm.
+        return FALSE;
+    }
+}
+}
+
+void LoadPropertiesTexts(HWND dialog)
+{
+    struct Text {
+        int control;
+        UINT string;
+    };
+    static const Text texts[] = {
+        {IDC_NAME_LABEL, IDS_NAME_LABEL}, {IDC_SELECT_FONT, IDS_SELECT_FONT}, {IDC_FONT_GROUP, IDS_FONT_GROUP},
+        {IDC_OK, IDS_OK}, {IDC_CANCEL, IDS_CANCEL},
+    };
+    char text[300];
+    for (const Text& entry : texts) {
+        LoadStringA(gAppState->resourceModule, entry.string, text, ARRAYSIZE(text));
+        SetDlgItemTextA(dialog, entry.control, text);
+    }
+    LoadStringA(gAppState->resourceModule, IDS_PROPERTIES_CAPTION, text, ARRAYSIZE(text));
+    SetWindowTextA(dialog, text);
+}
+
+INT_PTR CALLBACK PagePropertiesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog(dialog);
+    case WM_COMMAND:
+        return OnCommand(dialog, LOWORD(wParam));
+    case WM_NCDESTROY:
+        if (sampleFont)
+            DeleteObject(sampleFont);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

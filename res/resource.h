@@ -1,0 +1,74 @@
+/* Identifiers shared by the code and the resource scripts. Plain #defines only:
+   windres reads this file too. */
+#ifndef QUIRPAD_RESOURCE_H
+#define QUIRPAD_RESOURCE_H
+
+/* Resources of the program's own module. */
+#define IDI_QUIRPAD             101
+#define IDM_BOOKMARKS           102
+#define IDB_MENU_ABOUT          105
+#define IDB_MENU_NEW            106
+#define IDB_MENU_DELETE         107
+#define IDB_MENU_PAGES          108
+#define IDB_MENU_EDIT           109
+#define IDA_ACCELERATORS        111
+#define IDB_PIN                 112
+#define IDB_PAGE_BUTTONS        113
+#define IDB_MENU_EXPORT         114
+#define IDD_PAGE_PROPERTIES     106
+
+/* Commands, one number for the menus, the tool bars, the accelerators and the code. */
+#define CMD_ABOUT               100
+#define CMD_LANGUAGE_0          1061
+#define CMD_LANGUAGE_1          1062
+#define CMD_LANGUAGE_2          1063
+#define CMD_PAGE_NEW            40016
+#define CMD_PAGE_EDIT           40017
+#define CMD_PAGE_DELETE         40018
+#define CMD_PAGE_NEXT           40021
+#define CMD_PAGE_PREVIOUS       40022
+#define CMD_HIDE                40027
+#define CMD_PIN                 40028
+#define CMD_PAGE_EXPORT         40030
+
+/* Children of the main window. */
+#define IDC_PAGE_EDIT           1041
+#define IDC_PAGE_TABS           1042
+#define IDC_PIN_TOOLBAR         1043
+#define IDC_PAGE_TOOLBAR        1044
+
+/* Controls of the page properties dialog. */
+#define IDC_NAME                1000
+#define IDC_SELECT_FONT         1001
+#define IDC_OK                  1002
+#define IDC_CANCEL              1003
+#define IDC_FONT_SAMPLE         1005
+#define IDC_FONT_GROUP          1006
+#define IDC_NAME_LABEL          1007
+
+/* Interface strings; a language module holds the same numbers. */
+#define IDS_ABOUT_NOTICE        1
+#define IDS_ABOUT_CAPTION       2
+#define IDS_NAME_LABEL          3
+#define IDS_SELECT_FONT         4
+#define IDS_FONT_GROUP          5
+#define IDS_OK                  6
+#define IDS_CANCEL              7
+#define IDS_PROPERTIES_CAPTION  8
+#define IDS_MENU_PAGES          9
+#define IDS_MENU_ABOUT          10
+#define IDS_PAGE_NEW            11
+#define IDS_PAGE_EDIT           12
+#define IDS_PAGE_DELETE         13
+#define IDS_DELETE_CAPTION      14
+#define IDS_DELETE_QUESTION     15
+#define IDS_PAGE_EXPORT         16
+#define IDS_MENU_LANGUAGE       17
+/* Warnings that protect the user's text. A language module may lack them;
+   they are then taken from the program's own module (see LoadInterfaceText). */
+#define IDS_WARNING_CAPTION     18
+#define IDS_SAVE_FAILED         19
+#define IDS_EXPORT_FAILED       20
+#define IDS_HOTKEY_TAKEN        21
+
+#endif

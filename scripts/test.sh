@@ -1,0 +1,19 @@
+#!/bin/sh
+# Builds the program and its tests, then runs every test under Wine on a private
+# display and in a private Wine prefix. Extra arguments go to ctest.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)"
+
+export WINEPREFIX="$PWD/build/wineprefix"
+export LANG=en_US.UTF-8
+. scripts/wine-env.sh
+rm -rf "$WINEPREFIX"
+start_xvfb
+trap 'wineserver -k 2>/dev/null; stop_xvfb' EXIT
+prepare_prefix desktop
+wineserver -p   # one server for the whole run: each test starts faster
+
+cd build && ctest --output-on-failure "$@"

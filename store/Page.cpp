@@ -1,0 +1,147 @@
+// Page record: view state, font and its registry key below "pages".
+#include "store/Page.h"
+#include "store/RegistryPaths.h"
+#include <cstring>
+#include <string>
+
+namespace {
+constexpr char DefaultFaceName[] = "Courier New";
+
+std::string PageKeyPath(const char* name)
+{
+    return std::string(PagesKeyPath) + "\\" + name;
+}
+}
+
+char* CopyString(const char* text)
+{
+    size_t length = strlen(text);
+    char* copy = new char[length + 1];
+    memcpy(copy, text, length + 1);
+    return copy;
+}
+
+Page::Page()
+    : faceName(CopyString(DefaultFaceName))
+{
+}
+
+Page::Page(const Page& source)
+    : RegistryObject(), ListNode(),
+      prev(source.prev), next(source.next),
+      name(source.name ? CopyString(source.name) : nullptr),
+      faceName(CopyString(source.faceName)),
+      selectBegin(source.selectBegin), selectEnd(source.selectEnd), firstLine(source.firstLine),
+      fontHeight(source.fontHeight), fontWeight(source.fontWeight),
+      fontItalic(source.fontItalic), fontCharSet(source.fontCharSet)
+{
+}
+
+Page::~Page()
+{
+    delete[] name;
+    delete[] faceName;
+}
+
+void Page::SetName(const char* text)
+{
+    char* copy = CopyString(text);
+    delete[] name;
+    name = copy;
+}
+
+void Page::SetFaceName(const char* text)
+{
+    char* copy = CopyString(text);
+    delete[] faceName;
+    faceName = copy;
+}
+
+void Page::CaptureView(HWND& editControl)
+{
+    firstLine = static_cast<LONG>(SendMessageA(editControl, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageA(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&selectBegin),
+                 reinterpret_cast<LPARAM>(&selectEnd));
+    LOGFONTA font = {};
+    HFONT current = reinterpret_cast<HFONT>(SendMessageA(editControl, WM_GETFONT, 0, 0));
+    // A font that cannot be described leaves the page's font as it was.
+    if (!current || GetObjectA(current, sizeof(font), &font) == 0)
+        return;
+    fontHeight = font.lfHeight;
+    fontWeight = font.lfWeight;
+    fontItalic = font.lfItalic;
+    fontCharSet = font.lfCharSet;
+    font.lfFaceName[LF_FACESIZE - 1] = '\0';
+    SetFaceName(font.lfFaceName);
+}
+
+void Page::DescribeFont(LOGFONTA& font) const
+{
+    font = LOGFONTA{};
+    font.lfHeight = fontHeight;
+    font.lfWeight = fontWeight;
+    font.lfItalic = fontItalic;
+    font.lfCharSet = fontCharSet;
+    lstrcpynA(font.lfFaceName, faceName, LF_FACESIZE);
+}
+
+void Page::ApplyView(HWND& control)
+{
+    SendMessageA(control, EM_LINESCROLL, 0, firstLine);
+    SendMessageA(control, EM_SETSEL, selectBegin, selectEnd);
+    // The control's font is the one the previous ApplyView made; it goes now.
+    HGDIOBJ old = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
+    if (old)
+        DeleteObject(old);
+    LOGFONTA font;
+    DescribeFont(font);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&font)), FALSE);
+    InvalidateRect(control, nullptr, TRUE);
+}
+
+void Page::Save()
+{
+    std::string path = PageKeyPath(name);
+    if (!IsOpen() && !Open(HKEY_CURRENT_USER, path.c_str()))
+        Create(HKEY_CURRENT_USER, path.c_str());
+    WriteDword("SelectBegin", selectBegin);
+    WriteDword("SelectEnd", selectEnd);
+    WriteDword("FirstLine", static_cast<DWORD>(firstLine));
+    WriteDword("FontHeight", static_cast<DWORD>(fontHeight));
+    WriteDword("FontWeight", static_cast<DWORD>(fontWeight));
+    WriteDword("FontItalic", fontItalic);
+    WriteDword("FontCharSet", fontCharSet);
+    WriteString("FontName", faceName);
+    Close();
+}
+
+void Page::Load()
+{
+    std::string path = PageKeyPath(name);
+    if (Open(HKEY_CURRENT_USER, path.c_str())) {
+        // Each value is read over the field's own bytes, as if straight into it:
+        // a value shorter than 4 bytes replaces only its low bytes.
+        auto readLong = [this](const char* valueName, LONG& field, LONG defaultValue) {
+            DWORD value = static_cast<DWORD>(field);
+            ReadDword(valueName, value, static_cast<DWORD>(defaultValue));
+            field = static_cast<LONG>(value);
+        };
+        auto readByte = [this](const char* valueName, BYTE& field, BYTE defaultValue) {
+            DWORD value = field;
+            ReadDword(valueName, value, defaultValue);
+            field = static_cast<BYTE>(value);
+        };
+        ReadDword("SelectBegin", selectBegin, 0);
+        ReadDword("SelectEnd", selectEnd, 0);
+        readLong("FirstLine", firstLine, 0);
+        readLong("FontHeight", fontHeight, -13);
+        readLong("FontWeight", fontWeight, FW_NORMAL);
+        readByte("FontItalic", fontItalic, 0);
+        readByte("FontCharSet", fontCharSet, DEFAULT_CHARSET);
+        char face[PageNameCapacity];
+        DWORD size = sizeof(face);
+        ReadString("FontName", face, size, DefaultFaceName);
+        SetFaceName(face);
+    }
+    Close();
+}

@@ -1,0 +1,174 @@
+// Page list: a chain of pages reached from its tail, and the main settings key.
+#include "store/PageList.h"
+#include "store/PageNames.h"
+#include "store/RegistryPaths.h"
+#include <shlwapi.h>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+constexpr LONG DefaultWidth = 350;
+constexpr LONG DefaultHeight = 450;
+}
+
+PageList::~PageList()
+{
+    while (tail) {
+        Page* before = AsPage(tail->Prev());
+        delete tail;
+        tail = before;
+    }
+    delete[] folder;
+    delete[] version;
+}
+
+void PageList::SetFolder(const char* text)
+{
+    char* copy = CopyString(text);
+    delete[] folder;
+    folder = copy;
+}
+
+void PageList::SetVersion(const char* text)
+{
+    char* copy = CopyString(text);
+    delete[] version;
+    version = copy;
+}
+
+void PageList::Append(const Page& page)
+{
+    Page* added = new Page(page);
+    if (tail) {
+        tail->SetNext(added);
+        added->SetPrev(tail);
+    }
+    ++count;
+    tail = added;
+}
+
+void PageList::RemoveAt(int index)
+{
+    Page* page = GetAt(index);
+    if (!page)
+        return;
+    Page* before = AsPage(page->Prev());
+    Page* after = AsPage(page->Next());
+    if (before)
+        before->SetNext(after);
+    if (after)
+        after->SetPrev(before);
+    else
+        tail = before;
+    --count;
+    delete page;
+}
+
+Page* PageList::GetAt(int index) const
+{
+    if (index < 0 || index >= count)
+        return nullptr;
+    Page* page = tail;
+    for (int steps = count - 1 - index; steps > 0; --steps)
+        page = AsPage(page->Prev());
+    return page;
+}
+
+Page* PageList::FindByName(const char* text) const
+{
+    for (int i = 0; i < count; ++i) {
+        Page* page = GetAt(i);
+        if (strcmp(page->GetName(), text) == 0)
+            return page;
+    }
+    return nullptr;
+}
+
+Page* PageList::FindByNameIgnoringCase(const char* text) const
+{
+    for (int i = 0; i < count; ++i) {
+        Page* page = GetAt(i);
+        if (SameNameIgnoringCase(page->GetName(), text))
+            return page;
+    }
+    return nullptr;
+}
+
+void PageList::CreateDefaultPages()
+{
+    Page page;
+    for (const char* name : {"Main", "Info", "Temp"}) {
+        page.SetName(name);
+        Append(page);
+    }
+    width = DefaultWidth;
+    height = DefaultHeight;
+}
+
+void PageList::Save()
+{
+    if (!IsOpen() && !Open(HKEY_CURRENT_USER, MainKeyPath))
+        Create(HKEY_CURRENT_USER, MainKeyPath);
+    WriteDword("x", static_cast<DWORD>(x));
+    WriteDword("y", static_cast<DWORD>(y));
+    WriteDword("width", static_cast<DWORD>(width));
+    WriteDword("height", static_cast<DWORD>(height));
+    WriteString("version", version);
+    WriteDword("language", static_cast<DWORD>(language));
+    Close();
+
+    // Rewritten whole, so the registry holds exactly the listed pages.
+    SHDeleteKeyA(HKEY_CURRENT_USER, PagesKeyPath);
+    for (int i = 0; i < count; ++i)
+        GetAt(i)->Save();
+}
+
+void PageList::Load()
+{
+    if (!Open(HKEY_CURRENT_USER, MainKeyPath)) {
+        CreateDefaultPages();
+        return;
+    }
+    ReadDword("x", reinterpret_cast<DWORD&>(x), 0);
+    ReadDword("y", reinterpret_cast<DWORD&>(y), 0);
+    ReadDword("width", reinterpret_cast<DWORD&>(width), DefaultWidth);
+    ReadDword("height", reinterpret_cast<DWORD&>(height), DefaultHeight);
+    ReadDword("language", reinterpret_cast<DWORD&>(language), 0);
+    Close();
+
+    HKEY pagesKey = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, PagesKeyPath, 0, KEY_ALL_ACCESS, &pagesKey) != ERROR_SUCCESS) {
+        CreateDefaultPages();
+        return;
+    }
+    LoadPages(pagesKey);
+    RegCloseKey(pagesKey);
+
+    // The program always needs a page to show: an empty "pages" key gives the defaults.
+    if (count == 0)
+        CreateDefaultPages();
+}
+
+void PageList::LoadPages(HKEY pagesKey)
+{
+    DWORD subkeys = 0;
+    if (RegQueryInfoKeyA(pagesKey, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        subkeys = 0;
+    for (DWORD i = 0; i < subkeys; ++i) {
+        char name[PageNameCapacity];
+        DWORD length = PageNameCapacity;
+        if (RegEnumKeyExA(pagesKey, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            continue;
+        Page page;
+        page.SetName(name);
+        page.Load();
+        // The name also makes the page's file name: a hand-edited key such as
+        // "..\x" or "a:b" must not reach outside the folder or into a stream.
+        ReplaceChars(name, FileNameForbiddenChars, '.');
+        if (FindByNameIgnoringCase(name))
+            continue;
+        page.SetName(name);
+        Append(page);
+    }
+}

@@ -1,0 +1,16 @@
+// Rules for page names, which are also registry key names and file names.
+#pragma once
+
+// The characters that Windows does not allow in a file name.
+constexpr char FileNameForbiddenChars[] = "/\\:*?\"<>|";
+
+// Replaces in place every byte of text that occurs in set by replacement.
+// Works byte by byte over the text's length on entry.
+void ReplaceChars(char* text, const char* set, char replacement);
+
+// Equal under the registry's and the file system's comparison: letter case ignored.
+bool SameNameIgnoringCase(const char* a, const char* b);
+
+// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 in any letter case, also with an
+// extension or trailing spaces: Windows opens "<name>.txt" as a device then.
+bool IsReservedDeviceName(const char* name);

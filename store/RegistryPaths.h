@@ -1,0 +1,9 @@
+// Where the program keeps its settings, below HKEY_CURRENT_USER.
+#pragma once
+
+constexpr char MainKeyPath[] = "SOFTWARE\\tolvex\\quirpad";
+constexpr char PagesKeyPath[] = "SOFTWARE\\tolvex\\quirpad\\pages";
+
+// A page name is also a registry key name and a file name; names are read into
+// buffers of this size, so a name has at most 41 characters.
+constexpr int PageNameCapacity = 42;
