@@ -88,7 +88,13 @@ void Page::DescribeFont(LOGFONTA& font) const
 void Page::ApplyView(HWND& control)
 {
     SendMessageA(control, EM_LINESCROLL, 0, firstLine);
+    // Wine's edit control scrolls the caret into view on EM_SETSEL; the view
+    // must keep the first line just scrolled to, as it does on Windows.
+    LRESULT top = SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0);
     SendMessageA(control, EM_SETSEL, selectBegin, selectEnd);
+    LRESULT moved = SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0) - top;
+    if (moved != 0)
+        SendMessageA(control, EM_LINESCROLL, 0, -moved);
     // The control's font is the one the previous ApplyView made; it goes now.
     HGDIOBJ old = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
     if (old)

@@ -1,0 +1,526 @@
+// Test helpers: everything here works on the real registry, files and windows.
+#include "TestSupport.h"
+#include <commctrl.h>
+#include <shlwapi.h>
+#include <cstddef>
+#include <cstring>
+#include <cstdio>
+
+namespace test {
+
+void Pump(DWORD ms)
+{
+    DWORD end = GetTickCount() + ms;
+    do {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Sleep(5);
+    } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs)
+            return condition();
+        Pump(10);
+    }
+    return true;
+}
+
+ScratchFolder::ScratchFolder()
+{
+    static int counter = 0;
+    char temp[MAX_PATH];
+    GetTempPathA(ARRAYSIZE(temp), temp);
+    char name[MAX_PATH];
+    snprintf(name, ARRAYSIZE(name), "%squirpad-test-%lu-%d", temp, GetCurrentProcessId(), ++counter);
+    path = name;
+    CreateDirectoryA(path.c_str(), nullptr);
+}
+
+namespace {
+void RemoveTree(const std::string& folder)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string child = folder + "\\" + name;
+            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(child);
+            else
+                DeleteFileA(child.c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryA(folder.c_str());
+}
+
+HKEY OpenKey(const std::string& path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return nullptr;
+    return key;
+}
+
+HKEY CreateKey(const std::string& path)
+{
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    return key;
+}
+
+void SendKey(WORD key, DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
+    switch (key) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_INSERT: case VK_DELETE:
+    case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
+        flags |= KEYEVENTF_EXTENDEDKEY;
+        break;
+    }
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof(input));
+}
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    RemoveTree(path);
+}
+
+void ResetRegistry()
+{
+    SHDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex");
+}
+
+bool KeyExists(const std::string& path)
+{
+    HKEY key = OpenKey(path);
+    if (key)
+        RegCloseKey(key);
+    return key != nullptr;
+}
+
+bool ReadDword(const std::string& path, const char* name, DWORD& value)
+{
+    HKEY key = OpenKey(path);
+    if (!key)
+        return false;
+    DWORD type = 0;
+    DWORD size = sizeof(value);
+    bool read = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+                type == REG_DWORD && size == sizeof(value);
+    RegCloseKey(key);
+    return read;
+}
+
+bool ReadString(const std::string& path, const char* name, std::string& value)
+{
+    HKEY key = OpenKey(path);
+    if (!key)
+        return false;
+    char buffer[2048];
+    DWORD type = 0;
+    DWORD size = sizeof(buffer) - 1;
+    bool read = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS &&
+                type == REG_SZ;
+    RegCloseKey(key);
+    if (read) {
+        buffer[size] = '\0';
+        value = buffer;
+    }
+    return read;
+}
+
+std::vector<std::string> SubkeyNames(const std::string& path)
+{
+    std::vector<std::string> names;
+    HKEY key = OpenKey(path);
+    if (!key)
+        return names;
+    char name[512];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = ARRAYSIZE(name);
+        if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.push_back(name);
+    }
+    RegCloseKey(key);
+    return names;
+}
+
+void WriteDword(const std::string& path, const char* name, DWORD value)
+{
+    WriteRaw(path, name, REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof(value)));
+}
+
+void WriteString(const std::string& path, const char* name, const std::string& value)
+{
+    WriteRaw(path, name, REG_SZ, std::string(value.c_str(), value.size() + 1));
+}
+
+void WriteRaw(const std::string& path, const char* name, DWORD type, const std::string& bytes)
+{
+    HKEY key = CreateKey(path);
+    RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+}
+
+std::string PageKey(const std::string& name)
+{
+    return std::string(PagesKey) + "\\" + name;
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD size = GetFileSize(file, nullptr);
+    bytes.assign(size, '\0');
+    DWORD read = 0;
+    bool ok = size == 0 || (ReadFile(file, &bytes[0], size, &read, nullptr) && read == size);
+    CloseHandle(file);
+    return ok;
+}
+
+bool FileExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+FILETIME LastWriteTime(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::string ProgramDir()
+{
+    char dir[MAX_PATH];
+    if (GetEnvironmentVariableA("QUIRPAD_PROGRAM_DIR", dir, ARRAYSIZE(dir)))
+        return dir;
+    GetModuleFileNameA(nullptr, dir, ARRAYSIZE(dir));
+    PathRemoveFileSpecA(dir);   // ...\tests
+    PathRemoveFileSpecA(dir);   // the build tree
+    return std::string(dir) + "\\bin";
+}
+
+void KeyDown(WORD key) { SendKey(key, 0); }
+void KeyUp(WORD key) { SendKey(key, KEYEVENTF_KEYUP); }
+
+void PressKeys(std::initializer_list<WORD> keys)
+{
+    for (WORD key : keys)
+        KeyDown(key);
+    for (auto key = keys.end(); key != keys.begin();)
+        KeyUp(*--key);
+    Pump(30);
+}
+
+void TypeText(const std::string& text)
+{
+    for (char c : text) {
+        if (c == '\n') {
+            PressKeys({VK_RETURN});
+            continue;
+        }
+        SHORT scan = VkKeyScanA(c);
+        WORD key = LOBYTE(scan);
+        if (HIBYTE(scan) & 1)
+            PressKeys({VK_SHIFT, key});
+        else
+            PressKeys({key});
+    }
+}
+
+void ClickAt(POINT screen, bool right)
+{
+    SetCursorPos(screen.x, screen.y);
+    Pump(20);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+    Pump(50);
+}
+
+void ClickWindow(HWND window, POINT client, bool right)
+{
+    ClientToScreen(window, &client);
+    ClickAt(client, right);
+}
+
+namespace {
+struct WindowSearch {
+    DWORD processId;
+    const char* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data)
+{
+    WindowSearch& search = *reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = "";
+    GetClassNameA(window, name, ARRAYSIZE(name));
+    if (owner == search.processId && (!*search.className || strcmp(name, search.className) == 0))
+        search.found.push_back(window);
+    return TRUE;
+}
+}
+
+std::vector<HWND> ProcessWindows(DWORD processId, const char* className)
+{
+    WindowSearch search = {processId, className, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindDialog(DWORD processId, const std::string& caption)
+{
+    for (HWND window : ProcessWindows(processId, "#32770")) {
+        if (IsWindowVisible(window) && (caption.empty() || WindowText(window) == caption))
+            return window;
+    }
+    return nullptr;
+}
+
+std::string WindowText(HWND window)
+{
+    char text[4096] = "";
+    SendMessageTimeoutA(window, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    return text;
+}
+
+std::string DialogText(HWND dialog)
+{
+    std::string text;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = "";
+        GetClassNameA(child, name, ARRAYSIZE(name));
+        if (lstrcmpiA(name, "Static") == 0) {
+            std::string part = WindowText(child);
+            if (!part.empty())
+                text += (text.empty() ? "" : "\n") + part;
+        }
+    }
+    return text;
+}
+
+Program::Program(const std::string& folder, bool languages)
+    : folder(folder)
+{
+    std::string source = ProgramDir();
+    CopyFileA((source + "\\quirpad.exe").c_str(), (folder + "\\quirpad.exe").c_str(), FALSE);
+    if (languages) {
+        CreateDirectoryA((folder + "\\lang").c_str(), nullptr);
+        for (const char* module : {"by.dll", "ru.dll"})
+            CopyFileA((source + "\\lang\\" + module).c_str(), (folder + "\\lang\\" + module).c_str(), FALSE);
+    }
+}
+
+Program::~Program()
+{
+    if (Running())
+        Kill();
+    if (process.hProcess) {
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+}
+
+bool Program::Start()
+{
+    std::string exe = folder + "\\quirpad.exe";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    if (!CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process))
+        return false;
+    exitCode = STILL_ACTIVE;
+    bool found = WaitUntil(
+        [this] {
+            for (HWND candidate : ProcessWindows(process.dwProcessId, "QUIRPAD"))
+                window = candidate;
+            return window != nullptr || !Running();
+        },
+        20000);
+    WaitForInputIdle(process.hProcess, 5000);
+    return found && window;
+}
+
+bool Program::Running() const
+{
+    if (!process.hProcess)
+        return false;
+    return WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool Program::Close(DWORD timeoutMs)
+{
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    bool ended = WaitUntil([this] { return !Running(); }, timeoutMs);
+    if (ended)
+        GetExitCodeProcess(process.hProcess, &exitCode);
+    return ended;
+}
+
+void Program::Kill()
+{
+    TerminateProcess(process.hProcess, 99);
+    WaitForSingleObject(process.hProcess, 5000);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+}
+
+HWND Program::Edit() const { return GetDlgItem(window, 1041); }
+HWND Program::Tabs() const { return GetDlgItem(window, 1042); }
+HWND Program::PinToolbar() const { return GetDlgItem(window, 1043); }
+
+HWND Program::PageToolbar() const
+{
+    HWND rebar = FindWindowExA(window, nullptr, "ReBarWindow32", nullptr);
+    return GetDlgItem(rebar, 1044);
+}
+
+bool Program::IsShown() const
+{
+    return IsWindowVisible(window) && !IsIconic(window) && GetForegroundWindow() == window;
+}
+
+HWND Program::Focus() const
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+bool Program::ShowByHotKey()
+{
+    PressKeys({VK_SCROLL});
+    // Scroll Lock toggles a light too; a second press keeps it as it was.
+    bool shown = WaitUntil([this] { return IsShown() && Focus() == Edit(); });
+    PressKeys({VK_SCROLL});
+    return shown && WaitUntil([this] { return IsShown(); });
+}
+
+std::string Program::EditText() const
+{
+    int length = static_cast<int>(SendMessageA(Edit(), WM_GETTEXTLENGTH, 0, 0));
+    std::string text(length + 1, '\0');
+    int copied = static_cast<int>(SendMessageA(Edit(), WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0])));
+    text.resize(copied);
+    return text;
+}
+
+int Program::TabCount() const { return static_cast<int>(SendMessageA(Tabs(), TCM_GETITEMCOUNT, 0, 0)); }
+int Program::SelectedTab() const { return static_cast<int>(SendMessageA(Tabs(), TCM_GETCURSEL, 0, 0)); }
+
+LRESULT Program::SendWithBuffer(HWND target, UINT message, WPARAM wParam, void* data, size_t size) const
+{
+    void* remote = VirtualAllocEx(process.hProcess, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    WriteProcessMemory(process.hProcess, remote, data, size, nullptr);
+    LRESULT result = SendMessageA(target, message, wParam, reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process.hProcess, remote, data, size, nullptr);
+    VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
+    return result;
+}
+
+std::string Program::TabText(int index) const
+{
+    // A TCITEMA followed by its text buffer, both in the program's memory.
+    struct Request {
+        TCITEMA item;
+        char text[256];
+    } request = {};
+    char* remote = static_cast<char*>(VirtualAllocEx(process.hProcess, nullptr, sizeof(request), MEM_COMMIT,
+                                                     PAGE_READWRITE));
+    request.item.mask = TCIF_TEXT;
+    request.item.pszText = remote + offsetof(Request, text);
+    request.item.cchTextMax = sizeof(request.text);
+    WriteProcessMemory(process.hProcess, remote, &request, sizeof(request), nullptr);
+    SendMessageA(Tabs(), TCM_GETITEMA, index, reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process.hProcess, remote, &request, sizeof(request), nullptr);
+    VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
+    request.text[sizeof(request.text) - 1] = '\0';
+    return request.text;
+}
+
+RECT Program::TabRect(int index) const
+{
+    RECT rect = {};
+    SendWithBuffer(Tabs(), TCM_GETITEMRECT, index, &rect, sizeof(rect));
+    return rect;
+}
+
+OtherWindow::OtherWindow()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "QuirpadTestOther";
+        RegisterClassA(&windowClass);
+        registered = true;
+    }
+    window = CreateWindowExA(0, "QuirpadTestOther", "other program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400, 300,
+                             200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+OtherWindow::~OtherWindow()
+{
+    DestroyWindow(window);
+}
+
+void OtherWindow::Activate()
+{
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    Pump(50);
+}
+
+}

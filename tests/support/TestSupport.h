@@ -1,0 +1,117 @@
+// Helpers shared by the tests: scratch folders, the program's registry key,
+// files, waiting, and driving the real quirpad.exe with SendInput.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace test {
+
+constexpr char MainKey[] = "SOFTWARE\\tolvex\\quirpad";
+constexpr char PagesKey[] = "SOFTWARE\\tolvex\\quirpad\\pages";
+
+// Polls condition every few milliseconds, pumping this thread's messages.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
+void Pump(DWORD ms);
+
+// A fresh folder under the temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    const std::string& Path() const { return path; }
+    std::string File(const std::string& name) const { return path + "\\" + name; }
+private:
+    std::string path;
+};
+
+// Deletes the program's whole registry subtree.
+void ResetRegistry();
+bool KeyExists(const std::string& path);
+bool ReadDword(const std::string& path, const char* name, DWORD& value);
+bool ReadString(const std::string& path, const char* name, std::string& value);
+std::vector<std::string> SubkeyNames(const std::string& path);
+void WriteDword(const std::string& path, const char* name, DWORD value);
+void WriteString(const std::string& path, const char* name, const std::string& value);
+void WriteRaw(const std::string& path, const char* name, DWORD type, const std::string& bytes);
+std::string PageKey(const std::string& name);
+
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+bool FileExists(const std::string& path);
+FILETIME LastWriteTime(const std::string& path);
+std::vector<std::string> FilesIn(const std::string& folder);
+
+// Folder of the program under test: QUIRPAD_PROGRAM_DIR, else bin beside the tests.
+std::string ProgramDir();
+
+// Key input as a user gives it.
+void KeyDown(WORD key);
+void KeyUp(WORD key);
+void PressKeys(std::initializer_list<WORD> keys);   // a chord: all down, then all up
+void TypeText(const std::string& text);             // ASCII; '\n' is Enter
+void ClickAt(POINT screen, bool right = false);
+void ClickWindow(HWND window, POINT client, bool right = false);
+
+// Top-level windows of a process with the given class, or any class when empty.
+std::vector<HWND> ProcessWindows(DWORD processId, const char* className = "");
+// The first dialog box (class #32770) of the process, or null.
+HWND FindDialog(DWORD processId, const std::string& caption = "");
+std::string WindowText(HWND window);
+// The texts of a dialog's static controls, joined with newlines.
+std::string DialogText(HWND dialog);
+
+// The real program, started in its own folder with that folder as current directory.
+class Program {
+public:
+    // Copies quirpad.exe (and, with languages, lang\*.dll) into folder.
+    explicit Program(const std::string& folder, bool languages = false);
+    ~Program();   // ends a process that is still running
+
+    bool Start();                     // waits until its hidden main window exists
+    bool Close(DWORD timeoutMs = 10000); // WM_CLOSE, then waits for the end
+    DWORD ExitCode() const { return exitCode; }
+    bool Running() const;
+    void Kill();
+
+    HWND Window() const { return window; }
+    HWND Edit() const;
+    HWND Tabs() const;
+    HWND PinToolbar() const;
+    HWND PageToolbar() const;
+    DWORD ProcessId() const { return process.dwProcessId; }
+
+    bool ShowByHotKey();              // Scroll Lock, then waits until shown in front
+    bool IsShown() const;
+    HWND Focus() const;               // the window with the keyboard focus in its thread
+
+    std::string EditText() const;
+    int TabCount() const;
+    int SelectedTab() const;
+    std::string TabText(int index) const;
+    RECT TabRect(int index) const;    // in the tab strip's client coordinates
+    // Sends a message whose lParam points to a structure, through the program's memory.
+    LRESULT SendWithBuffer(HWND target, UINT message, WPARAM wParam, void* data, size_t size) const;
+
+    std::string folder;
+
+private:
+    PROCESS_INFORMATION process = {};
+    HWND window = nullptr;
+    DWORD exitCode = STILL_ACTIVE;
+};
+
+// A window of the test process that can take the activation from the program.
+class OtherWindow {
+public:
+    OtherWindow();
+    ~OtherWindow();
+    void Activate();
+    HWND Handle() const { return window; }
+private:
+    HWND window = nullptr;
+};
+
+}
