@@ -4,16 +4,18 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)"
+# A separate build tree (and so a separate prefix) can run beside this one.
+build=${QUIRPAD_BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)"
 
-export WINEPREFIX="$PWD/build/wineprefix"
+export WINEPREFIX="$PWD/$build/wineprefix"
 export LANG=en_US.UTF-8
 . scripts/wine-env.sh
-rm -rf "$WINEPREFIX"
+[ -n "${QUIRPAD_KEEP_PREFIX:-}" ] || rm -rf "$WINEPREFIX"   # a fresh prefix for every run
 start_xvfb
 trap 'wineserver -k 2>/dev/null; stop_xvfb' EXIT
 prepare_prefix desktop
 wineserver -p   # one server for the whole run: each test starts faster
 
-cd build && ctest --output-on-failure "$@"
+cd "$build" && ctest --output-on-failure "$@"

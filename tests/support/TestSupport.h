@@ -63,6 +63,9 @@ std::string WindowText(HWND window);
 // The texts of a dialog's static controls, joined with newlines.
 std::string DialogText(HWND dialog);
 
+// Starts exe in folder and waits for its end; its exit code, or ~0u if it hangs.
+DWORD RunToEnd(const std::string& exe, const std::string& folder, DWORD timeoutMs = 10000);
+
 // The real program, started in its own folder with that folder as current directory.
 class Program {
 public:
