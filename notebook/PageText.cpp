@@ -21,6 +21,21 @@ bool FailWith(DWORD error)
     SetLastError(error);
     return false;
 }
+
+// Whether a file may be replaced by another moved over it. Windows refuses to
+// replace a read-only file or one that another program holds open without
+// delete sharing; Wine's rename replaces both, so they are checked here.
+bool CanReplace(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;   // nothing there yet, or the move itself will tell
+    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
+        return FailWith(ERROR_ACCESS_DENIED);
+    FileHandle probe(CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr));
+    return probe.IsValid() || FailWith(GetLastError());
+}
 }
 
 void AppState::BuildPageTextPath(std::string& buffer, const Page& page) const
@@ -77,6 +92,8 @@ bool AppState::SavePageText(const Page& page)
     // not end in ".txt" and so can never be taken for a page's file.
     std::string path;
     BuildPageTextPath(path, page);
+    if (!CanReplace(path))
+        return false;
     std::string temporary = path + ".tmp";
     if (!WriteEditText(temporary.c_str())) {
         DWORD error = GetLastError();

@@ -45,7 +45,9 @@ InProcessApp::~InProcessApp()
 
 void InProcessApp::Type(const std::string& text) const
 {
-    SetWindowTextA(app.editControl, text.c_str());
+    // As typing does, through the control's own editing, which notifies the change.
+    SendMessageA(app.editControl, EM_SETSEL, 0, -1);
+    SendMessageA(app.editControl, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 DialogAnswer::DialogAnswer(int button)
