@@ -286,6 +286,26 @@ void ClickAt(POINT screen, bool right)
     Pump(50);
 }
 
+void Drag(POINT from, POINT to)
+{
+    auto mouse = [](DWORD flags, POINT at) {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof(input));
+        Pump(30);
+    };
+    mouse(0, from);
+    mouse(MOUSEEVENTF_LEFTDOWN, from);
+    const int steps = 10;
+    for (int i = 1; i <= steps; ++i)
+        mouse(0, {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    mouse(MOUSEEVENTF_LEFTUP, to);
+    Pump(100);
+}
+
 void ClickWindow(HWND window, POINT client, bool right)
 {
     ClientToScreen(window, &client);
@@ -402,7 +422,8 @@ bool Program::Start()
         [this] {
             for (HWND candidate : ProcessWindows(process.dwProcessId, "QUIRPAD"))
                 window = candidate;
-            return window != nullptr || !Running();
+            // The pin tool bar is the last child the window makes while it is created.
+            return (window && PinToolbar()) || !Running();
         },
         20000);
     WaitForInputIdle(process.hProcess, 5000);

@@ -54,6 +54,8 @@ void PressKeys(std::initializer_list<WORD> keys);   // a chord: all down, then a
 void TypeText(const std::string& text);             // ASCII; '\n' is Enter
 void ClickAt(POINT screen, bool right = false);
 void ClickWindow(HWND window, POINT client, bool right = false);
+// Presses the left button at from, moves to to in steps, and releases it.
+void Drag(POINT from, POINT to);
 
 // Top-level windows of a process with the given class, or any class when empty.
 std::vector<HWND> ProcessWindows(DWORD processId, const char* className = "");

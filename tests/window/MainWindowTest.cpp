@@ -1,0 +1,146 @@
+// The real quirpad.exe driven as a user would: typing, switching, hiding, moving, closing.
+#include "TestSupport.h"
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+namespace {
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetRegistry(); }
+    void TearDown() override { test::ResetRegistry(); }
+
+    std::string Text(const char* page) const
+    {
+        std::string bytes;
+        return test::ReadFileBytes(folder.File(std::string(page) + ".txt"), bytes) ? bytes : "<none>";
+    }
+    bool TextIs(const char* page, const std::string& expected) const
+    {
+        return test::WaitUntil([&] { return Text(page) == expected; });
+    }
+
+    test::ScratchFolder folder;
+};
+}
+
+TEST_F(MainWindowTest, OneVerticalTabPerPageBesideTheText)
+{
+    test::WriteFileBytes(folder.File("Main.txt"), "main page text");
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    EXPECT_TRUE(GetWindowLongA(program.Tabs(), GWL_STYLE) & TCS_VERTICAL);
+    ASSERT_EQ(3, program.TabCount());
+    EXPECT_EQ("Main", program.TabText(0));
+    EXPECT_EQ("Info", program.TabText(1));
+    EXPECT_EQ("Temp", program.TabText(2));
+    EXPECT_EQ(0, program.SelectedTab());
+    EXPECT_EQ("main page text", program.EditText());
+
+    // The text lies to the right of the tab strip's vertical tabs.
+    RECT tab = program.TabRect(0), edit;
+    MapWindowPoints(program.Tabs(), nullptr, reinterpret_cast<POINT*>(&tab), 2);
+    GetWindowRect(program.Edit(), &edit);
+    EXPECT_GT(tab.bottom - tab.top, tab.right - tab.left);
+    EXPECT_GE(edit.left, tab.right);
+    ASSERT_TRUE(program.Close());
+}
+
+TEST_F(MainWindowTest, TypingAndSwitchingWritesTheTypedBytes)
+{
+    test::WriteFileBytes(folder.File("Info.txt"), "info");
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    test::TypeText("Hello\nworld");
+    test::PressKeys({VK_CONTROL, VK_TAB});
+    ASSERT_TRUE(TextIs("Main", "Hello\r\nworld"));
+    EXPECT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 1 && program.EditText() == "info"; }));
+    EXPECT_EQ("<none>", Text("Temp"));
+
+    // A tab click works the same way.
+    test::TypeText("!");
+    RECT third = program.TabRect(2);
+    test::ClickWindow(program.Tabs(), {(third.left + third.right) / 2, (third.top + third.bottom) / 2});
+    EXPECT_TRUE(TextIs("Info", "!info")) << "the caret stands where the page's selection begins";
+    EXPECT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 2; }));
+    EXPECT_EQ(program.Edit(), program.Focus()) << "a click on a tab leaves the focus in the text";
+    ASSERT_TRUE(program.Close());
+}
+
+TEST_F(MainWindowTest, TurningToAnotherProgramHidesAndSaves)
+{
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    test::TypeText("note");
+    test::OtherWindow other;
+    other.Activate();
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(program.Window()); }));
+    EXPECT_TRUE(TextIs("Main", "note"));
+
+    ASSERT_TRUE(program.ShowByHotKey());
+    EXPECT_EQ("note", program.EditText());
+    ASSERT_TRUE(program.Close());
+}
+
+TEST_F(MainWindowTest, MovedAndResizedWindowComesBackThere)
+{
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    RECT start;
+    GetWindowRect(program.Window(), &start);
+    test::Drag({start.left + 60, start.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2},
+               {start.left + 160, start.top + 80});
+    RECT moved;
+    GetWindowRect(program.Window(), &moved);
+    ASSERT_NE(start.left, moved.left) << "the drag moved the window";
+    test::Drag({moved.right - 2, moved.bottom - 2}, {moved.right + 70, moved.bottom + 50});
+    RECT sized;
+    GetWindowRect(program.Window(), &sized);
+    ASSERT_NE(moved.right - moved.left, sized.right - sized.left) << "the drag resized the window";
+    ASSERT_TRUE(program.Close());
+
+    DWORD x = 0, y = 0, width = 0, height = 0;
+    test::ReadDword(test::MainKey, "x", x);
+    test::ReadDword(test::MainKey, "y", y);
+    test::ReadDword(test::MainKey, "width", width);
+    test::ReadDword(test::MainKey, "height", height);
+    EXPECT_EQ(sized.left, static_cast<LONG>(x));
+    EXPECT_EQ(sized.top, static_cast<LONG>(y));
+    EXPECT_EQ(sized.right - sized.left, static_cast<LONG>(width));
+    EXPECT_EQ(sized.bottom - sized.top, static_cast<LONG>(height));
+
+    test::Program again(folder.Path());
+    ASSERT_TRUE(again.Start());
+    ASSERT_TRUE(again.ShowByHotKey());
+    RECT restored;
+    GetWindowRect(again.Window(), &restored);
+    EXPECT_TRUE(EqualRect(&sized, &restored));
+    ASSERT_TRUE(again.Close());
+}
+
+TEST_F(MainWindowTest, ClosingKeepsTextTypedSinceTheLastSwitch)
+{
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    test::TypeText("typed, then closed");
+    test::PressKeys({VK_MENU, VK_F4});
+    ASSERT_TRUE(test::WaitUntil([&] { return !program.Running(); }));
+    EXPECT_EQ("typed, then closed", Text("Main"));
+
+    // After a restart the pages stand in the registry's order; "Main" shows the text.
+    test::Program again(folder.Path());
+    ASSERT_TRUE(again.Start());
+    ASSERT_TRUE(again.ShowByHotKey());
+    int main = 0;
+    while (main < again.TabCount() && again.TabText(main) != "Main")
+        ++main;
+    ASSERT_LT(main, again.TabCount());
+    RECT tab = again.TabRect(main);
+    test::ClickWindow(again.Tabs(), {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    EXPECT_TRUE(test::WaitUntil([&] { return again.EditText() == "typed, then closed"; }));
+    ASSERT_TRUE(again.Close());
+}
