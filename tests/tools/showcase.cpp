@@ -1,0 +1,40 @@
+// Sets the program up with a few pages and shows it, for the README's screenshots.
+// Usage: showcase [menu] [ru]  - "menu" opens the system menu, "ru" the Russian texts.
+#include "TestSupport.h"
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    bool menu = false, russian = false;
+    for (int i = 1; i < argc; ++i) {
+        menu = menu || strcmp(argv[i], "menu") == 0;
+        russian = russian || strcmp(argv[i], "ru") == 0;
+    }
+    test::ResetRegistry();
+    test::ScratchFolder folder;
+    test::WriteFileBytes(folder.File("Main.txt"),
+                         "Call the printer people back on Monday.\r\n\r\n"
+                         "Ideas for the garden:\r\n- tomatoes by the wall\r\n- move the bench\r\n\r\n"
+                         "Scroll Lock shows this pad, Esc hides it.");
+    test::WriteDword(test::MainKey, "x", 180);
+    test::WriteDword(test::MainKey, "y", 120);
+    test::WriteDword(test::MainKey, "width", 520);
+    test::WriteDword(test::MainKey, "height", 360);
+    test::WriteDword(test::MainKey, "language", russian ? 2 : 0);
+    for (const char* page : {"Main", "Ideas", "Temp"})
+        test::WriteDword(test::PageKey(page), "FirstLine", 0);
+
+    test::Program program(folder.Path(), true);
+    if (!program.Start() || !program.ShowByHotKey())
+        return 1;
+    if (menu) {
+        test::PressKeys({VK_MENU, VK_SPACE});
+        test::Pump(300);
+    }
+    test::Pump(6000);   // the screenshot is taken meanwhile
+    if (menu)
+        test::PressKeys({VK_ESCAPE});
+    program.Close();
+    test::ResetRegistry();
+    return 0;
+}
