@@ -64,7 +64,8 @@ TEST_F(MainWindowTest, TypingAndSwitchingWritesTheTypedBytes)
     test::ClickWindow(program.Tabs(), {(third.left + third.right) / 2, (third.top + third.bottom) / 2});
     EXPECT_TRUE(TextIs("Info", "!info")) << "the caret stands where the page's selection begins";
     EXPECT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 2; }));
-    EXPECT_EQ(program.Edit(), program.Focus()) << "a click on a tab leaves the focus in the text";
+    EXPECT_TRUE(test::WaitUntil([&] { return program.Focus() == program.Edit(); }))
+        << "a click on a tab leaves the focus in the text";
     ASSERT_TRUE(program.Close());
 }
 

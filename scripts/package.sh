@@ -1,0 +1,40 @@
+#!/bin/sh
+# Builds the portable package build-package/quirpad-<version>-win32.zip: quirpad.exe,
+# lang\by.dll, lang\ru.dll, README.txt, the Linux launcher quirpad.sh and
+# SHA256SUMS, plus a checksum of the ZIP beside it. Two builds of one commit give
+# the same bytes. With --check, the end-to-end tests then run against the
+# unpacked package.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+version=0.3.0321
+name=quirpad-$version
+out=build-package
+cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DQUIRPAD_TESTS=OFF >/dev/null
+cmake --build "$out" --target quirpad lang_by lang_ru -j"$(nproc)" >/dev/null
+
+stage=$out/$name
+rm -rf "$stage" && mkdir -p "$stage/lang"
+cp "$out/bin/quirpad.exe" "$stage/"
+cp "$out/bin/lang/by.dll" "$out/bin/lang/ru.dll" "$stage/lang/"
+sed 's/$/\r/' package/README.txt >"$stage/README.txt"   # CR LF for Windows' editors
+cp package/quirpad.sh "$stage/"
+files="README.txt lang/by.dll lang/ru.dll quirpad.exe quirpad.sh"
+(cd "$stage" && sha256sum $files >SHA256SUMS)
+
+# Every entry gets the time of the commit, so the archive depends on the sources only.
+stamp=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+mtime=$(date -u -d "@$stamp" '+%Y-%m-%d %H:%M:%S UTC')
+entries=""
+for f in $files SHA256SUMS; do entries="$entries $name/$f"; done
+(cd "$out" && rm -f "$name-win32.zip" && cmake -E tar cf "$name-win32.zip" --format=zip --mtime="$mtime" $name $entries)
+(cd "$out" && sha256sum "$name-win32.zip" >"$name-win32.zip.sha256")
+echo "$out/$name-win32.zip"
+
+if [ "${1:-}" = --check ]; then
+    unpacked=$(mktemp -d)
+    (cd "$unpacked" && cmake -E tar xf "$OLDPWD/$out/$name-win32.zip")
+    (cd "$unpacked/$name" && sha256sum -c --quiet SHA256SUMS)
+    QUIRPAD_PROGRAM_DIR="Z:$(echo "$unpacked/$name" | tr / '\\')" ./scripts/test.sh -R 'StartupTest|MainWindowTest'
+    rm -rf "$unpacked"
+fi
