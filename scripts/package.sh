@@ -22,18 +22,18 @@ cp package/quirpad.sh "$stage/"
 files="README.txt lang/by.dll lang/ru.dll quirpad.exe quirpad.sh"
 (cd "$stage" && sha256sum $files >SHA256SUMS)
 
-# Every entry gets the time of the commit, so the archive depends on the sources only.
+# Every entry gets the time of the commit and no extra fields (-X), so the
+# archive depends on the sources only.
 stamp=$(git log -1 --format=%ct 2>/dev/null || echo 0)
-mtime=$(date -u -d "@$stamp" '+%Y-%m-%d %H:%M:%S UTC')
-entries=""
-for f in $files SHA256SUMS; do entries="$entries $name/$f"; done
-(cd "$out" && rm -f "$name-win32.zip" && cmake -E tar cf "$name-win32.zip" --format=zip --mtime="$mtime" $name $entries)
+find "$stage" -exec touch -h -d "@$stamp" {} +
+(cd "$out" && rm -f "$name-win32.zip" &&
+    for f in $files SHA256SUMS; do echo "$name/$f"; done | zip -q -X -D "$name-win32.zip" -@)
 (cd "$out" && sha256sum "$name-win32.zip" >"$name-win32.zip.sha256")
 echo "$out/$name-win32.zip"
 
 if [ "${1:-}" = --check ]; then
     unpacked=$(mktemp -d)
-    (cd "$unpacked" && cmake -E tar xf "$OLDPWD/$out/$name-win32.zip")
+    unzip -q "$out/$name-win32.zip" -d "$unpacked"
     (cd "$unpacked/$name" && sha256sum -c --quiet SHA256SUMS)
     QUIRPAD_PROGRAM_DIR="Z:$(echo "$unpacked/$name" | tr / '\\')" ./scripts/test.sh -R 'StartupTest|MainWindowTest'
     rm -rf "$unpacked"
