@@ -476,6 +476,14 @@ HWND Program::Focus() const
     return info.hwndFocus;
 }
 
+bool Program::InMoveSize() const
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return (info.flags & GUI_INMOVESIZE) != 0;
+}
+
 bool Program::ShowByHotKey()
 {
     PressKeys({VK_SCROLL});

@@ -91,6 +91,7 @@ public:
     bool ShowByHotKey();              // Scroll Lock, then waits until shown in front
     bool IsShown() const;
     HWND Focus() const;               // the window with the keyboard focus in its thread
+    bool InMoveSize() const;          // in the modal loop of a move or resize
 
     std::string EditText() const;
     int TabCount() const;

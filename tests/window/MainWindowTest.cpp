@@ -94,10 +94,12 @@ TEST_F(MainWindowTest, MovedAndResizedWindowComesBackThere)
     GetWindowRect(program.Window(), &start);
     test::Drag({start.left + 60, start.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2},
                {start.left + 160, start.top + 80});
+    ASSERT_TRUE(test::WaitUntil([&] { return !program.InMoveSize(); }));
     RECT moved;
     GetWindowRect(program.Window(), &moved);
     ASSERT_NE(start.left, moved.left) << "the drag moved the window";
     test::Drag({moved.right - 2, moved.bottom - 2}, {moved.right + 70, moved.bottom + 50});
+    ASSERT_TRUE(test::WaitUntil([&] { return !program.InMoveSize(); }));
     RECT sized;
     GetWindowRect(program.Window(), &sized);
     ASSERT_NE(moved.right - moved.left, sized.right - sized.left) << "the drag resized the window";
