@@ -1,0 +1,390 @@
+// Interface languages in-process: the language menu, the menu texts and the module held.
+#include "InProcessApp.h"
+#include "LanguageTexts.h"
+#include "TestSupport.h"
+#include "res/resource.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <tuple>
+
+namespace {
+constexpr UINT Enabled = 0;
+constexpr UINT Checked = MF_CHECKED;
+constexpr UINT Grayed = MF_GRAYED | MF_DISABLED;
+using Rows = std::vector<UINT>;
+using Texts = std::vector<std::string>;
+
+std::string ItemText(HMENU menu, UINT item, UINT flags)
+{
+    char text[300] = "";
+    GetMenuStringA(menu, item, text, ARRAYSIZE(text), flags);
+    return text;
+}
+
+UINT PositionOf(HMENU menu, HMENU popup)
+{
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        if (GetSubMenu(menu, position) == popup)
+            return position;
+    }
+    return ~0u;
+}
+
+Texts MenuTexts(const AppState& app)
+{
+    return {ItemText(app.bookmarksMenu, CMD_PAGE_NEW, MF_BYCOMMAND),
+            ItemText(app.bookmarksMenu, CMD_PAGE_EDIT, MF_BYCOMMAND),
+            ItemText(app.bookmarksMenu, CMD_PAGE_DELETE, MF_BYCOMMAND),
+            ItemText(app.bookmarksMenu, CMD_PAGE_EXPORT, MF_BYCOMMAND),
+            ItemText(app.systemMenu, PositionOf(app.systemMenu, app.bookmarksMenu), MF_BYPOSITION),
+            ItemText(app.systemMenu, PositionOf(app.systemMenu, app.languageMenu), MF_BYPOSITION),
+            ItemText(app.systemMenu, CMD_ABOUT, MF_BYCOMMAND)};
+}
+
+Rows RowStates(const AppState& app)
+{
+    Rows states;
+    for (int row = 0; row < GetMenuItemCount(app.languageMenu); ++row)
+        states.push_back(GetMenuState(app.languageMenu, row, MF_BYPOSITION) & (MF_CHECKED | MF_GRAYED | MF_DISABLED));
+    return states;
+}
+
+Texts RowNames(const AppState& app)
+{
+    Texts names;
+    for (int row = 0; row < GetMenuItemCount(app.languageMenu); ++row)
+        names.push_back(ItemText(app.languageMenu, row, MF_BYPOSITION));
+    return names;
+}
+
+// Everything of the labelled items but their texts.
+using ItemState = std::tuple<UINT, UINT, HMENU, HBITMAP, HBITMAP, HBITMAP>;
+std::vector<ItemState> ItemStates(const AppState& app)
+{
+    struct Item {
+        HMENU menu;
+        UINT item;
+        BOOL byPosition;
+    };
+    const Item items[] = {
+        {app.bookmarksMenu, CMD_PAGE_NEW, FALSE},
+        {app.bookmarksMenu, CMD_PAGE_EDIT, FALSE},
+        {app.bookmarksMenu, CMD_PAGE_DELETE, FALSE},
+        {app.bookmarksMenu, CMD_PAGE_EXPORT, FALSE},
+        {app.systemMenu, PositionOf(app.systemMenu, app.bookmarksMenu), TRUE},
+        {app.systemMenu, PositionOf(app.systemMenu, app.languageMenu), TRUE},
+        {app.systemMenu, CMD_ABOUT, FALSE},
+    };
+    std::vector<ItemState> states;
+    for (const Item& item : items) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_BITMAP;
+        GetMenuItemInfoA(item.menu, item.item, item.byPosition, &info);
+        states.emplace_back(info.fState, info.wID, info.hSubMenu, info.hbmpChecked, info.hbmpUnchecked,
+                            info.hbmpItem);
+    }
+    return states;
+}
+
+std::string LoadText(const AppState& app, UINT id)
+{
+    char text[300] = "";
+    LoadStringA(app.resourceModule, id, text, ARRAYSIZE(text));
+    return text;
+}
+
+// Each test runs with a scratch folder as the current directory, where the
+// program looks for its "lang" folder.
+class LanguageMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::ResetRegistry();
+        GetCurrentDirectoryA(ARRAYSIZE(savedDirectory), savedDirectory);
+        SetCurrentDirectoryA(folder.Path().c_str());
+    }
+    void TearDown() override
+    {
+        // A folder cannot be removed while it is the current directory.
+        SetCurrentDirectoryA(savedDirectory);
+        test::ResetRegistry();
+    }
+
+    void StoreLanguage(DWORD row) const { test::WriteDword(test::MainKey, "language", row); }
+    std::string ModulePath(const char* file) const { return folder.File("lang\\") + file; }
+    HMODULE Held(const char* file) const { return GetModuleHandleA(ModulePath(file).c_str()); }
+
+    test::ScratchFolder folder;
+    char savedDirectory[MAX_PATH] = "";
+};
+}
+
+TEST_F(LanguageMenuTest, WithoutALangFolderOnlyEnglishIsOffered)
+{
+    ASSERT_EQ(1251u, GetACP()) << "the Cyrillic names and texts need the ANSI code page 1251";
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+
+    EXPECT_EQ((Rows{Checked, Grayed, Grayed}), RowStates(app));
+    EXPECT_EQ(language::RowNames(), RowNames(app));
+    for (int row = 0; row < LanguageCount; ++row)
+        EXPECT_EQ(static_cast<UINT>(CMD_LANGUAGE_0 + row), GetMenuItemID(app.languageMenu, row));
+    EXPECT_EQ(language::EnglishMenus(), MenuTexts(app));
+    EXPECT_EQ(GetModuleHandleA(nullptr), app.resourceModule);
+
+    // A grayed row's command can still arrive (an accelerator, a message): it fails quietly.
+    EXPECT_FALSE(app.SwitchLanguage(2));
+    EXPECT_EQ(0, app.pageList.language);
+    EXPECT_EQ((Rows{Checked, Grayed, Grayed}), RowStates(app));
+    EXPECT_EQ(language::EnglishMenus(), MenuTexts(app));
+}
+
+TEST_F(LanguageMenuTest, StartsInTheStoredLanguageWhenItsModuleLoads)
+{
+    struct Case {
+        std::initializer_list<const char*> modules;
+        DWORD stored;
+        const char* held;
+        Rows rows;
+        Texts texts;
+    };
+    const Case cases[] = {
+        {{"by.dll", "ru.dll"}, 2, "ru.dll", {Enabled, Enabled, Checked}, language::RussianMenus()},
+        {{"ru.dll"}, 2, "ru.dll", {Enabled, Grayed, Checked}, language::RussianMenus()},
+        {{"by.dll"}, 1, "by.dll", {Enabled, Checked, Grayed}, language::BelarusianMenus()},
+    };
+    for (const Case& start : cases) {
+        SCOPED_TRACE(start.held);
+        test::ScratchFolder here;
+        SetCurrentDirectoryA(here.Path().c_str());
+        language::CopyModules(here.Path(), start.modules);
+        StoreLanguage(start.stored);
+        {
+            test::InProcessApp shell(here.Path());
+            AppState& app = shell.app;
+            EXPECT_EQ(static_cast<LONG>(start.stored), app.pageList.language);
+            EXPECT_EQ(start.rows, RowStates(app));
+            EXPECT_EQ(start.texts, MenuTexts(app));
+            EXPECT_EQ(language::RowNames(), RowNames(app));
+            HMODULE held = GetModuleHandleA((here.File("lang\\") + start.held).c_str());
+            EXPECT_NE(nullptr, held);
+            EXPECT_EQ(held, app.resourceModule);
+        }
+        SetCurrentDirectoryA(folder.Path().c_str());
+    }
+}
+
+TEST_F(LanguageMenuTest, SwitchingMovesTheCheckAndRelabelsTheMenusAtOnce)
+{
+    language::CopyModules(folder.Path(), {"by.dll", "ru.dll"});
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    ASSERT_EQ((Rows{Checked, Enabled, Enabled}), RowStates(app));
+    const std::vector<ItemState> items = ItemStates(app);
+
+    struct Step {
+        UINT command;
+        const char* held;
+        Rows rows;
+        Texts texts;
+    };
+    const Step steps[] = {
+        {CMD_LANGUAGE_2, "ru.dll", {Enabled, Enabled, Checked}, language::RussianMenus()},
+        {CMD_LANGUAGE_1, "by.dll", {Enabled, Checked, Enabled}, language::BelarusianMenus()},
+        {CMD_LANGUAGE_0, nullptr, {Checked, Enabled, Enabled}, language::EnglishMenus()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        // As a pick from the language menu arrives.
+        SendMessageA(app.mainWindow, WM_SYSCOMMAND, step.command, 0);
+        EXPECT_EQ(static_cast<LONG>(step.command - CMD_LANGUAGE_0), app.pageList.language);
+        EXPECT_EQ(step.rows, RowStates(app));
+        EXPECT_EQ(step.texts, MenuTexts(app));
+        EXPECT_EQ(language::RowNames(), RowNames(app)) << "the rows are never relabelled";
+        EXPECT_EQ(items, ItemStates(app)) << "only the texts change";
+        // The module left behind is released; only the current one is held.
+        EXPECT_EQ(step.held ? Held(step.held) : GetModuleHandleA(nullptr), app.resourceModule);
+        for (const char* file : {"by.dll", "ru.dll"})
+            EXPECT_EQ(step.held && strcmp(step.held, file) == 0, Held(file) != nullptr) << file;
+    }
+}
+
+TEST_F(LanguageMenuTest, ChoosingTheCheckedRowAgainChangesNothing)
+{
+    language::CopyModules(folder.Path(), {"by.dll", "ru.dll"});
+    for (DWORD row : {0u, 2u}) {
+        SCOPED_TRACE(row);
+        StoreLanguage(row);
+        test::InProcessApp shell(folder.Path());
+        AppState& app = shell.app;
+        const Rows rows = RowStates(app);
+        const Texts texts = MenuTexts(app);
+        ASSERT_EQ(Checked, rows[row]);
+
+        EXPECT_TRUE(app.SwitchLanguage(row));
+        EXPECT_EQ(static_cast<LONG>(row), app.pageList.language);
+        EXPECT_EQ(rows, RowStates(app));
+        EXPECT_EQ(texts, MenuTexts(app));
+        EXPECT_EQ(row == 0 ? GetModuleHandleA(nullptr) : Held("ru.dll"), app.resourceModule);
+        EXPECT_NE(nullptr, app.resourceModule);
+    }
+}
+
+TEST_F(LanguageMenuTest, AFailedSwitchKeepsTheMenusButLeavesEnglishBehind)
+{
+    language::CopyModules(folder.Path(), {"by.dll", "ru.dll"});
+    StoreLanguage(1);
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    ASSERT_EQ((Rows{Enabled, Checked, Enabled}), RowStates(app));
+    ASSERT_EQ(Held("by.dll"), app.resourceModule);
+    ASSERT_TRUE(DeleteFileA(ModulePath("ru.dll").c_str()));
+
+    SendMessageA(app.mainWindow, WM_SYSCOMMAND, CMD_LANGUAGE_2, 0);
+    EXPECT_EQ(1, app.pageList.language);
+    EXPECT_EQ((Rows{Enabled, Checked, Enabled}), RowStates(app)) << "the row stays enabled";
+    EXPECT_EQ(language::BelarusianMenus(), MenuTexts(app));
+    EXPECT_EQ(GetModuleHandleA(nullptr), app.resourceModule);
+    EXPECT_EQ(nullptr, Held("by.dll")) << "the Belarusian module was released all the same";
+    EXPECT_EQ("Deleting bookmark", LoadText(app, IDS_DELETE_CAPTION)) << "texts loaded from now on are English";
+
+    // Belarusian is still the current row: choosing it succeeds without loading its module.
+    SendMessageA(app.mainWindow, WM_SYSCOMMAND, CMD_LANGUAGE_1, 0);
+    EXPECT_EQ(1, app.pageList.language);
+    EXPECT_EQ((Rows{Enabled, Checked, Enabled}), RowStates(app));
+    EXPECT_EQ(language::EnglishMenus(), MenuTexts(app));
+    EXPECT_EQ(GetModuleHandleA(nullptr), app.resourceModule);
+    EXPECT_EQ(nullptr, Held("by.dll"));
+}
+
+namespace {
+// A folder whose path has exactly the given length, holding lang\ru.dll. Made
+// through the long-path forms, which any length allows.
+class FolderOfLength {
+public:
+    FolderOfLength(const std::string& parent, size_t length)
+    {
+        path = parent;
+        while (path.size() < length) {
+            size_t room = length - path.size() - 1;   // after the backslash
+            path += "\\" + std::string(room > 150 ? 100 : room, 'd');
+            created.push_back(Long(path));
+            CreateDirectoryW(created.back().c_str(), nullptr);
+        }
+        created.push_back(Long(path + "\\lang"));
+        CreateDirectoryW(created.back().c_str(), nullptr);
+        module = Long(path + "\\lang\\ru.dll");
+        CopyFileW(Long(test::ProgramDir() + "\\lang\\ru.dll").c_str(), module.c_str(), FALSE);
+    }
+    ~FolderOfLength()
+    {
+        DeleteFileW(module.c_str());
+        for (auto folder = created.rbegin(); folder != created.rend(); ++folder)
+            RemoveDirectoryW(folder->c_str());
+    }
+    const std::string& Path() const { return path; }
+
+private:
+    static std::wstring Long(const std::string& path)
+    {
+        wchar_t wide[1024];
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, ARRAYSIZE(wide));
+        return std::wstring(L"\\\\?\\") + wide;
+    }
+    std::string path;
+    std::vector<std::wstring> created;
+    std::wstring module;
+};
+}
+
+TEST_F(LanguageMenuTest, AModulePathMustFitInMaxPath)
+{
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    // "\lang\ru.dll" is 12 characters: with the terminator, 247 is the longest directory that fits.
+    for (size_t length : {247u, 248u}) {
+        SCOPED_TRACE(length);
+        FolderOfLength here(folder.Path(), length);
+        ASSERT_EQ(length, here.Path().size());
+        ASSERT_TRUE(SetCurrentDirectoryA(here.Path().c_str()));
+        bool fits = length + 12 + 1 <= MAX_PATH;
+        EXPECT_EQ(fits, app.IsLanguageAvailable(2));
+        EXPECT_EQ(fits, app.SwitchLanguage(2));
+        EXPECT_EQ(fits ? language::RussianMenus() : language::EnglishMenus(), MenuTexts(app));
+        app.SwitchLanguage(0);
+        SetCurrentDirectoryA(folder.Path().c_str());
+    }
+}
+
+namespace {
+// What every message box, tool tip and dialog may hold: one byte less than its buffer.
+size_t BufferOf(UINT id)
+{
+    switch (id) {
+    case IDS_PAGE_NEW: case IDS_PAGE_EDIT: case IDS_PAGE_DELETE: case IDS_PAGE_EXPORT: return 40;
+    case IDS_ABOUT_CAPTION: case IDS_DELETE_CAPTION: case IDS_WARNING_CAPTION: return 50;
+    default: return 300;
+    }
+}
+}
+
+TEST(LanguageModuleTest, EveryTextIsTranslatedIntoCodePage1251AndFitsItsBuffer)
+{
+    ASSERT_EQ(1251u, GetACP());
+    for (const char* file : {"by.dll", "ru.dll"}) {
+        HMODULE module = LoadLibraryA((test::ProgramDir() + "\\lang\\" + file).c_str());
+        ASSERT_NE(nullptr, module) << file;
+        for (UINT id = IDS_ABOUT_NOTICE; id <= IDS_HOTKEY_TAKEN; ++id) {
+            SCOPED_TRACE(std::string(file) + " string " + std::to_string(id));
+            wchar_t wide[1024] = L"";
+            int length = LoadStringW(module, id, wide, ARRAYSIZE(wide));
+            ASSERT_GT(length, 0);
+            bool cyrillic = false;
+            for (int i = 0; i < length; ++i)
+                cyrillic = cyrillic || (wide[i] >= 0x400 && wide[i] <= 0x4FF);
+            EXPECT_TRUE(cyrillic);
+
+            char bytes[1024] = "";
+            BOOL lost = FALSE;
+            WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, wide, -1, bytes, ARRAYSIZE(bytes), nullptr, &lost);
+            EXPECT_FALSE(lost) << "a character that code page 1251 lacks";
+            EXPECT_LT(strlen(bytes), BufferOf(id));
+
+            char ansi[1024] = "";
+            LoadStringA(module, id, ansi, ARRAYSIZE(ansi));
+            EXPECT_EQ(std::string(bytes), ansi);
+        }
+        FreeLibrary(module);
+    }
+}
+
+TEST(LanguageModuleTest, TheProgramCarriesTheEnglishTexts)
+{
+    const std::pair<UINT, const char*> texts[] = {
+        {IDS_ABOUT_CAPTION, "About quirpad"},
+        {IDS_NAME_LABEL, "Bookmark"},
+        {IDS_SELECT_FONT, "Select Font"},
+        {IDS_FONT_GROUP, "Font"},
+        {IDS_OK, "Ok"},
+        {IDS_CANCEL, "Cancel"},
+        {IDS_PROPERTIES_CAPTION, "Settings of bookmark"},
+        {IDS_MENU_PAGES, "Bookmarks"},
+        {IDS_MENU_ABOUT, "About"},
+        {IDS_PAGE_NEW, "Add new bookmark"},
+        {IDS_PAGE_EDIT, "Edit active bookmark"},
+        {IDS_PAGE_DELETE, "Delete active bookmark"},
+        {IDS_DELETE_CAPTION, "Deleting bookmark"},
+        {IDS_DELETE_QUESTION, "Do you realy want to delete active bookmark?"},
+        {IDS_PAGE_EXPORT, "Save bookmark as a text file"},
+        {IDS_MENU_LANGUAGE, "Change language"},
+    };
+    // The tests link the program's own resources into their module.
+    HMODULE own = GetModuleHandleA(nullptr);
+    char text[300];
+    for (const auto& [id, english] : texts) {
+        LoadStringA(own, id, text, ARRAYSIZE(text));
+        EXPECT_STREQ(english, text) << "string " << id;
+    }
+    EXPECT_GT(LoadStringA(own, IDS_ABOUT_NOTICE, text, ARRAYSIZE(text)), 0);
+}
