@@ -14,20 +14,21 @@ int main(int argc, char** argv)
     test::ScratchFolder folder;
     test::WriteFileBytes(folder.File("Main.txt"),
                          "Call the printer people back on Monday.\r\n\r\n"
-                         "Ideas for the garden:\r\n- tomatoes by the wall\r\n- move the bench\r\n\r\n"
+                         "Garden:\r\n- tomatoes by the wall\r\n- move the bench\r\n\r\n"
                          "Scroll Lock shows this pad, Esc hides it.");
     test::WriteDword(test::MainKey, "x", 180);
     test::WriteDword(test::MainKey, "y", 120);
     test::WriteDword(test::MainKey, "width", 520);
     test::WriteDword(test::MainKey, "height", 360);
     test::WriteDword(test::MainKey, "language", russian ? 2 : 0);
-    for (const char* page : {"Main", "Ideas", "Temp"})
+    for (const char* page : {"Main", "Shopping", "Temp"})
         test::WriteDword(test::PageKey(page), "FirstLine", 0);
 
     test::Program program(folder.Path(), true);
     if (!program.Start() || !program.ShowByHotKey())
         return 1;
     if (menu) {
+        test::Pump(1000);
         test::PressKeys({VK_MENU, VK_SPACE});
         test::Pump(300);
     }
