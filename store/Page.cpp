@@ -21,6 +21,13 @@ char* CopyString(const char* text)
     return copy;
 }
 
+void ReplaceString(char*& field, const char* text)
+{
+    char* copy = CopyString(text);
+    delete[] field;
+    field = copy;
+}
+
 Page::Page()
     : faceName(CopyString(DefaultFaceName))
 {
@@ -45,16 +52,12 @@ Page::~Page()
 
 void Page::SetName(const char* text)
 {
-    char* copy = CopyString(text);
-    delete[] name;
-    name = copy;
+    ReplaceString(name, text);
 }
 
 void Page::SetFaceName(const char* text)
 {
-    char* copy = CopyString(text);
-    delete[] faceName;
-    faceName = copy;
+    ReplaceString(faceName, text);
 }
 
 void Page::CaptureView(HWND& editControl)

@@ -50,3 +50,5 @@ inline Page* AsPage(ListNode* node) { return static_cast<Page*>(node); }
 
 // A fresh heap copy of text, owned by the caller (free with delete[]).
 char* CopyString(const char* text);
+// Frees the string that field owns and makes it own a copy of text.
+void ReplaceString(char*& field, const char* text);

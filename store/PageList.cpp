@@ -24,16 +24,12 @@ PageList::~PageList()
 
 void PageList::SetFolder(const char* text)
 {
-    char* copy = CopyString(text);
-    delete[] folder;
-    folder = copy;
+    ReplaceString(folder, text);
 }
 
 void PageList::SetVersion(const char* text)
 {
-    char* copy = CopyString(text);
-    delete[] version;
-    version = copy;
+    ReplaceString(version, text);
 }
 
 void PageList::Append(const Page& page)

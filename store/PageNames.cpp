@@ -2,6 +2,8 @@
 #include "store/PageNames.h"
 #include <windows.h>
 #include <cstring>
+#include <cwchar>
+#include <string>
 
 void ReplaceChars(char* text, const char* set, char replacement)
 {
@@ -21,21 +23,24 @@ bool SameNameIgnoringCase(const char* a, const char* b)
 
 bool IsReservedDeviceName(const char* name)
 {
-    // The device part is what stands before the first dot, without trailing spaces.
-    size_t length = strcspn(name, ".");
-    while (length > 0 && name[length - 1] == ' ')
-        --length;
-    char base[5] = {};
-    if (length != 3 && length != 4)
+    // Windows matches device names in Unicode, where the superscript digits
+    // count as COM and LPT numbers too.
+    int size = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
+    if (size <= 0)
         return false;
-    memcpy(base, name, length);
-    CharUpperA(base);
-    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
-    for (const char* device : devices) {
-        if (strcmp(base, device) == 0)
-            return true;
-    }
-    if (length == 4 && (strncmp(base, "COM", 3) == 0 || strncmp(base, "LPT", 3) == 0))
-        return base[3] >= '1' && base[3] <= '9';
-    return false;
+    std::wstring text(size, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name, -1, &text[0], size);
+    // The device part is what stands before the first dot, without trailing spaces.
+    text.resize(wcscspn(text.c_str(), L"."));
+    while (!text.empty() && text.back() == L' ')
+        text.pop_back();
+    if (text.size() != 3 && text.size() != 4)
+        return false;
+    CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
+    if (text.size() == 3)
+        return text == L"CON" || text == L"PRN" || text == L"AUX" || text == L"NUL";
+    std::wstring port = text.substr(0, 3);
+    wchar_t number = text[3];
+    bool digit = (number >= L'1' && number <= L'9') || number == 0x00B9 || number == 0x00B2 || number == 0x00B3;
+    return digit && (port == L"COM" || port == L"LPT");
 }

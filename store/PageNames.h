@@ -11,6 +11,7 @@ void ReplaceChars(char* text, const char* set, char replacement);
 // Equal under the registry's and the file system's comparison: letter case ignored.
 bool SameNameIgnoringCase(const char* a, const char* b);
 
-// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 in any letter case, also with an
-// extension or trailing spaces: Windows opens "<name>.txt" as a device then.
+// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 (also with the superscript digits
+// 1 to 3) in any letter case, also with an extension or trailing spaces:
+// Windows opens "<name>.txt" as a device then.
 bool IsReservedDeviceName(const char* name);

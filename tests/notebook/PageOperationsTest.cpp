@@ -1,21 +1,13 @@
 // Page operations in-process: real windows, real files in a scratch folder.
+#include "Fixtures.h"
 #include "InProcessApp.h"
-#include "TestSupport.h"
 #include "res/resource.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 namespace {
-class PageOperationsTest : public ::testing::Test {
+class PageOperationsTest : public test::ProgramTest {
 protected:
-    void SetUp() override { test::ResetRegistry(); }
-    void TearDown() override { test::ResetRegistry(); }
-
-    std::string Text(const char* page) const
-    {
-        std::string bytes;
-        return test::ReadFileBytes(folder.File(std::string(page) + ".txt"), bytes) ? bytes : "<none>";
-    }
     std::string EditText(const AppState& app) const
     {
         char text[4096] = "";
@@ -23,8 +15,6 @@ protected:
         return text;
     }
     int SelectedTab(const AppState& app) const { return TabCtrl_GetCurSel(app.tabControl); }
-
-    test::ScratchFolder folder;
 };
 }
 
@@ -40,7 +30,7 @@ TEST_F(PageOperationsTest, SwitchingWritesTheChangedPageAndShowsTheOther)
     EXPECT_EQ(1, app.textModified);
     SendMessageA(app.editControl, EM_SETSEL, 3, 8);
     ASSERT_TRUE(app.SelectPage(1));
-    EXPECT_EQ("first line\r\nsecond", Text("Main"));
+    EXPECT_EQ("first line\r\nsecond", PageText("Main"));
     EXPECT_EQ(3u, app.pageList.GetAt(0)->selectBegin);
     EXPECT_EQ(8u, app.pageList.GetAt(0)->selectEnd);
     EXPECT_EQ("info text", EditText(app));
@@ -76,7 +66,7 @@ TEST_F(PageOperationsTest, ReselectingTheCurrentPageShowsItsFileAfresh)
     shell.Type("typed, not saved");
     ASSERT_TRUE(shell.app.SelectPage(0));
     EXPECT_EQ("on disk", EditText(shell.app));
-    EXPECT_EQ("on disk", Text("Main"));
+    EXPECT_EQ("on disk", PageText("Main"));
     EXPECT_EQ(0, shell.app.textModified);
 }
 
@@ -89,12 +79,12 @@ TEST_F(PageOperationsTest, FileContentsAsTheEditControlHoldsThem)
     shell.Type("");
     app.textModified = 1;
     ASSERT_TRUE(app.SelectPage(1));
-    EXPECT_EQ("", Text("Main")) << "an empty text gives a file of 0 bytes";
+    EXPECT_EQ("", PageText("Main")) << "an empty text gives a file of 0 bytes";
     EXPECT_EQ("shown", EditText(app)) << "only what stands before a zero byte";
 
     shell.Type("shown!");
     ASSERT_TRUE(app.SelectPage(0));
-    EXPECT_EQ("shown!", Text("Info"));
+    EXPECT_EQ("shown!", PageText("Info"));
     ASSERT_TRUE(app.SelectPage(1));
     EXPECT_EQ("shown!", EditText(app));
 }
@@ -140,7 +130,7 @@ TEST_F(PageOperationsTest, DeletingShowsTheNeighbourWithListTabsAndIndexInStep)
 
         shell.Type("after delete");
         ASSERT_TRUE(app.SaveTextIfModified());
-        EXPECT_EQ("after delete", Text(shown.c_str())) << "typing goes to the shown page's file";
+        EXPECT_EQ("after delete", PageText(shown)) << "typing goes to the shown page's file";
     }
 }
 
@@ -161,13 +151,13 @@ TEST_F(PageOperationsTest, RenamingMovesTheTextOnlyWhenTyped)
     ASSERT_TRUE(app.SelectPage(1));
     ASSERT_TRUE(app.SelectPage(0));
     EXPECT_EQ("", EditText(app)) << "no file under the new name yet";
-    EXPECT_EQ("old file", Text("Main"));
+    EXPECT_EQ("old file", PageText("Main"));
 
     shell.Type("typed after rename");
     app.RenameCurrentPage("Again");
     ASSERT_TRUE(app.SelectPage(1));
-    EXPECT_EQ("typed after rename", Text("Again"));
-    EXPECT_EQ("<none>", Text("Renamed"));
+    EXPECT_EQ("typed after rename", PageText("Again"));
+    EXPECT_EQ("<none>", PageText("Renamed"));
 }
 
 TEST_F(PageOperationsTest, AnAddedPageShowsAFileOfItsName)
@@ -183,7 +173,7 @@ TEST_F(PageOperationsTest, AnAddedPageShowsAFileOfItsName)
     EXPECT_EQ(3, app.pageList.currentIndex);
     EXPECT_EQ(3, SelectedTab(app));
     EXPECT_EQ("left behind", EditText(app));
-    EXPECT_EQ("main text", Text("Main"));
+    EXPECT_EQ("main text", PageText("Main"));
 }
 
 TEST_F(PageOperationsTest, AFailedSaveLeavesTheOldFileWholeAndTheUserOnThePage)
@@ -201,7 +191,7 @@ TEST_F(PageOperationsTest, AFailedSaveLeavesTheOldFileWholeAndTheUserOnThePage)
         EXPECT_EQ("Warning", answer.Caption());
         EXPECT_NE(std::string::npos, answer.Text().find(folder.File("Main.txt"))) << answer.Text();
     }
-    EXPECT_EQ("old text", Text("Main"));
+    EXPECT_EQ("old text", PageText("Main"));
     EXPECT_EQ(0, app.pageList.currentIndex);
     EXPECT_EQ(0, SelectedTab(app));
     EXPECT_EQ(1, app.textModified);
@@ -209,7 +199,7 @@ TEST_F(PageOperationsTest, AFailedSaveLeavesTheOldFileWholeAndTheUserOnThePage)
 
     RemoveDirectoryA(folder.File("Main.txt.tmp").c_str());
     ASSERT_TRUE(app.SelectPage(1));
-    EXPECT_EQ("new text", Text("Main"));
+    EXPECT_EQ("new text", PageText("Main"));
     EXPECT_EQ((std::vector<std::string>{"Main.txt"}), test::FilesIn(folder.Path())) << "no temporary file is left";
 }
 
@@ -265,7 +255,7 @@ TEST_F(PageOperationsTest, AnUnwritablePageFileKeepsTheTextAndThePage)
 
         cause.remove();
         ASSERT_TRUE(app.SelectPage(2));
-        EXPECT_EQ("must not be lost", Text("Main"));
+        EXPECT_EQ("must not be lost", PageText("Main"));
     }
 }
 
@@ -277,7 +267,7 @@ TEST_F(PageOperationsTest, ClosingKeepsTypedTextAndTheView)
     SendMessageA(app.editControl, EM_SETSEL, 2, 5);
     SendMessageA(app.mainWindow, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(app.mainWindow));
-    EXPECT_EQ("typed before close", Text("Main"));
+    EXPECT_EQ("typed before close", PageText("Main"));
     EXPECT_EQ(2u, app.pageList.GetAt(0)->selectBegin);
     EXPECT_EQ(5u, app.pageList.GetAt(0)->selectEnd);
 }
@@ -292,7 +282,7 @@ TEST_F(PageOperationsTest, SessionEndSavesEverythingOnceWithoutAsking)
     app.pageList.x = 42;
     EXPECT_EQ(TRUE, SendMessageA(app.mainWindow, WM_QUERYENDSESSION, 0, 0));
     SendMessageA(app.mainWindow, WM_ENDSESSION, TRUE, 0);
-    EXPECT_EQ("typed before log-off", Text("Main"));
+    EXPECT_EQ("typed before log-off", PageText("Main"));
     DWORD x = 0;
     EXPECT_TRUE(test::ReadDword(test::MainKey, "x", x));
     EXPECT_EQ(42u, x);

@@ -1,14 +1,9 @@
 // The real quirpad.exe: first start, single instance, the hot key, and exit.
-#include "TestSupport.h"
+#include "Fixtures.h"
 #include <gtest/gtest.h>
 
 namespace {
-class StartupTest : public ::testing::Test {
-protected:
-    void SetUp() override { test::ResetRegistry(); }
-    void TearDown() override { test::ResetRegistry(); }
-    test::ScratchFolder folder;
-};
+class StartupTest : public test::ProgramTest {};
 
 DWORD Value(const char* name)
 {

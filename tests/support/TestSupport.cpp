@@ -208,6 +208,12 @@ bool ReadFileBytes(const std::string& path, std::string& bytes)
     return ok;
 }
 
+std::string FileText(const std::string& path)
+{
+    std::string bytes;
+    return ReadFileBytes(path, bytes) ? bytes : "<none>";
+}
+
 bool FileExists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -41,6 +41,8 @@ std::string PageKey(const std::string& name);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 bool FileExists(const std::string& path);
+// The file's bytes, or "<none>" when it cannot be read.
+std::string FileText(const std::string& path);
 FILETIME LastWriteTime(const std::string& path);
 std::vector<std::string> FilesIn(const std::string& folder);
 

@@ -1,25 +1,15 @@
 // The real quirpad.exe driven as a user would: typing, switching, hiding, moving, closing.
-#include "TestSupport.h"
+#include "Fixtures.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 namespace {
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::ProgramTest {
 protected:
-    void SetUp() override { test::ResetRegistry(); }
-    void TearDown() override { test::ResetRegistry(); }
-
-    std::string Text(const char* page) const
-    {
-        std::string bytes;
-        return test::ReadFileBytes(folder.File(std::string(page) + ".txt"), bytes) ? bytes : "<none>";
-    }
     bool TextIs(const char* page, const std::string& expected) const
     {
-        return test::WaitUntil([&] { return Text(page) == expected; });
+        return test::WaitUntil([&] { return PageText(page) == expected; });
     }
-
-    test::ScratchFolder folder;
 };
 }
 
@@ -56,7 +46,7 @@ TEST_F(MainWindowTest, TypingAndSwitchingWritesTheTypedBytes)
     test::PressKeys({VK_CONTROL, VK_TAB});
     ASSERT_TRUE(TextIs("Main", "Hello\r\nworld"));
     EXPECT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 1 && program.EditText() == "info"; }));
-    EXPECT_EQ("<none>", Text("Temp"));
+    EXPECT_EQ("<none>", PageText("Temp"));
 
     // A tab click works the same way.
     test::TypeText("!");
@@ -132,7 +122,7 @@ TEST_F(MainWindowTest, ClosingKeepsTextTypedSinceTheLastSwitch)
     test::TypeText("typed, then closed");
     test::PressKeys({VK_MENU, VK_F4});
     ASSERT_TRUE(test::WaitUntil([&] { return !program.Running(); }));
-    EXPECT_EQ("typed, then closed", Text("Main"));
+    EXPECT_EQ("typed, then closed", PageText("Main"));
 
     // After a restart the pages stand in the registry's order; "Main" shows the text.
     test::Program again(folder.Path());
