@@ -78,7 +78,12 @@ HWND CreatePageToolbar(HWND parent)
         Button(0, 0, TBSTYLE_SEP),
         Button(3, CMD_PAGE_EXPORT, TBSTYLE_BUTTON),
     };
-    HWND toolbar = CreateToolbarEx(parent, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER,
+    // The rebar places and sizes its band's child: a tool bar that aligned
+    // itself to the top of its parent would slide under the band's header and
+    // hide its first button.
+    HWND toolbar = CreateToolbarEx(parent,
+                                   WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER |
+                                       CCS_NORESIZE | CCS_NOPARENTALIGN,
                                    IDC_PAGE_TOOLBAR, PageImageCount, gAppState->instance, IDB_PAGE_BUTTONS,
                                    buttons, ARRAYSIZE(buttons), 16, 16, 16, 16, sizeof(TBBUTTON));
     SizeToFirstButton(toolbar);

@@ -280,35 +280,50 @@ void TypeText(const std::string& text)
     }
 }
 
+namespace {
+// A mouse event at an absolute screen position: Wine may otherwise apply the
+// button to where the cursor was before a SetCursorPos.
+void MouseAt(DWORD flags, POINT at)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(input));
+}
+
+void MoveCursorTo(POINT at)
+{
+    MouseAt(0, at);
+    WaitUntil([&] {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        return cursor.x == at.x && cursor.y == at.y;
+    }, 1000);
+}
+}
+
 void ClickAt(POINT screen, bool right)
 {
-    SetCursorPos(screen.x, screen.y);
+    MoveCursorTo(screen);
+    MouseAt(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, screen);
     Pump(20);
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
+    MouseAt(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, screen);
     Pump(50);
 }
 
 void Drag(POINT from, POINT to)
 {
-    auto mouse = [](DWORD flags, POINT at) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        SendInput(1, &input, sizeof(input));
-        Pump(30);
-    };
-    mouse(0, from);
-    mouse(MOUSEEVENTF_LEFTDOWN, from);
+    MoveCursorTo(from);
+    MouseAt(MOUSEEVENTF_LEFTDOWN, from);
+    Pump(50);
     const int steps = 10;
-    for (int i = 1; i <= steps; ++i)
-        mouse(0, {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-    mouse(MOUSEEVENTF_LEFTUP, to);
+    for (int i = 1; i <= steps; ++i) {
+        MouseAt(0, {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+        Pump(30);
+    }
+    MouseAt(MOUSEEVENTF_LEFTUP, to);
     Pump(100);
 }
 
