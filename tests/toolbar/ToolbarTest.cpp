@@ -314,3 +314,16 @@ TEST_F(ToolbarTest, PageButtonsShowTheirTipsAndThePinNone)
     EXPECT_FALSE(test::WaitUntil([&] { return VisibleTip(program) != nullptr; }, 1500))
         << "the pin shows the tip " << TipText(program);
 }
+
+TEST_F(ToolbarTest, ThePageButtonsStandInTheirBandBesideItsHeader)
+{
+    StartShown();
+    HWND rebar = GetParent(program.PageToolbar());
+    RECT borders = {};
+    program.SendWithBuffer(rebar, RB_GETBANDBORDERS, 0, &borders, sizeof(borders));
+    RECT toolbar;
+    GetWindowRect(program.PageToolbar(), &toolbar);
+    MapWindowPoints(nullptr, rebar, reinterpret_cast<POINT*>(&toolbar), 2);
+    EXPECT_GT(borders.left, 0) << "the band has a header with its text";
+    EXPECT_GE(toolbar.left, borders.left) << "no button lies under the band's header";
+}
