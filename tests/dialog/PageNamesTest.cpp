@@ -1,0 +1,77 @@
+// The page name rules, and the page's font description for the font chooser.
+#include "store/Page.h"
+#include "store/PageNames.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+TEST(PageNamesTest, ReplaceCharsReplacesEveryByteOfTheSet)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"a/b:c", "a.b.c"},
+        {"/\\:*?\"<>|", "........."},
+        {"plain name", "plain name"},
+        {"", ""},
+        // Byte by byte: the second byte of a double-byte character is replaced too.
+        {"x\x83\x5Cy", "x\x83.y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        char text[64];
+        strcpy(text, c.text);
+        ReplaceChars(text, FileNameForbiddenChars, '.');
+        EXPECT_STREQ(c.expected, text);
+    }
+    char text[] = "a/b";
+    ReplaceChars(text, nullptr, '.');
+    EXPECT_STREQ("a/b", text) << "no set, no change";
+    ReplaceChars(nullptr, FileNameForbiddenChars, '.');   // must not fail
+}
+
+TEST(PageNamesTest, DeviceNamesInAnyCaseAndWithAnExtensionAreReserved)
+{
+    for (const char* name : {"CON", "con", "Prn", "AUX", "nul", "COM1", "com9", "LPT1", "lpt9", "con.txt", "NUL.a.b",
+                             "aux ", "Com1 .old",
+                             "COM\xB9", "lpt\xB3"})   // superscript one and three in code page 1252
+        EXPECT_TRUE(IsReservedDeviceName(name)) << "'" << name << "'";
+    for (const char* name : {"", "CO", "CONS", "Console", "COM", "COM10", "LPT", "LPTA", "XCON", "a.CON",
+                             "notes"})
+        EXPECT_FALSE(IsReservedDeviceName(name)) << "'" << name << "'";
+}
+
+TEST(PageNamesTest, NamesDifferingOnlyInCaseAreTheSame)
+{
+    EXPECT_TRUE(SameNameIgnoringCase("Notes", "nOTES"));
+    EXPECT_TRUE(SameNameIgnoringCase("a.b.c", "A.B.C"));
+    EXPECT_FALSE(SameNameIgnoringCase("Notes", "Notes2"));
+    EXPECT_FALSE(SameNameIgnoringCase("Notes", "Note"));
+}
+
+TEST(PageFontTest, AFaceNameTooLongForTheFontIsCutToFit)
+{
+    // The description, and what lies behind it, which must stay untouched.
+    struct {
+        LOGFONTA font;
+        char after[16];
+    } target;
+    memset(&target, 0x7F, sizeof(target));
+    Page page;
+    const std::string face(41, 'F');
+    page.SetFaceName(face.c_str());
+    page.fontHeight = -20;
+    page.fontWeight = FW_BOLD;
+    page.fontItalic = 1;
+    page.fontCharSet = RUSSIAN_CHARSET;
+    page.DescribeFont(target.font);
+    EXPECT_EQ(face.substr(0, 31), target.font.lfFaceName);
+    EXPECT_EQ(-20, target.font.lfHeight);
+    EXPECT_EQ(FW_BOLD, target.font.lfWeight);
+    EXPECT_EQ(1, target.font.lfItalic);
+    EXPECT_EQ(RUSSIAN_CHARSET, target.font.lfCharSet);
+    EXPECT_EQ(0, target.font.lfWidth);
+    EXPECT_EQ(0, target.font.lfQuality);
+    EXPECT_EQ(std::string(16, '\x7F'), std::string(target.after, 16));
+}
