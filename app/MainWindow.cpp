@@ -262,6 +262,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             HideMainWindow(window);
         return 0;
     case WM_EXITSIZEMOVE: OnExitSizeMove(window); return 0;
+    // The window gets the focus back when a dialog or message box closes:
+    // the text is what the user types into.
+    case WM_SETFOCUS: SetFocus(gAppState->editControl); return 0;
     case WM_HOTKEY: ShowMainWindow(window); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION: OnEndSession(static_cast<BOOL>(wParam)); return 0;

@@ -137,3 +137,19 @@ TEST_F(MainWindowTest, ClosingKeepsTextTypedSinceTheLastSwitch)
     EXPECT_TRUE(test::WaitUntil([&] { return again.EditText() == "typed, then closed"; }));
     ASSERT_TRUE(again.Close());
 }
+
+TEST_F(MainWindowTest, AfterAMessageBoxTypingGoesOnInTheText)
+{
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    test::TypeText("before ");
+    test::PressKeys({VK_MENU, VK_DELETE});
+    HWND question = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (question = test::FindDialog(program.ProcessId())) != nullptr; }));
+    test::PressKeys({'N'});
+    ASSERT_TRUE(test::WaitUntil([&] { return !test::FindDialog(program.ProcessId()); }));
+    test::TypeText("after");
+    EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == "before after"; })) << program.EditText();
+    ASSERT_TRUE(program.Close());
+}
