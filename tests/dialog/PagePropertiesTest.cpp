@@ -151,10 +151,12 @@ TEST_F(PagePropertiesTest, ThePageMenuOfATabEditsThatPage)
     RECT tab = program.TabRect(1);
     test::ClickWindow(program.Tabs(), {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2}, true);
     ASSERT_TRUE(test::WaitUntil([this] { return !test::ProcessWindows(program.ProcessId(), "#32768").empty(); }));
-    // Add, delete, edit: the third item.
-    test::PressKeys({VK_DOWN});
-    test::PressKeys({VK_DOWN});
-    test::PressKeys({VK_DOWN});
+    // The menu window shows before its loop takes keys.
+    test::Pump(300);
+    // End goes to the last item, "save", whatever item the pointer rests on;
+    // one up, past the separator, is "edit".
+    test::PressKeys({VK_END});
+    test::PressKeys({VK_UP});
     test::PressKeys({VK_RETURN});
     ASSERT_TRUE(dialog.Attach());
     EXPECT_EQ("Info", dialog.Name());

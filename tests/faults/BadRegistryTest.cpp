@@ -1,0 +1,280 @@
+// Bad registry data, generated from a seed: values of the wrong type or size,
+// extreme numbers, odd face names and subkey names. The program starts, shows
+// a window the user can work in, and at exit writes a registry that it reads
+// back to the same pages.
+#include "FaultSupport.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+using namespace std::string_literals;
+
+struct RawValue {
+    DWORD type;
+    std::string bytes;
+    std::string what;
+};
+
+std::string Bytes(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof(value)); }
+// A string value of chars characters and its terminator.
+std::string Chars(size_t chars, char letter = 'F') { return std::string(chars, letter) + '\0'; }
+
+// Every main and page number value is tried with each of these.
+const std::vector<RawValue>& NumberVariants()
+{
+    static const std::vector<RawValue> variants = {
+        {REG_SZ, "123\0"s, "a string"},
+        {REG_BINARY, Bytes(77), "binary"},
+        {REG_MULTI_SZ, "1\0" "2\0\0"s, "a multi-string"},
+        {REG_QWORD, Bytes(5) + Bytes(6), "a qword"},
+        {REG_EXPAND_SZ, "%TEMP%\0"s, "an expandable string"},
+        {REG_DWORD, "", "0 bytes"},
+        {REG_DWORD, "\x05\x06\x07"s, "3 bytes"},
+        {REG_DWORD, "\x05\x06\x07\x08\x09"s, "5 bytes"},
+        {REG_DWORD, std::string(1024, '\x7f'), "1 KB"},
+        {REG_DWORD, Bytes(0), "0"},
+        {REG_DWORD, Bytes(0xFFFFFFFF), "-1"},
+        {REG_DWORD, Bytes(0x80000000), "-2^31"},
+        {REG_DWORD, Bytes(0x7FFFFFFF), "2^31-1"},
+        {REG_DWORD, Bytes(static_cast<DWORD>(-5000)), "-5000"},
+        {REG_DWORD, Bytes(100000), "100000"},
+        {REG_NONE, "", "no type and no bytes"},
+    };
+    return variants;
+}
+
+const std::vector<RawValue>& FaceVariants()
+{
+    static const std::vector<RawValue> variants = {
+        {REG_SZ, "", "0 bytes"},
+        {REG_SZ, "\0"s, "empty"},
+        {REG_SZ, Chars(31), "31 characters"},
+        {REG_SZ, Chars(32), "32 characters"},
+        {REG_SZ, Chars(41), "41 characters"},
+        {REG_SZ, Chars(42), "42 characters"},
+        {REG_SZ, Chars(300), "300 characters"},
+        {REG_SZ, "\x80\x9f\xa0\xc0\xdf\xe0\xff\0"s, "bytes 0x80 to 0xFF"},
+        {REG_DWORD, Bytes(0x41414141), "a number"},
+        {REG_BINARY, std::string(42, 'B'), "42 bytes without a terminator"},
+        {REG_MULTI_SZ, "Arial\0Courier New\0\0"s, "a multi-string"},
+    };
+    return variants;
+}
+
+// Subkey names of "pages". A backslash makes a nested key: only its first
+// part is a subkey of "pages".
+const std::vector<std::string>& NameVariants()
+{
+    static const std::vector<std::string> names = {
+        "slash/name", "colon:name", "star*name", "ask?name", "quote\"name", "less<name", "more>name",
+        "bar|name", "back\\slash", "twin:one", "twin?one", ".", "..", "...", std::string(41, 'n'),
+        std::string(42, 'n'), std::string(255, 'n'), "NUL", "AUX", "COM1", "con.notes", "lpt1 ",
+    };
+    return names;
+}
+
+const char* const mainValues[] = {"x", "y", "width", "height", "language", "version"};
+const char* const pageNumbers[] = {"SelectBegin", "SelectEnd", "FirstLine", "FontHeight",
+                                   "FontWeight",  "FontItalic", "FontCharSet"};
+constexpr int Runs = 16;
+
+// The names the program makes of the subkeys it finds: at most 41
+// characters, the nine file-name characters made dots, no name twice.
+std::vector<std::string> ExpectedPages(const std::vector<std::string>& subkeys)
+{
+    std::vector<std::string> pages;
+    for (std::string name : subkeys) {
+        if (name.size() > 41)
+            continue;
+        std::replace_if(name.begin(), name.end(), [](char c) { return strchr("/\\:*?\"<>|", c) != nullptr; }, '.');
+        bool twin = std::any_of(pages.begin(), pages.end(),
+                                [&](const std::string& page) { return lstrcmpiA(page.c_str(), name.c_str()) == 0; });
+        if (!twin)
+            pages.push_back(name);
+    }
+    if (pages.empty())
+        pages = {"Main", "Info", "Temp"};
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+// One run's registry and page files.
+class GeneratedRegistry {
+public:
+    GeneratedRegistry(int run, const std::string& folder) : run(run), folder(folder), random(faults::Seed() + run)
+    {
+        const auto& numbers = NumberVariants();
+        for (size_t k = 0; k < ARRAYSIZE(mainValues); ++k)
+            Write(test::MainKey, mainValues[k], numbers[(run + k) % numbers.size()]);
+        // Across the runs every page value meets every variant.
+        for (int j = 0; j < 4; ++j) {
+            std::string page = j == 0 ? "!shown " + std::to_string(run) : "page " + std::to_string(run) + "-" +
+                                                                          std::to_string(j);
+            for (size_t k = 0; k < ARRAYSIZE(pageNumbers); ++k)
+                Write(test::PageKey(page), pageNumbers[k], numbers[(run * 4 + j + k * 3) % numbers.size()]);
+            Write(test::PageKey(page), "FontName", FaceVariants()[(run * 4 + j) % FaceVariants().size()]);
+            AddFile(page);
+        }
+        for (int n = 0; n < 2; ++n) {
+            const std::string& name = NameVariants()[(run * 2 + n) % NameVariants().size()];
+            Write(test::PageKey(name), "FontWeight", {REG_DWORD, Bytes(700), "a plain value"});
+            AddFile(name);
+        }
+        WriteRandomPage();
+    }
+
+    int Cases() const { return cases; }
+    std::string Description() const { return description.str(); }
+    // The page files as the run left them: name -> bytes.
+    const std::map<std::string, std::string>& Files() const { return files; }
+
+private:
+    void Write(const std::string& key, const char* value, const RawValue& raw)
+    {
+        test::WriteRaw(key, value, raw.type, raw.bytes);
+        description << key.substr(key.rfind('\\') + 1) << " " << value << ": " << raw.what << "\n";
+        ++cases;
+    }
+
+    // Random bytes of a random type for every page value.
+    void WriteRandomPage()
+    {
+        std::string key = test::PageKey("random " + std::to_string(run));
+        const DWORD types[] = {REG_DWORD, REG_BINARY, REG_SZ};
+        auto value = [&](size_t longest) {
+            RawValue raw{types[random() % 3], "", "random"};
+            size_t size = random() % (longest + 1);
+            for (size_t i = 0; i < size; ++i)
+                raw.bytes += static_cast<char>(random() % 256);
+            return raw;
+        };
+        for (const char* name : pageNumbers)
+            Write(key, name, value(8));
+        Write(key, "FontName", value(60));
+        AddFile("random " + std::to_string(run));
+    }
+
+    // A text file for the page the name makes, unless that is a device.
+    void AddFile(std::string name)
+    {
+        if (name.size() > 41 || name.find('\\') != std::string::npos)
+            return;
+        std::replace_if(name.begin(), name.end(), [](char c) { return strchr("/:*?\"<>|", c) != nullptr; }, '.');
+        std::string base = name.substr(0, name.find('.'));
+        while (!base.empty() && base.back() == ' ')
+            base.pop_back();
+        for (const char* device : {"NUL", "AUX", "CON", "PRN", "COM1", "LPT1"}) {
+            if (lstrcmpiA(base.c_str(), device) == 0)
+                return;
+        }
+        files[name] = "text of " + name;
+        test::WriteFileBytes(folder + "\\" + name + ".txt", files[name]);
+    }
+
+    int run;
+    std::string folder;
+    std::mt19937 random;
+    int cases = 0;
+    std::ostringstream description;
+    std::map<std::string, std::string> files;
+};
+
+std::vector<std::string> SortedTabs(const test::Program& program)
+{
+    std::vector<std::string> tabs;
+    for (int i = 0; i < program.TabCount(); ++i)
+        tabs.push_back(program.TabText(i));
+    std::sort(tabs.begin(), tabs.end());
+    return tabs;
+}
+
+// The edit control shows at least a few words on the screen.
+bool Usable(const test::Program& program, std::string& why)
+{
+    RECT edit, screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, shown;
+    GetWindowRect(program.Edit(), &edit);
+    IntersectRect(&shown, &edit, &screen);
+    std::ostringstream text;
+    text << "the text area is " << edit.right - edit.left << " x " << edit.bottom - edit.top << " at " << edit.left
+         << ", " << edit.top << "; " << shown.right - shown.left << " x " << shown.bottom - shown.top
+         << " of it on the screen";
+    why = text.str();
+    return shown.right - shown.left >= 60 && shown.bottom - shown.top >= 30;
+}
+
+std::string FileText(const std::string& path)
+{
+    std::string bytes;
+    return test::ReadFileBytes(path, bytes) ? bytes : "<none>";
+}
+
+class BadRegistryTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { test::ResetRegistry(); }
+    void TearDown() override { test::ResetRegistry(); }
+    test::ScratchFolder folder;
+};
+}
+
+TEST_P(BadRegistryTest, StartsUsableAndWritesWhatItReadsBack)
+{
+    const int run = GetParam();
+    faults::Tally tally("bad registry data, run " + std::to_string(run + 1) + " of " + std::to_string(Runs));
+    GeneratedRegistry registry(run, folder.Path());
+    tally.tried = registry.Cases();
+    const std::vector<std::string> expected = ExpectedPages(test::SubkeyNames(test::PagesKey));
+
+    std::string shown;
+    {
+        test::Program program(folder.Path());
+        bool started = program.Start();
+        tally.crashes += !started && !program.Running();
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(faults::Responsive(program.Window()));
+        EXPECT_TRUE(program.ShowByHotKey());
+        EXPECT_EQ(expected, SortedTabs(program));
+        std::string why;
+        EXPECT_TRUE(Usable(program, why)) << why;
+
+        shown = program.TabText(0);
+        auto file = registry.Files().find(shown);
+        std::string text = file != registry.Files().end() ? file->second : "";
+        EXPECT_EQ(text, faults::EditText(program.Edit())) << "page " << shown;
+        test::PressKeys({VK_CONTROL, VK_END});
+        test::TypeText("q");
+        EXPECT_TRUE(test::WaitUntil([&] { return faults::EditText(program.Edit()) == text + "q"; }));
+        bool closed = program.Close();
+        tally.crashes += !closed || program.ExitCode() != 0;
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(0u, program.ExitCode());
+    }
+    for (const auto& file : registry.Files()) {
+        std::string expectedText = file.second + (file.first == shown ? "q" : "");
+        std::string now = FileText(folder.File(file.first + ".txt"));
+        tally.bytesLost += static_cast<long long>(expectedText.size() - faults::SameBytes(expectedText, now));
+        EXPECT_EQ(expectedText, now) << "page " << file.first;
+    }
+    const std::string written = faults::RegistrySnapshot();
+
+    {
+        test::Program again(folder.Path());
+        bool started = again.Start();
+        tally.crashes += !started && !again.Running();
+        ASSERT_TRUE(started);
+        EXPECT_EQ(expected, SortedTabs(again)) << "the same pages come back";
+        bool closed = again.Close();
+        tally.crashes += !closed || again.ExitCode() != 0;
+        ASSERT_TRUE(closed);
+    }
+    EXPECT_EQ(written, faults::RegistrySnapshot()) << "what it wrote, it reads back and writes the same";
+    EXPECT_EQ(0, tally.crashes);
+    EXPECT_EQ(0, tally.bytesLost);
+    if (HasFailure())
+        std::cout << "run " << run + 1 << ", seed " << faults::Seed() << ", held:\n" << registry.Description();
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, BadRegistryTest, ::testing::Range(0, Runs));

@@ -1,0 +1,156 @@
+// Contention: many starts at once, the hot key held elsewhere, a second start
+// while the first waits minimised and hidden.
+#include "FaultSupport.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+// Scroll Lock registered by the test process, as another program would hold it.
+class HeldHotKey {
+public:
+    HeldHotKey() : held(RegisterHotKey(nullptr, Id, 0, VK_SCROLL) != 0) {}
+    ~HeldHotKey() { Release(); }
+    bool Held() const { return held; }
+    void Release()
+    {
+        if (held)
+            UnregisterHotKey(nullptr, Id);
+        held = false;
+    }
+private:
+    static constexpr int Id = 0x5152;
+    bool held;
+};
+
+std::string WindowState(HWND window)
+{
+    GUITHREADINFO focus = {};
+    focus.cbSize = sizeof(focus);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &focus);
+    char name[64] = "";
+    GetClassNameA(focus.hwndFocus, name, ARRAYSIZE(name));
+    return std::string("visible ") + (IsWindowVisible(window) ? "yes" : "no") + ", minimised " +
+           (IsIconic(window) ? "yes" : "no") + ", in front " + (GetForegroundWindow() == window ? "yes" : "no") +
+           ", focus in " + (focus.hwndFocus ? name : "nothing");
+}
+
+class ContentionTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetRegistry(); }
+    void TearDown() override { test::ResetRegistry(); }
+
+    std::string Text(const char* page) const
+    {
+        std::string bytes;
+        return test::ReadFileBytes(folder.File(std::string(page) + ".txt"), bytes) ? bytes : "<none>";
+    }
+    // Bytes of expected that the page's file does not hold once the wait is over.
+    size_t LostFrom(const char* page, const std::string& expected) const
+    {
+        test::WaitUntil([&] { return Text(page) == expected; });
+        return expected.size() - faults::SameBytes(expected, Text(page));
+    }
+
+    test::ScratchFolder folder;
+};
+}
+
+TEST_F(ContentionTest, TwentyStartsAtOnceLeaveOneInstanceThatKeepsWorking)
+{
+    faults::Tally tally("contention, 20 starts at once");
+    test::Program copy(folder.Path());   // puts quirpad.exe into the folder
+    std::vector<std::unique_ptr<faults::Process>> starts;
+    for (int i = 0; i < 20; ++i)
+        starts.push_back(std::make_unique<faults::Process>(folder.File("quirpad.exe"), folder.Path()));
+    tally.tried = static_cast<int>(starts.size());
+    auto running = [&] {
+        int count = 0;
+        for (const auto& start : starts)
+            count += start->Running();
+        return count;
+    };
+    // Every start but one ends at once; the wait only bounds a slow machine.
+    test::WaitUntil([&] { return running() <= 1; }, 15000);
+    std::vector<HWND> windows;
+    for (const auto& start : starts) {
+        if (!start->Running() && start->ExitCode() != 0)
+            ++tally.crashes;
+        for (HWND window : test::ProcessWindows(start->Id(), "QUIRPAD"))
+            windows.push_back(window);
+    }
+    EXPECT_EQ(0, tally.crashes) << "every later start ends with exit code 0";
+    ASSERT_EQ(1, running()) << "exactly one instance runs";
+    ASSERT_EQ(1u, windows.size());
+
+    HWND window = windows[0];
+    ASSERT_TRUE(faults::ShowByHotKey(window));
+    const std::string typed = "one instance";
+    test::TypeText(typed);
+    test::PressKeys({VK_CONTROL, VK_TAB});
+    tally.bytesLost = LostFrom("Main", typed);
+    EXPECT_EQ(0, tally.bytesLost);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(test::WaitUntil([&] { return running() == 0; }));
+    EXPECT_EQ(3u, test::SubkeyNames(test::PagesKey).size());
+}
+
+TEST_F(ContentionTest, WithTheHotKeyHeldElsewhereTheProgramRunsOnWithoutIt)
+{
+    faults::Tally tally("contention, hot key held by another process");
+    HeldHotKey hotKey;
+    ASSERT_TRUE(hotKey.Held());
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ++tally.tried;
+    ASSERT_NE("", faults::WaitForWarning(program.ProcessId())) << "one warning at start";
+    ASSERT_TRUE(faults::DismissBox(program.ProcessId()));
+    ASSERT_TRUE(test::WaitUntil([&] { return IsWindowVisible(program.Window()) && IsIconic(program.Window()); }));
+
+    // Twice brought forward by a second start, typed into, and put away.
+    std::string typed;
+    for (const char* part : {"first ", "second"}) {
+        ++tally.tried;
+        EXPECT_EQ(0u, test::RunToEnd(folder.File("quirpad.exe"), folder.Path()));
+        ASSERT_TRUE(test::WaitUntil([&] { return program.IsShown(); })) << part;
+        EXPECT_TRUE(test::WaitUntil([&] { return program.Focus() == program.Edit(); }))
+            << "typing goes into the text; " << part << ": " << WindowState(program.Window());
+        test::PressKeys({VK_CONTROL, VK_END});
+        test::TypeText(part);
+        typed += part;
+        test::PressKeys({VK_ESCAPE});
+        ASSERT_TRUE(test::WaitUntil([&] { return IsIconic(program.Window()); })) << part;
+        EXPECT_TRUE(IsWindowVisible(program.Window())) << "stays on the task bar: " << part;
+        EXPECT_FALSE(faults::FindWarning(program.ProcessId())) << "the warning came once only";
+    }
+    tally.bytesLost = LostFrom("Main", typed);
+    EXPECT_EQ(0, tally.bytesLost);
+    hotKey.Release();
+    ASSERT_TRUE(program.Close());
+    tally.crashes += program.ExitCode() != 0;
+    EXPECT_EQ(0u, program.ExitCode());
+    EXPECT_EQ(3u, test::SubkeyNames(test::PagesKey).size());
+}
+
+TEST_F(ContentionTest, ASecondStartRestoresTheMinimisedHiddenWindowReadyForTyping)
+{
+    faults::Tally tally("contention, second start while minimised and hidden");
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    test::TypeText("before ");
+    test::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(program.Window()) && IsIconic(program.Window()); }));
+
+    ++tally.tried;
+    EXPECT_EQ(0u, test::RunToEnd(folder.File("quirpad.exe"), folder.Path()));
+    ASSERT_TRUE(test::WaitUntil([&] { return program.IsShown(); }));
+    EXPECT_TRUE(test::WaitUntil([&] { return program.Focus() == program.Edit(); }))
+        << "typing goes into the text; " << WindowState(program.Window());
+    test::TypeText("after");
+    test::PressKeys({VK_CONTROL, VK_TAB});
+    tally.bytesLost = LostFrom("Main", "before after");
+    EXPECT_EQ(0, tally.bytesLost);
+    ASSERT_TRUE(program.Close());
+    tally.crashes += program.ExitCode() != 0;
+}

@@ -1,0 +1,228 @@
+// Fault-test helpers.
+#include "FaultSupport.h"
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+namespace faults {
+
+Tally::~Tally()
+{
+    std::cout << scenario << ": tried " << tried << ", crashes " << crashes << ", bytes lost " << bytesLost
+              << std::endl;
+}
+
+uint32_t Seed()
+{
+    char text[32];
+    if (GetEnvironmentVariableA("QUIRPAD_FAULT_SEED", text, ARRAYSIZE(text)))
+        return static_cast<uint32_t>(strtoul(text, nullptr, 0));
+    return 20240321u;
+}
+
+std::string Lines(char letter, size_t size)
+{
+    std::string line(62, letter);
+    line += "\r\n";
+    std::string text;
+    text.reserve(size);
+    while (text.size() + line.size() <= size)
+        text += line;
+    text.append(size - text.size(), letter);
+    return text;
+}
+
+size_t SameBytes(const std::string& expected, const std::string& actual)
+{
+    auto end = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
+    return static_cast<size_t>(end.first - expected.begin());
+}
+
+bool Responsive(HWND window, DWORD timeoutMs)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+HWND FindWarning(DWORD processId)
+{
+    return test::FindDialog(processId, "Warning");
+}
+
+std::string WaitForWarning(DWORD processId, DWORD timeoutMs)
+{
+    HWND box = nullptr;
+    if (!test::WaitUntil([&] { return (box = FindWarning(processId)) != nullptr; }, timeoutMs))
+        return "";
+    test::Pump(50);   // the box fills its texts after it shows
+    return test::DialogText(box);
+}
+
+bool DismissBox(DWORD processId)
+{
+    HWND box = test::FindDialog(processId);
+    if (!box)
+        return false;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return test::WaitUntil([&] { return !IsWindow(box); });
+}
+
+size_t TextLength(HWND edit, DWORD timeoutMs)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, timeoutMs, &length))
+        return ~size_t(0);
+    return length;
+}
+
+std::string EditText(HWND edit, DWORD timeoutMs)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, timeoutMs, &length))
+        return "<no answer>";
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(edit, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL,
+                             timeoutMs, &copied))
+        return "<no answer>";
+    text.resize(copied);
+    return text;
+}
+
+std::vector<std::string> TemporaryFiles(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : test::FilesIn(folder)) {
+        if (name.size() >= 4 && lstrcmpiA(name.c_str() + name.size() - 4, ".tmp") == 0)
+            found.push_back(name);
+    }
+    return found;
+}
+
+std::string TestName(const std::string& words)
+{
+    std::string name;
+    bool capital = true;
+    for (char c : words) {
+        if (!isalnum(static_cast<unsigned char>(c))) {
+            capital = true;
+            continue;
+        }
+        name += capital ? static_cast<char>(toupper(static_cast<unsigned char>(c))) : c;
+        capital = false;
+    }
+    return name;
+}
+
+bool IsWine()
+{
+    return GetProcAddress(GetModuleHandleA("ntdll"), "wine_get_version") != nullptr;
+}
+
+Process::Process(const std::string& exe, const std::string& folder)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    if (!CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &info))
+        info = {};
+}
+
+Process::~Process()
+{
+    if (!info.hProcess)
+        return;
+    if (Running()) {
+        TerminateProcess(info.hProcess, 99);
+        WaitForSingleObject(info.hProcess, 5000);
+    }
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+}
+
+bool Process::Running() const
+{
+    return info.hProcess && WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+DWORD Process::ExitCode() const
+{
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info.hProcess, &code);
+    return code;
+}
+
+bool ShownWithEditFocus(HWND window)
+{
+    GUITHREADINFO focus = {};
+    focus.cbSize = sizeof(focus);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &focus);
+    return IsWindowVisible(window) && !IsIconic(window) && GetForegroundWindow() == window &&
+           focus.hwndFocus == GetDlgItem(window, 1041);
+}
+
+bool ShowByHotKey(HWND window)
+{
+    test::PressKeys({VK_SCROLL});
+    bool shown = test::WaitUntil([&] { return ShownWithEditFocus(window); });
+    test::PressKeys({VK_SCROLL});   // the light as it was
+    return shown;
+}
+
+namespace {
+void SnapshotKey(HKEY parent, const std::string& path, std::string& out)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(parent, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    out += "[" + path + "]\n";
+    std::vector<std::string> lines;
+    for (DWORD i = 0;; ++i) {
+        char name[512];
+        DWORD nameLength = ARRAYSIZE(name);
+        BYTE data[4096];
+        DWORD size = sizeof(data);
+        DWORD type = 0;
+        LONG result = RegEnumValueA(key, i, name, &nameLength, nullptr, &type, data, &size);
+        if (result == ERROR_NO_MORE_ITEMS)
+            break;
+        if (result != ERROR_SUCCESS)
+            continue;
+        char head[600];
+        snprintf(head, ARRAYSIZE(head), "%s type %lu:", name, type);
+        std::string line = head;
+        for (DWORD b = 0; b < size; ++b) {
+            char hex[4];
+            snprintf(hex, ARRAYSIZE(hex), " %02x", data[b]);
+            line += hex;
+        }
+        lines.push_back(line + "\n");
+    }
+    std::vector<std::string> children;
+    for (DWORD i = 0;; ++i) {
+        char name[512];
+        DWORD length = ARRAYSIZE(name);
+        if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        children.push_back(name);
+    }
+    RegCloseKey(key);
+    std::sort(lines.begin(), lines.end());
+    std::sort(children.begin(), children.end());
+    for (const std::string& line : lines)
+        out += line;
+    for (const std::string& child : children)
+        SnapshotKey(parent, path + "\\" + child, out);
+}
+}
+
+std::string RegistrySnapshot()
+{
+    std::string out;
+    SnapshotKey(HKEY_CURRENT_USER, test::MainKey, out);
+    return out;
+}
+
+}

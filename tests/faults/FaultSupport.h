@@ -1,0 +1,84 @@
+// Helpers of the fault tests: the tally each scenario reports, seeded cases,
+// large texts, and checks on a running quirpad.exe.
+#pragma once
+#include "TestSupport.h"
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace faults {
+
+// What a scenario tried and what it lost; printed when the scenario ends as
+// "<scenario>: tried N, crashes C, bytes lost L".
+class Tally {
+public:
+    explicit Tally(std::string scenario) : scenario(std::move(scenario)) {}
+    ~Tally();
+    Tally(const Tally&) = delete;
+    Tally& operator=(const Tally&) = delete;
+    int tried = 0;
+    int crashes = 0;
+    long long bytesLost = 0;
+private:
+    std::string scenario;
+};
+
+// The seed of every generated case: QUIRPAD_FAULT_SEED when set, else a fixed
+// one, so a failing run can be repeated exactly.
+uint32_t Seed();
+
+// CRLF-separated lines of one letter, exactly size bytes long.
+std::string Lines(char letter, size_t size);
+
+// Bytes of the longest common prefix of two texts: what survived of expected.
+size_t SameBytes(const std::string& expected, const std::string& actual);
+
+// The program answers messages within timeoutMs (it is neither hung nor gone).
+bool Responsive(HWND window, DWORD timeoutMs = 5000);
+
+// The warning box that the program shows for text it could not write, or null.
+HWND FindWarning(DWORD processId);
+// Waits for that box and returns its text; "" when none came.
+std::string WaitForWarning(DWORD processId, DWORD timeoutMs = 5000);
+// Answers the program's open message box with OK and waits until it is gone.
+bool DismissBox(DWORD processId);
+
+// Length of the text of the program's edit control, or ~0u when it does not answer.
+size_t TextLength(HWND edit, DWORD timeoutMs = 30000);
+// Text of the program's edit control, read with a bounded wait.
+std::string EditText(HWND edit, DWORD timeoutMs = 30000);
+
+// Files of a folder whose names end in ".tmp".
+std::vector<std::string> TemporaryFiles(const std::string& folder);
+
+// Words as one capitalised test name: "hidden after typing" -> HiddenAfterTyping.
+std::string TestName(const std::string& words);
+
+// Running under Wine rather than Windows.
+bool IsWine();
+
+// A started process of the program that the test ends itself.
+class Process {
+public:
+    Process(const std::string& exe, const std::string& folder);
+    ~Process();   // kills it if it still runs
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    bool Started() const { return info.hProcess != nullptr; }
+    bool Running() const;
+    DWORD ExitCode() const;   // STILL_ACTIVE while it runs
+    DWORD Id() const { return info.dwProcessId; }
+private:
+    PROCESS_INFORMATION info = {};
+};
+
+// Shows a program's main window with Scroll Lock, as Program::ShowByHotKey does.
+bool ShowByHotKey(HWND window);
+// The window is visible, restored, in front and its edit control has the focus.
+bool ShownWithEditFocus(HWND window);
+
+// Registry subtree of the program as text: every key, value name, type and
+// bytes, in a fixed order, to compare what two runs wrote.
+std::string RegistrySnapshot();
+
+}
