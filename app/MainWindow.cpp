@@ -18,30 +18,6 @@ constexpr int PinHeight = 20;
 // Shared by every tool-tip request: 39 characters and the terminator.
 char gTipText[40];
 
-LRESULT OnCreate(HWND window)
-{
-    AppState& app = *gAppState;
-    HINSTANCE own = reinterpret_cast<HINSTANCE>(GetWindowLongA(window, GWL_HINSTANCE));
-    app.editControl = CreateWindowExA(0, "EDIT", nullptr,
-                                      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
-                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(IDC_PAGE_EDIT), own, nullptr);
-    app.tabControl = CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_VISIBLE | TCS_VERTICAL | TCS_HOTTRACK,
-                                     0, 0, 0, 0, window, reinterpret_cast<HMENU>(IDC_PAGE_TABS), app.instance, nullptr);
-    if (!app.tabControl)
-        return 0;
-    for (int i = 0; i < app.pageList.GetCount(); ++i) {
-        TCITEMA tab = {};
-        tab.mask = TCIF_TEXT | TCIF_IMAGE;
-        tab.pszText = app.pageList.GetAt(i)->name;
-        tab.iImage = -1;
-        SendMessageA(app.tabControl, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
-    }
-    app.SelectPage(app.pageList.currentIndex);
-    app.rebar = CreateRebar(window);
-    app.pinToolbar = CreatePinToolbar(window);
-    return 0;
-}
-
 LRESULT OnSize(WPARAM kind, int width, int height)
 {
     // A minimised window shows no children, and the restore brings the same
@@ -57,6 +33,37 @@ LRESULT OnSize(WPARAM kind, int width, int height)
     SendMessageA(app.tabControl, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
     MoveWindow(app.editControl, display.left + 3, display.top + 23, display.right - display.left - 5,
                display.bottom - display.top - 24, TRUE);
+    return 0;
+}
+
+LRESULT OnCreate(HWND window)
+{
+    AppState& app = *gAppState;
+    HINSTANCE own = reinterpret_cast<HINSTANCE>(GetWindowLongA(window, GWL_HINSTANCE));
+    app.editControl = CreateWindowExA(0, "EDIT", nullptr,
+                                      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(IDC_PAGE_EDIT), own, nullptr);
+    app.tabControl = CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_VISIBLE | TCS_VERTICAL | TCS_HOTTRACK,
+                                     0, 0, 0, 0, window, reinterpret_cast<HMENU>(IDC_PAGE_TABS), app.instance, nullptr);
+    // No limit on what the user may type; the control's default stops at 32K.
+    SendMessageA(app.editControl, EM_SETLIMITTEXT, 0, 0);
+    if (!app.tabControl)
+        return 0;
+    for (int i = 0; i < app.pageList.GetCount(); ++i) {
+        TCITEMA tab = {};
+        tab.mask = TCIF_TEXT | TCIF_IMAGE;
+        tab.pszText = app.pageList.GetAt(i)->name;
+        tab.iImage = -1;
+        SendMessageA(app.tabControl, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
+    }
+    // The edit control takes its size before the first page goes in, so a long
+    // text is wrapped once, not again when the window is laid out.
+    RECT client;
+    GetClientRect(window, &client);
+    OnSize(SIZE_RESTORED, client.right, client.bottom);
+    app.SelectPage(app.pageList.currentIndex);
+    app.rebar = CreateRebar(window);
+    app.pinToolbar = CreatePinToolbar(window);
     return 0;
 }
 
@@ -83,7 +90,8 @@ LRESULT OnTabRightClick(HWND window)
     int index = static_cast<int>(SendMessageA(app.tabControl, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (index < 0)
         return 1;
-    if (!SaveBeforeReselect() || !app.SelectPage(index))
+    bool again = index == app.pageList.currentIndex;
+    if ((again && !SaveBeforeReselect()) || !app.SelectPage(index))
         return 1;
     TrackPopupMenu(app.bookmarksMenu, TPM_NONOTIFY, cursor.x, cursor.y, 0, window, nullptr);
     return 1;
@@ -126,7 +134,8 @@ LRESULT OnNotify(HWND window, NMHDR& header)
 
 void MoveToPage(int target)
 {
-    if (SaveBeforeReselect())
+    // A page that is left is saved by SelectPage; one shown again must be saved first.
+    if (target != gAppState->pageList.currentIndex || SaveBeforeReselect())
         gAppState->SelectPage(target);
 }
 

@@ -41,6 +41,8 @@ bool AppState::SelectPage(int index)
     }
     SendMessageA(tabControl, TCM_SETCURSEL, pageList.currentIndex, 0);
     if (Page* page = pageList.GetCurrent()) {
+        // The font goes first, so the text is laid out once, in its own font.
+        page->ApplyFont(editControl);
         LoadPageText(*page);
         page->ApplyView(editControl);
     }

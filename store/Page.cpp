@@ -88,6 +88,34 @@ void Page::DescribeFont(LOGFONTA& font) const
     lstrcpynA(font.lfFaceName, faceName, LF_FACESIZE);
 }
 
+namespace {
+bool SameFont(const LOGFONTA& a, const LOGFONTA& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+}
+
+void Page::ApplyFont(HWND& control)
+{
+    LOGFONTA font;
+    DescribeFont(font);
+    // The control's font is the one the previous ApplyView made. It stays when
+    // it is this very font: a new font makes a wrapping edit control lay out
+    // its whole text again, seconds for a long page.
+    HGDIOBJ old = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
+    LOGFONTA current;
+    if (old && GetObjectA(old, sizeof(current), &current) == sizeof(current) && SameFont(current, font))
+        return;
+    if (old)
+        DeleteObject(old);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&font)), FALSE);
+}
+
 void Page::ApplyView(HWND& control)
 {
     SendMessageA(control, EM_LINESCROLL, 0, firstLine);
@@ -98,13 +126,7 @@ void Page::ApplyView(HWND& control)
     LRESULT moved = SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0) - top;
     if (moved != 0)
         SendMessageA(control, EM_LINESCROLL, 0, -moved);
-    // The control's font is the one the previous ApplyView made; it goes now.
-    HGDIOBJ old = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
-    if (old)
-        DeleteObject(old);
-    LOGFONTA font;
-    DescribeFont(font);
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&font)), FALSE);
+    ApplyFont(control);
     InvalidateRect(control, nullptr, TRUE);
 }
 

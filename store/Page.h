@@ -24,6 +24,8 @@ public:
     // Both take the variable that holds the control's handle.
     void CaptureView(HWND& editControl);
     void ApplyView(HWND& control);
+    // The font part of ApplyView: the control gets a font made from the page's.
+    void ApplyFont(HWND& control);
 
     // Fills a LOGFONTA from the font fields; a face name too long for
     // lfFaceName is cut to fit.

@@ -158,7 +158,14 @@ TEST_F(ViewTest, ApplyViewScrollsRelativelySelectsAndSetsTheFont)
 
     page.ApplyView(edit);   // again, without replacing the text: ten lines further
     EXPECT_EQ(20, SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+    EXPECT_EQ(font, reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0))) << "the same font stays";
+
+    page.fontItalic = 1;
+    page.ApplyView(edit);
     EXPECT_EQ(0u, GetObjectA(font, sizeof(described), &described)) << "the previous font was deleted";
+    ASSERT_TRUE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0)), sizeof(described),
+                           &described));
+    EXPECT_EQ(1, described.lfItalic);
 }
 
 TEST_F(ViewTest, CaptureViewRecordsWhatApplyViewSet)
