@@ -1,0 +1,281 @@
+// Where the time of a page switch and of start-up goes: the program's own
+// operations, run in this process the way start-up builds the program, each
+// step timed on its own.
+//   quirpad_profile
+#include "InProcessApp.h"
+#include "Subject.h"
+#include "TestSupport.h"
+#include "Texts.h"
+#include "app/AppState.h"
+#include "app/Commands.h"
+#include "app/MainWindow.h"
+#include "app/Startup.h"
+#include "res/resource.h"
+#include <commctrl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace bench {
+namespace {
+
+void Step(const char* what, const std::function<void()>& step)
+{
+    double begin = Now();
+    step();
+    printf("  %-58s %9.1f ms\n", what, Now() - begin);
+    fflush(stdout);
+}
+
+void WritePages(const test::ScratchFolder& folder, std::initializer_list<const char*> names, size_t size)
+{
+    test::ResetRegistry();
+    test::WriteDword(test::MainKey, "width", 350);
+    test::WriteDword(test::MainKey, "height", 450);
+    for (const char* name : names) {
+        test::WriteString(test::PageKey(name), "FontName", "Courier New");
+        test::WriteFileBytes(folder.File(std::string(name) + ".txt"), MakeText(name, size));
+    }
+}
+
+HFONT MakeFont(const char* face)
+{
+    LOGFONTA font = {};
+    font.lfHeight = -13;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(font.lfFaceName, face, LF_FACESIZE);
+    return CreateFontIndirectA(&font);
+}
+
+// A bare edit control of the program's style, and what each change costs it.
+void ProfileEditControl(size_t size, bool visible)
+{
+    printf("edit control of the program's style, %s, %s\n", SizeName(size).c_str(), visible ? "shown" : "hidden");
+    std::string text = MakeText("E", size);
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0), 0, 0, 360, 460, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND edit = CreateWindowExA(0, "EDIT", nullptr,
+                                WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0,
+                                300, 400, parent, nullptr, nullptr, nullptr);
+    HFONT courier = MakeFont("Courier New");
+    Step("SetWindowTextA, system font", [&] { SetWindowTextA(edit, text.c_str()); });
+    Step("WM_SETFONT Courier New with the text in", [&] { SendMessageA(edit, WM_SETFONT, (WPARAM)courier, FALSE); });
+    Step("SetWindowTextA, Courier New", [&] { SetWindowTextA(edit, text.c_str()); });
+    Step("SetWindowTextA empty", [&] { SetWindowTextA(edit, ""); });
+    Step("SetWindowTextA, Courier New, from empty", [&] { SetWindowTextA(edit, text.c_str()); });
+    Step("MoveWindow, same size", [&] { MoveWindow(edit, 0, 0, 300, 400, TRUE); });
+    Step("MoveWindow, 1 pixel narrower", [&] { MoveWindow(edit, 0, 0, 299, 400, TRUE); });
+    Step("MoveWindow, zero size", [&] { MoveWindow(edit, 0, 0, 0, 0, TRUE); });
+    Step("MoveWindow, back from zero size", [&] { MoveWindow(edit, 0, 0, 300, 400, TRUE); });
+    std::string copy(text.size() + 1, '\0');
+    Step("GetWindowTextA", [&] { GetWindowTextA(edit, &copy[0], static_cast<int>(copy.size())); });
+    DestroyWindow(parent);
+    DeleteObject(courier);
+}
+
+// One switch between two pages of size, modified or not, step by step as SelectPage takes it.
+void ProfileSwitch(size_t size)
+{
+    printf("page switch, pages of %s, the steps of MoveToPage and SelectPage\n", SizeName(size).c_str());
+    test::ScratchFolder folder;
+    WritePages(folder, {"A", "B"}, size);
+    test::InProcessApp program(folder.Path());
+    AppState& app = program.app;
+    ShowMainWindow(app.mainWindow);
+    test::Pump(200);
+    Step("whole switch, unmodified (CMD_PAGE_NEXT)", [&] { program.Command(CMD_PAGE_NEXT); });
+    Step("whole switch, unmodified (CMD_PAGE_NEXT)", [&] { program.Command(CMD_PAGE_NEXT); });
+    app.textModified = 1;
+    Step("whole switch, modified (CMD_PAGE_NEXT)", [&] { program.Command(CMD_PAGE_NEXT); });
+    test::Pump(100);
+
+    Page& page = *app.pageList.GetCurrent();
+    app.textModified = 1;
+    Step("SaveTextIfModified (MoveToPage)", [&] { app.SaveTextIfModified(); });
+    Step("SavePageText again (SelectPage: textModified still set)", [&] { app.SavePageText(page); });
+    Step("CaptureView", [&] { page.CaptureView(app.editControl); });
+    Step("TCM_SETCURSEL", [&] { SendMessageA(app.tabControl, TCM_SETCURSEL, 0, 0); });
+    Step("LoadPageText (SetWindowTextA)", [&] { app.LoadPageText(page); });
+    Step("ApplyView (scroll, selection, new font)", [&] { page.ApplyView(app.editControl); });
+    Step("ApplyView again", [&] { page.ApplyView(app.editControl); });
+    test::Pump(100);
+
+    // The same switch with the page's font kept when it is the one the control
+    // has, and the control's drawing held back while its text is replaced.
+    Page& next = *app.pageList.GetAt(1 - app.pageList.currentIndex);
+    Step("proposed: redraw off, LoadPageText, scroll and select, redraw on", [&] {
+        SendMessageA(app.editControl, WM_SETREDRAW, FALSE, 0);
+        app.LoadPageText(next);
+        SendMessageA(app.editControl, EM_LINESCROLL, 0, next.firstLine);
+        SendMessageA(app.editControl, EM_SETSEL, next.selectBegin, next.selectEnd);
+        SendMessageA(app.editControl, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(app.editControl, nullptr, TRUE);
+    });
+    Step("proposed, without holding the drawing back", [&] {
+        app.LoadPageText(next);
+        SendMessageA(app.editControl, EM_LINESCROLL, 0, next.firstLine);
+        SendMessageA(app.editControl, EM_SETSEL, next.selectBegin, next.selectEnd);
+    });
+    test::Pump(100);
+}
+
+// Hiding and showing as the hot key does, and the pieces of the show.
+void ProfileShow(size_t size)
+{
+    printf("hide and show, page of %s\n", SizeName(size).c_str());
+    test::ScratchFolder folder;
+    WritePages(folder, {"A", "B"}, size);
+    test::InProcessApp program(folder.Path());
+    AppState& app = program.app;
+    app.hotKeyRegistered = true;   // hidden, not left minimised, as with the hot key
+    HWND window = app.mainWindow;
+    ShowMainWindow(window);
+    test::Pump(200);
+    for (int run = 0; run < 2; ++run) {
+        Step("HideMainWindow", [&] { HideMainWindow(window); });
+        test::Pump(100);
+        Step("ShowMainWindow", [&] { ShowMainWindow(window); });
+        test::Pump(200);
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    Step("WM_SIZE of the same size (OnSize)",
+         [&] { SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom)); });
+    test::Pump(200);
+    HideMainWindow(window);
+    test::Pump(100);
+    Step("ShowWindow SW_SHOWNORMAL", [&] { ShowWindow(window, SW_SHOWNORMAL); });
+    Step("SetFocus", [&] { SetFocus(app.editControl); });
+    Step("SwitchToThisWindow", [&] { SwitchToThisWindow(window, TRUE); });
+    test::Pump(200);
+    HideMainWindow(window);
+    test::Pump(100);
+    // The same with the edit control out of the way.
+    ShowWindow(app.editControl, SW_HIDE);
+    Step("ShowWindow SW_SHOWNORMAL, edit control hidden", [&] { ShowWindow(window, SW_SHOWNORMAL); });
+    ShowWindow(app.editControl, SW_SHOW);
+    test::Pump(200);
+    HideMainWindow(window);
+    test::Pump(100);
+    ShowWindow(app.tabControl, SW_HIDE);
+    ShowWindow(app.rebar, SW_HIDE);
+    Step("ShowWindow SW_SHOWNORMAL, tabs and rebar hidden", [&] { ShowWindow(window, SW_SHOWNORMAL); });
+    test::Pump(200);
+}
+
+// Start-up's steps with the three default pages, as WinMain takes them.
+void ProfileDefaultStartup()
+{
+    printf("start-up, 3 default pages, WinMain's steps\n");
+    test::ScratchFolder folder;
+    test::ResetRegistry();
+    gAppState = nullptr;
+    Step("AppState (page list from the registry, language)", [&] { gAppState = new AppState; });
+    AppState& app = *gAppState;
+    app.instance = GetModuleHandleA(nullptr);
+    app.pageList.SetVersion(MainWindowTitle);
+    app.pageList.SetFolder(folder.Path().c_str());
+    Step("InitCommonControlsEx", [] {
+        INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES};
+        InitCommonControlsEx(&controls);
+    });
+    Step("RegisterMainWindowClass", [&] { RegisterMainWindowClass(app.instance); });
+    if (getenv("PROFILE_FONT_FIRST"))
+        Step("first font of the process: Courier New, measured on a DC", [] {
+            HFONT font = MakeFont("Courier New");
+            HDC dc = GetDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, font);
+            TEXTMETRICA metrics;
+            GetTextMetricsA(dc, &metrics);
+            SelectObject(dc, old);
+            ReleaseDC(nullptr, dc);
+            DeleteObject(font);
+        });
+    Step("CreateMainWindow (WM_CREATE, WM_SIZE)", [&] { app.mainWindow = CreateMainWindow(app.instance); });
+    Step("RegisterShowHotKey", [&] { RegisterShowHotKey(app.mainWindow); });
+    Step("ShowWindow SW_HIDE, UpdateWindow", [&] {
+        ShowWindow(app.mainWindow, SW_HIDE);
+        UpdateWindow(app.mainWindow);
+    });
+    Step("LoadTaskSwitch", [] { LoadTaskSwitch(); });
+    Step("BuildSystemMenu", [] { BuildSystemMenu(); });
+    Step("LabelMenus", [&] { app.LabelMenus(); });
+    Step("LoadAcceleratorsA", [&] { LoadAcceleratorsA(app.instance, MAKEINTRESOURCEA(IDA_ACCELERATORS)); });
+    UnregisterShowHotKey(app.mainWindow);
+    DestroyWindow(app.mainWindow);
+    app.ReleaseLanguageModule();
+    delete gAppState;
+    gAppState = nullptr;
+}
+
+// The first page as WM_CREATE shows it: into an edit control not laid out yet.
+void ProfileFirstPage(size_t size)
+{
+    printf("first page of %s shown while the window is created\n", SizeName(size).c_str());
+    test::ScratchFolder folder;
+    WritePages(folder, {"A"}, 1);
+    test::InProcessApp program(folder.Path());
+    AppState& app = program.app;
+    test::WriteFileBytes(folder.File("A.txt"), MakeText("A", size));
+    Page& page = *app.pageList.GetCurrent();
+    MoveWindow(app.editControl, 0, 0, 0, 0, FALSE);
+    Step("LoadPageText, zero-sized edit control (as in WM_CREATE)", [&] { app.LoadPageText(page); });
+    Step("ApplyView, zero-sized edit control", [&] { page.ApplyView(app.editControl); });
+    Step("MoveWindow to its size (WM_SIZE)", [&] { MoveWindow(app.editControl, 0, 0, 300, 380, TRUE); });
+}
+
+// Start-up's steps with 50 pages of 20 KB: the registry, and the window.
+void ProfileStartup()
+{
+    printf("start-up, 50 pages of 20 KB\n");
+    test::ScratchFolder folder;
+    test::ResetRegistry();
+    test::WriteDword(test::MainKey, "width", 350);
+    test::WriteDword(test::MainKey, "height", 450);
+    for (int i = 1; i <= 50; ++i) {
+        char name[16];
+        snprintf(name, ARRAYSIZE(name), "Page%02d", i);
+        test::WriteString(test::PageKey(name), "FontName", "Courier New");
+        test::WriteFileBytes(folder.File(std::string(name) + ".txt"), MakeText(name, 20 * KB));
+    }
+    test::InProcessApp* program = nullptr;
+    Step("AppState, main window, system menu, labels", [&] { program = new test::InProcessApp(folder.Path()); });
+    AppState& app = program->app;
+    Page& page = *app.pageList.GetCurrent();
+    Step("LoadPageText 20 KB, laid-out edit control", [&] { app.LoadPageText(page); });
+    Step("ApplyView", [&] { page.ApplyView(app.editControl); });
+    RECT rect;
+    GetWindowRect(app.editControl, &rect);
+    MoveWindow(app.editControl, 0, 0, 0, 0, FALSE);
+    Step("LoadPageText 20 KB, zero-sized edit control (as in WM_CREATE)", [&] { app.LoadPageText(page); });
+    Step("ApplyView, zero-sized edit control", [&] { page.ApplyView(app.editControl); });
+    Step("MoveWindow to its size (WM_SIZE)", [&] { MoveWindow(app.editControl, 0, 0, 300, 380, TRUE); });
+    delete program;
+    test::ResetRegistry();
+}
+
+}
+}
+
+int main(int argc, char** argv)
+{
+    using namespace bench;
+    if (argc > 1 && strcmp(argv[1], "start") == 0) {
+        ProfileDefaultStartup();
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "show") == 0) {
+        ProfileShow(KB);
+        return 0;
+    }
+    ProfileEditControl(KB, true);
+    ProfileEditControl(KB, false);
+    ProfileSwitch(KB);
+    ProfileSwitch(MB);
+    ProfileStartup();
+    ProfileFirstPage(MB);
+    return 0;
+}

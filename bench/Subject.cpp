@@ -1,0 +1,177 @@
+#include "Subject.h"
+#include "TestSupport.h"
+#include <psapi.h>
+#include <vector>
+
+namespace bench {
+
+namespace {
+constexpr DWORD AnswerTimeoutMs = 300000;
+
+LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, AnswerTimeoutMs, &result))
+        return -1;
+    return static_cast<LRESULT>(result);
+}
+
+std::string LastLine(HWND edit)
+{
+    LRESULT lines = Ask(edit, EM_GETLINECOUNT, 0, 0);
+    if (lines < 1)
+        return "";
+    // EM_GETLINE takes the buffer's size in its first word and copies no terminator.
+    char line[512] = {};
+    *reinterpret_cast<WORD*>(line) = ARRAYSIZE(line) - 1;
+    LRESULT copied = Ask(edit, EM_GETLINE, lines - 1, reinterpret_cast<LPARAM>(line));
+    return copied > 0 ? std::string(line, copied) : "";
+}
+
+std::string Head(HWND edit, size_t size)
+{
+    std::vector<char> head(size + 1, '\0');
+    LRESULT copied = Ask(edit, WM_GETTEXT, head.size(), reinterpret_cast<LPARAM>(head.data()));
+    return copied > 0 ? std::string(head.data(), copied) : "";
+}
+
+void SendKey(WORD key, DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof(input));
+}
+}
+
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER value;
+        QueryPerformanceFrequency(&value);
+        return value;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return counter.QuadPart * 1000.0 / frequency.QuadPart;
+}
+
+bool Poll(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    double end = Now() + timeoutMs;
+    while (!condition()) {
+        if (Now() > end)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+Subject::~Subject()
+{
+    if (Running())
+        Kill();
+    if (process.hProcess) {
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+}
+
+bool Subject::Start(const std::string& exe, const std::string& arguments, const std::string& folder)
+{
+    std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    started = Now();
+    return CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                          &process) != 0;
+}
+
+double Subject::WaitReady(const char* windowClass, int childId, DWORD timeoutMs)
+{
+    WaitForInputIdle(process.hProcess, timeoutMs);
+    bool ready = Poll(
+        [&] {
+            for (HWND candidate : test::ProcessWindows(process.dwProcessId, windowClass))
+                window = candidate;
+            return (window && (!childId || GetDlgItem(window, childId))) || !Running();
+        },
+        timeoutMs);
+    double elapsed = Now() - started;
+    return ready && Running() ? elapsed : -1;
+}
+
+double Subject::Close(DWORD timeoutMs)
+{
+    double begin = Now();
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0)
+        return -1;
+    return Now() - begin;
+}
+
+bool Subject::Running() const
+{
+    return process.hProcess && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void Subject::Kill()
+{
+    TerminateProcess(process.hProcess, 99);
+    WaitForSingleObject(process.hProcess, 10000);
+}
+
+double Subject::PeakWorkingSet() const
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(process.hProcess, &counters, sizeof(counters)))
+        return -1;
+    return static_cast<double>(counters.PeakWorkingSetSize);
+}
+
+bool Subject::IsInFront(HWND focus) const
+{
+    if (!IsWindowVisible(window) || IsIconic(window) || GetForegroundWindow() != window)
+        return false;
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(process.dwThreadId, &info) && info.hwndFocus == focus;
+}
+
+bool Holds(HWND edit, const TextMark& mark)
+{
+    return Ask(edit, WM_GETTEXTLENGTH, 0, 0) == static_cast<LRESULT>(mark.length) &&
+           Head(edit, mark.head.size()) == mark.head && LastLine(edit) == mark.tail;
+}
+
+TextMark MarkOfEdit(HWND edit)
+{
+    TextMark mark;
+    mark.length = static_cast<size_t>(Ask(edit, WM_GETTEXTLENGTH, 0, 0));
+    mark.head = Head(edit, 32);
+    mark.tail = LastLine(edit);
+    return mark;
+}
+
+void Tap(WORD key)
+{
+    SendKey(key, 0);
+    SendKey(key, KEYEVENTF_KEYUP);
+}
+
+void Chord(WORD modifier, WORD key)
+{
+    SendKey(modifier, 0);
+    Tap(key);
+    SendKey(modifier, KEYEVENTF_KEYUP);
+}
+
+void Sync(HWND window)
+{
+    Ask(window, WM_NULL, 0, 0);
+}
+
+}

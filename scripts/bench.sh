@@ -1,0 +1,29 @@
+#!/bin/sh
+# Builds the benchmark and the program in their own build tree, then runs the
+# benchmark under Wine on a private display and in a private Wine prefix with
+# a virtual desktop, and prints its table. Extra arguments go to the benchmark
+# (--runs N, --big-runs N, --only startup,hotkey,switch,big,peer).
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+build=${QUIRPAD_BENCH_DIR:-build-bench}
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DQUIRPAD_TESTS=OFF >/dev/null
+cmake --build "$build" --target quirpad_bench -j"$(nproc)"
+
+export WINEPREFIX="$PWD/$build/wineprefix"
+export LANG=en_US.UTF-8
+. scripts/wine-env.sh
+[ -n "${QUIRPAD_KEEP_PREFIX:-}" ] || rm -rf "$WINEPREFIX"   # a fresh prefix for every run
+start_xvfb
+trap 'wineserver -k 2>/dev/null; stop_xvfb' EXIT
+prepare_prefix desktop
+wineserver -p   # one server for the whole run, as for the tests
+
+# Through a file: Wine's service processes inherit the output and would keep a
+# pipe open after the benchmark has ended.
+log="$build/bench.log"
+wine "$build/bench/quirpad_bench.exe" "$@" >"$log" 2>&1 &
+bench=$!
+tail -n +1 --pid=$bench -f "$log"
+wait $bench
