@@ -35,9 +35,47 @@ bool RegisterMainWindowClass(HINSTANCE instance)
     return RegisterClassExA(&windowClass) != 0;
 }
 
+namespace {
+// A rectangle that a hand-edited registry, or a monitor that has since gone,
+// left off every screen or too small to use would make the window
+// unreachable: it comes back at the top left of the work area. A window that
+// shows at least a corner of itself stays where the user put it.
+void KeepReachable(PageList& list)
+{
+    constexpr LONG MinWidth = 120, MinHeight = 100;   // room for the tab strip and some text
+    constexpr LONG MinVisible = 100;
+    if (list.width < MinWidth)
+        list.width = 350;
+    if (list.height < MinHeight)
+        list.height = 450;
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    auto clamp = [](LONGLONG value) {
+        return static_cast<LONG>(value > 0x3FFFFFFF ? 0x3FFFFFFF : value < -0x3FFFFFFF ? -0x3FFFFFFF : value);
+    };
+    RECT frame = {clamp(list.x), clamp(list.y), clamp(LONGLONG(list.x) + list.width),
+                  clamp(LONGLONG(list.y) + list.height)};
+    RECT visible;
+    HMONITOR monitor = MonitorFromRect(&frame, MONITOR_DEFAULTTONULL);
+    if (monitor) {
+        MONITORINFO info = {};
+        info.cbSize = sizeof(info);
+        GetMonitorInfoA(monitor, &info);
+        if (IntersectRect(&visible, &frame, &info.rcWork) && visible.right - visible.left >= MinVisible &&
+            visible.bottom - visible.top >= MinVisible)
+            return;
+    }
+    list.x = work.left;
+    list.y = work.top;
+    list.width = list.width < work.right - work.left ? list.width : work.right - work.left;
+    list.height = list.height < work.bottom - work.top ? list.height : work.bottom - work.top;
+}
+}
+
 HWND CreateMainWindow(HINSTANCE instance)
 {
-    const PageList& list = gAppState->pageList;
+    PageList& list = gAppState->pageList;
+    KeepReachable(list);
     return CreateWindowExA(WS_EX_CLIENTEDGE, MainWindowClass, MainWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                            list.x, list.y, list.width, list.height, nullptr, nullptr, instance, nullptr);
 }
