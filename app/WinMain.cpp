@@ -6,14 +6,40 @@
 #include "res/resource.h"
 #include <commctrl.h>
 
+namespace {
+void BringForward(HWND running)
+{
+    if (IsIconic(running))
+        ShowWindow(running, SW_RESTORE);
+    SetForegroundWindow(running);
+}
+
+// Starts at the same moment would all find no window yet. The first start
+// holds this mutex for as long as it runs; a later one waits for its window.
+bool IsFirstInstance()
+{
+    CreateMutexA(nullptr, FALSE, "Local\\QUIRPAD");
+    if (GetLastError() != ERROR_ALREADY_EXISTS)
+        return true;
+    for (int waited = 0; waited < 10000; waited += 50) {
+        if (HWND running = FindWindowA(MainWindowClass, nullptr)) {
+            BringForward(running);
+            break;
+        }
+        Sleep(50);
+    }
+    return false;
+}
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     if (HWND running = FindWindowA(MainWindowClass, nullptr)) {
-        if (IsIconic(running))
-            ShowWindow(running, SW_RESTORE);
-        SetForegroundWindow(running);
+        BringForward(running);
         return 0;
     }
+    if (!IsFirstInstance())
+        return 0;
 
     char folder[MAX_PATH];
     GetProgramFolder(folder, ARRAYSIZE(folder));
