@@ -206,11 +206,7 @@ bool Usable(const test::Program& program, std::string& why)
     return shown.right - shown.left >= 60 && shown.bottom - shown.top >= 30;
 }
 
-std::string FileText(const std::string& path)
-{
-    std::string bytes;
-    return test::ReadFileBytes(path, bytes) ? bytes : "<none>";
-}
+std::string FileText(const std::string& path) { return faults::ReadShared(path); }
 
 class BadRegistryTest : public ::testing::TestWithParam<int> {
 protected:
@@ -247,6 +243,8 @@ TEST_P(BadRegistryTest, StartsUsableAndWritesWhatItReadsBack)
         test::PressKeys({VK_CONTROL, VK_END});
         test::TypeText("q");
         EXPECT_TRUE(test::WaitUntil([&] { return faults::EditText(program.Edit()) == text + "q"; }));
+        // Back to the top, so that the view the run records is one the next run shows again.
+        test::PressKeys({VK_CONTROL, VK_HOME});
         bool closed = program.Close();
         tally.crashes += !closed || program.ExitCode() != 0;
         ASSERT_TRUE(closed);
@@ -278,3 +276,146 @@ TEST_P(BadRegistryTest, StartsUsableAndWritesWhatItReadsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, BadRegistryTest, ::testing::Range(0, Runs));
+
+namespace {
+class RegistryPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetRegistry(); }
+    void TearDown() override { test::ResetRegistry(); }
+    std::string Text(const std::string& page) const { return FileText(folder.File(page + ".txt")); }
+    test::ScratchFolder folder;
+};
+}
+
+TEST_F(RegistryPagesTest, HundredsOfPagesAllComeBack)
+{
+    faults::Tally tally("bad registry data, 300 pages");
+    std::mt19937 random(faults::Seed());
+    const auto& numbers = NumberVariants();
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        char name[16];
+        snprintf(name, ARRAYSIZE(name), "page %03d", i);
+        names.push_back(name);
+        const RawValue& raw = numbers[random() % numbers.size()];
+        test::WriteRaw(test::PageKey(name), pageNumbers[random() % ARRAYSIZE(pageNumbers)], raw.type, raw.bytes);
+        ++tally.tried;
+    }
+    {
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(faults::Responsive(program.Window(), 30000));
+        ASSERT_TRUE(program.ShowByHotKey());
+        EXPECT_EQ(names, SortedTabs(program));
+        // The last page, by wrapping backwards from the first.
+        test::PressKeys({VK_CONTROL, VK_SHIFT, VK_TAB});
+        ASSERT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 299; }));
+        test::TypeText("on the last page");
+        test::PressKeys({VK_CONTROL, VK_TAB});
+        EXPECT_TRUE(test::WaitUntil([&] { return Text(program.TabText(299)) == "on the last page"; }));
+        ASSERT_TRUE(program.Close(30000));
+        tally.crashes += program.ExitCode() != 0;
+    }
+    EXPECT_EQ(names, test::SubkeyNames(test::PagesKey));
+    const std::string written = faults::RegistrySnapshot();
+    test::Program again(folder.Path());
+    ASSERT_TRUE(again.Start());
+    EXPECT_EQ(300, again.TabCount());
+    ASSERT_TRUE(again.Close(30000));
+    EXPECT_TRUE(written == faults::RegistrySnapshot()) << "what it wrote, it reads back and writes the same";
+}
+
+TEST_F(RegistryPagesTest, NoLoadablePageGivesTheDefaultPages)
+{
+    faults::Tally tally("bad registry data, no loadable page");
+    struct Case {
+        const char* what;
+        std::vector<std::string> subkeys;
+    } cases[] = {
+        {"an empty pages key", {}},
+        {"only names too long", {std::string(42, 'n'), std::string(255, 'm')}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        test::ResetRegistry();
+        DeleteFileA(folder.File("Main.txt").c_str());
+        test::WriteDword(test::MainKey, "x", 10);
+        test::WriteRaw(test::PagesKey, "unused", REG_DWORD, Bytes(1));
+        for (const std::string& name : test.subkeys)
+            test::WriteDword(test::PageKey(name), "FirstLine", 1);
+        ++tally.tried;
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        EXPECT_EQ((std::vector<std::string>{"Info", "Main", "Temp"}), SortedTabs(program));
+        test::TypeText("usable");
+        ASSERT_TRUE(program.Close());
+        tally.crashes += program.ExitCode() != 0;
+        EXPECT_EQ((std::vector<std::string>{"Info", "Main", "Temp"}), test::SubkeyNames(test::PagesKey));
+        EXPECT_EQ("usable", Text("Main"));
+    }
+}
+
+// A hand-edited page name that Windows takes for a device: its text must not
+// vanish into the device.
+TEST_F(RegistryPagesTest, APageNamedLikeADeviceKeepsItsText)
+{
+    faults::Tally tally("bad registry data, device names");
+    for (const char* device : {"NUL", "AUX", "con.notes"}) {
+        SCOPED_TRACE(device);
+        test::ResetRegistry();
+        test::WriteDword(test::PageKey("!first"), "FirstLine", 0);
+        test::WriteDword(test::PageKey(device), "FirstLine", 0);
+        ++tally.tried;
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        test::PressKeys({VK_CONTROL, VK_TAB});
+        ASSERT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 1; }));
+        ASSERT_TRUE(faults::Responsive(program.Window()));
+        const std::string typed = "typed on a device page";
+        test::TypeText(typed);
+        test::PressKeys({VK_CONTROL, VK_TAB});
+        // Either the text was written, or the user was told and is still on the page.
+        test::WaitUntil([&] { return program.SelectedTab() == 0 || faults::FindWarning(program.ProcessId()); });
+        bool warned = faults::FindWarning(program.ProcessId()) != nullptr;
+        if (warned) {
+            faults::DismissBox(program.ProcessId());
+            EXPECT_EQ(typed, program.EditText());
+        } else {
+            test::PressKeys({VK_CONTROL, VK_TAB});
+            ASSERT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 1; }));
+            std::string shown = faults::EditText(program.Edit());
+            tally.bytesLost += static_cast<long long>(typed.size() - faults::SameBytes(typed, shown));
+            EXPECT_EQ(typed, shown) << "the page shows its text again";
+        }
+        program.Kill();
+    }
+}
+
+TEST_F(RegistryPagesTest, AStoredWindowOffTheScreenOrTooSmallComesBackUsable)
+{
+    faults::Tally tally("bad registry data, window rectangle");
+    struct Case {
+        const char* value;
+        RawValue raw;
+    } cases[] = {
+        {"x", {REG_DWORD, Bytes(0x80000000), "-2^31"}},
+        {"y", {REG_DWORD, Bytes(100000), "100000"}},
+        {"width", {REG_DWORD, "", "0 bytes"}},
+        {"height", {REG_DWORD, Bytes(static_cast<DWORD>(-5000)), "-5000"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.value) + " " + test.raw.what);
+        test::ResetRegistry();
+        test::WriteRaw(test::MainKey, test.value, test.raw.type, test.raw.bytes);
+        test::WriteDword(test::PageKey("Main"), "FirstLine", 0);
+        ++tally.tried;
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        std::string why;
+        EXPECT_TRUE(Usable(program, why)) << why;
+        ASSERT_TRUE(program.Close());
+    }
+}

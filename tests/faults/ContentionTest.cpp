@@ -40,11 +40,7 @@ protected:
     void SetUp() override { test::ResetRegistry(); }
     void TearDown() override { test::ResetRegistry(); }
 
-    std::string Text(const char* page) const
-    {
-        std::string bytes;
-        return test::ReadFileBytes(folder.File(std::string(page) + ".txt"), bytes) ? bytes : "<none>";
-    }
+    std::string Text(const char* page) const { return faults::ReadShared(folder.File(std::string(page) + ".txt")); }
     // Bytes of expected that the page's file does not hold once the wait is over.
     size_t LostFrom(const char* page, const std::string& expected) const
     {
@@ -59,6 +55,10 @@ protected:
 TEST_F(ContentionTest, TwentyStartsAtOnceLeaveOneInstanceThatKeepsWorking)
 {
     faults::Tally tally("contention, 20 starts at once");
+    // A note pad with many pages takes a while to load them, and every start
+    // loads them before it makes its window.
+    for (int i = 0; i < 100; ++i)
+        test::WriteDword(test::PageKey("page " + std::to_string(i)), "FirstLine", 0);
     test::Program copy(folder.Path());   // puts quirpad.exe into the folder
     std::vector<std::unique_ptr<faults::Process>> starts;
     for (int i = 0; i < 20; ++i)
@@ -71,7 +71,7 @@ TEST_F(ContentionTest, TwentyStartsAtOnceLeaveOneInstanceThatKeepsWorking)
         return count;
     };
     // Every start but one ends at once; the wait only bounds a slow machine.
-    test::WaitUntil([&] { return running() <= 1; }, 15000);
+    test::WaitUntil([&] { return running() <= 1; }, 10000);
     std::vector<HWND> windows;
     for (const auto& start : starts) {
         if (!start->Running() && start->ExitCode() != 0)
@@ -88,11 +88,11 @@ TEST_F(ContentionTest, TwentyStartsAtOnceLeaveOneInstanceThatKeepsWorking)
     const std::string typed = "one instance";
     test::TypeText(typed);
     test::PressKeys({VK_CONTROL, VK_TAB});
-    tally.bytesLost = LostFrom("Main", typed);
+    tally.bytesLost = LostFrom("page 0", typed);
     EXPECT_EQ(0, tally.bytesLost);
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(test::WaitUntil([&] { return running() == 0; }));
-    EXPECT_EQ(3u, test::SubkeyNames(test::PagesKey).size());
+    EXPECT_EQ(100u, test::SubkeyNames(test::PagesKey).size());
 }
 
 TEST_F(ContentionTest, WithTheHotKeyHeldElsewhereTheProgramRunsOnWithoutIt)

@@ -35,6 +35,20 @@ std::string Lines(char letter, size_t size)
     return text;
 }
 
+std::string ReadShared(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<none>";
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    bool whole = bytes.empty() || (ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                                   read == bytes.size());
+    CloseHandle(file);
+    return whole ? bytes : "<none>";
+}
+
 size_t SameBytes(const std::string& expected, const std::string& actual)
 {
     auto end = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());

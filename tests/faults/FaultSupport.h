@@ -30,6 +30,10 @@ uint32_t Seed();
 // CRLF-separated lines of one letter, exactly size bytes long.
 std::string Lines(char letter, size_t size);
 
+// Reads a whole file, sharing it every way, so that the program can still
+// replace it meanwhile; "<none>" when it cannot be read.
+std::string ReadShared(const std::string& path);
+
 // Bytes of the longest common prefix of two texts: what survived of expected.
 size_t SameBytes(const std::string& expected, const std::string& actual);
 

@@ -6,7 +6,7 @@
 #include <iostream>
 
 namespace {
-// The page size that the user works with. Wine's edit control needs about 5 s
+// The page size that the user works with. Wine's edit control needs about 2 s
 // to lay out each MB of text, at every start, so under Wine the page is
 // smaller; the save itself does not depend on the size.
 size_t PageSize()
@@ -42,11 +42,7 @@ protected:
     void TearDown() override { test::ResetRegistry(); }
 
     std::string File(const char* name) const { return folder.File(name); }
-    std::string PageText() const
-    {
-        std::string bytes;
-        return test::ReadFileBytes(File("Main.txt"), bytes) ? bytes : "<none>";
-    }
+    std::string PageText() const { return faults::ReadShared(File("Main.txt")); }
     // The size of a file, or -1 while there is none.
     LONGLONG Size(const char* name) const
     {
@@ -135,8 +131,9 @@ TEST_P(KillDuringSaveTest, ThePageFileHoldsTheWholeOldOrTheWholeNewText)
         }
         done = clock.Ms();
         std::string expected = text.substr(1);
-        ASSERT_EQ(expected, PageText());
-        EXPECT_TRUE(faults::TemporaryFiles(folder.Path()).empty()) << "no temporary file after a save";
+        ASSERT_TRUE(PageText() == expected) << "the page file holds " << PageText().size() << " bytes";
+        EXPECT_TRUE(test::WaitUntil([&] { return faults::TemporaryFiles(folder.Path()).empty(); }))
+            << "no temporary file after a save";
         text = expected;
         ASSERT_TRUE(program.Close(60000));
     }

@@ -32,11 +32,7 @@ protected:
     void SetUp() override { test::ResetRegistry(); }
     void TearDown() override { test::ResetRegistry(); }
 
-    std::string Text(const char* page) const
-    {
-        std::string bytes;
-        return test::ReadFileBytes(folder.File(std::string(page) + ".txt"), bytes) ? bytes : "";
-    }
+    std::string Text(const char* page) const { return faults::ReadShared(folder.File(std::string(page) + ".txt")); }
     long long Lost(const char* page, const std::string& expected) const
     {
         return static_cast<long long>(expected.size() - faults::SameBytes(expected, Text(page)));

@@ -59,8 +59,10 @@ protected:
     std::string PageText(HANDLE held = INVALID_HANDLE_VALUE) const
     {
         std::string bytes;
-        if (held == INVALID_HANDLE_VALUE)
-            return test::ReadFileBytes(PageFile(folder.Path()), bytes) ? bytes : "";
+        if (held == INVALID_HANDLE_VALUE) {
+            bytes = faults::ReadShared(PageFile(folder.Path()));
+            return bytes == "<none>" ? "" : bytes;
+        }
         bytes.assign(GetFileSize(held, nullptr), '\0');
         DWORD read = 0;
         SetFilePointer(held, 0, nullptr, FILE_BEGIN);
