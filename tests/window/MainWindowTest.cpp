@@ -65,6 +65,8 @@ TEST_F(MainWindowTest, TurningToAnotherProgramHidesAndSaves)
     ASSERT_TRUE(program.Start());
     ASSERT_TRUE(program.ShowByHotKey());
     test::TypeText("note");
+    // The keys go through the input queue; the activation below does not.
+    ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "note"; }));
     test::OtherWindow other;
     other.Activate();
     EXPECT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(program.Window()); }));
