@@ -238,6 +238,12 @@ void OnEndSession(BOOL ending)
 
 void HideMainWindow(HWND window)
 {
+    // Minimising deactivates the program, which asks for a hide again from
+    // inside this one; once is enough, or a changed page is written twice.
+    static bool hiding = false;
+    if (hiding)
+        return;
+    hiding = true;
     ShowWindow(window, SW_MINIMIZE);
     // Without the hot key only the task bar brings the window back.
     if (gAppState->hotKeyRegistered)
@@ -245,6 +251,7 @@ void HideMainWindow(HWND window)
     // A failure keeps the text in the edit control; the next save retries.
     if (!gAppState->sessionEnded)
         gAppState->SaveTextIfModified();
+    hiding = false;
 }
 
 void ShowMainWindow(HWND window)
