@@ -304,6 +304,12 @@ void MoveCursorTo(POINT at)
 }
 }
 
+void MoveMouse(POINT screen)
+{
+    MoveCursorTo(screen);
+    Pump(30);
+}
+
 void ClickAt(POINT screen, bool right)
 {
     MoveCursorTo(screen);

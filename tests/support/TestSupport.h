@@ -54,6 +54,7 @@ void KeyDown(WORD key);
 void KeyUp(WORD key);
 void PressKeys(std::initializer_list<WORD> keys);   // a chord: all down, then all up
 void TypeText(const std::string& text);             // ASCII; '\n' is Enter
+void MoveMouse(POINT screen);   // and waits until the cursor is there
 void ClickAt(POINT screen, bool right = false);
 void ClickWindow(HWND window, POINT client, bool right = false);
 // Presses the left button at from, moves to to in steps, and releases it.

@@ -3,7 +3,6 @@
 #include "res/resource.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 namespace {
 // What the pin button and the window show, read from the running program.
@@ -45,44 +44,17 @@ POINT ButtonCentre(const test::Program& program, HWND toolbar, int index)
     return centre;
 }
 
-// A mouse event at a screen point. Each event carries its own position: under
-// Wine a click sent after SetCursorPos alone can still land where the cursor was.
-void SendMouse(POINT screen, DWORD flags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof(input));
-}
-
-// Moves the mouse as a user does, so the tool bars see it arrive.
-void MoveMouse(POINT screen)
-{
-    SendMouse(screen, 0);
-    test::WaitUntil([&] {
-        POINT cursor;
-        GetCursorPos(&cursor);
-        return abs(cursor.x - screen.x) <= 1 && abs(cursor.y - screen.y) <= 1;
-    }, 1000);
-    test::Pump(30);
-}
-
 void ClickButton(const test::Program& program, HWND toolbar, int index)
 {
     POINT centre = ButtonCentre(program, toolbar, index);
-    MoveMouse(centre);
-    SendMouse(centre, MOUSEEVENTF_LEFTDOWN);
-    SendMouse(centre, MOUSEEVENTF_LEFTUP);
-    test::Pump(50);
+    test::ClickAt(centre);
 }
 
 void Hover(POINT screen)
 {
     // Two steps: a tool tip starts its delay on a move inside the tool.
-    MoveMouse({screen.x - 2, screen.y});
-    MoveMouse(screen);
+    test::MoveMouse({screen.x - 2, screen.y});
+    test::MoveMouse(screen);
 }
 
 // The program's visible tool tip, or null while none shows.
