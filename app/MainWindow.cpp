@@ -67,15 +67,17 @@ LRESULT OnCreate(HWND window)
     return 0;
 }
 
-// Saves changed text before the current page is shown again or left; warns
-// and returns false when it cannot be written.
-bool SaveBeforeReselect()
+// Shows a page as the keys and the tab menu do: a page that is left is saved
+// by SelectPage, one shown again from its file must be saved first. False,
+// after a warning, when the changed text could not be written.
+bool ShowPage(int index)
 {
     AppState& app = *gAppState;
-    if (app.SaveTextIfModified())
-        return true;
-    app.WarnTextNotSaved(*app.pageList.GetCurrent(), GetLastError());
-    return false;
+    if (index == app.pageList.currentIndex && !app.SaveTextIfModified()) {
+        app.WarnTextNotSaved(*app.pageList.GetCurrent(), GetLastError());
+        return false;
+    }
+    return app.SelectPage(index);
 }
 
 LRESULT OnTabRightClick(HWND window)
@@ -90,8 +92,7 @@ LRESULT OnTabRightClick(HWND window)
     int index = static_cast<int>(SendMessageA(app.tabControl, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (index < 0)
         return 1;
-    bool again = index == app.pageList.currentIndex;
-    if ((again && !SaveBeforeReselect()) || !app.SelectPage(index))
+    if (!ShowPage(index))
         return 1;
     TrackPopupMenu(app.bookmarksMenu, TPM_NONOTIFY, cursor.x, cursor.y, 0, window, nullptr);
     return 1;
@@ -132,13 +133,6 @@ LRESULT OnNotify(HWND window, NMHDR& header)
     return 0;
 }
 
-void MoveToPage(int target)
-{
-    // A page that is left is saved by SelectPage; one shown again must be saved first.
-    if (target != gAppState->pageList.currentIndex || SaveBeforeReselect())
-        gAppState->SelectPage(target);
-}
-
 // Wine delivers the accelerators of the page menu's items, which sit in the
 // system menu, as WM_COMMAND with 1 in the high word and sends them even
 // while the item is disabled; Windows sends WM_SYSCOMMAND with the bare
@@ -172,10 +166,10 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
             app.textModified = 1;
         return 1;
     case CMD_PAGE_NEXT:
-        MoveToPage(current < count - 1 ? current + 1 : 0);
+        ShowPage(current < count - 1 ? current + 1 : 0);
         return 1;
     case CMD_PAGE_PREVIOUS:
-        MoveToPage(current > 0 ? current - 1 : count - 1);
+        ShowPage(current > 0 ? current - 1 : count - 1);
         return 1;
     case CMD_HIDE:
         HideMainWindow(window);

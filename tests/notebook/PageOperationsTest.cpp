@@ -301,3 +301,28 @@ TEST_F(PageOperationsTest, SessionEndSavesEverythingOnceWithoutAsking)
     EXPECT_FALSE(test::KeyExists(test::MainKey));
     SetFileAttributesA(folder.File("Info.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
+
+TEST_F(PageOperationsTest, NextAndPreviousWrapAndSaveAPageShownAgain)
+{
+    test::WriteDword(test::PageKey("Only"), "FirstLine", 0);
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    ASSERT_EQ(1, app.pageList.GetCount());
+    shell.Type("kept on reselect");
+    shell.Command(CMD_PAGE_NEXT);
+    EXPECT_EQ("kept on reselect", PageText("Only")) << "written before the page is read back";
+    EXPECT_EQ("kept on reselect", EditText(app));
+    EXPECT_EQ(0, app.textModified);
+
+    Page page;
+    for (const char* name : {"Two", "Three"}) {
+        page.SetName(name);
+        ASSERT_TRUE(app.AddPage(page));
+    }
+    ASSERT_EQ(2, app.pageList.currentIndex);
+    shell.Command(CMD_PAGE_NEXT);
+    EXPECT_EQ(0, app.pageList.currentIndex) << "after the last comes the first";
+    shell.Command(CMD_PAGE_PREVIOUS);
+    EXPECT_EQ(2, app.pageList.currentIndex) << "before the first comes the last";
+    EXPECT_EQ(2, SelectedTab(app));
+}
