@@ -14,11 +14,7 @@ cmake --build "$build" --target quirpad_bench -j"$(nproc)"
 export WINEPREFIX="$PWD/$build/wineprefix"
 export LANG=en_US.UTF-8
 . scripts/wine-env.sh
-[ -n "${QUIRPAD_KEEP_PREFIX:-}" ] || rm -rf "$WINEPREFIX"   # a fresh prefix for every run
-start_xvfb
-trap 'wineserver -k 2>/dev/null; stop_xvfb' EXIT
-prepare_prefix desktop
-wineserver -p   # one server for the whole run, as for the tests
+start_private_wine
 
 # Through a file: Wine's service processes inherit the output and would keep a
 # pipe open after the benchmark has ended.

@@ -12,10 +12,6 @@ cmake --build "$build" -j"$(nproc)"
 export WINEPREFIX="$PWD/$build/wineprefix"
 export LANG=en_US.UTF-8
 . scripts/wine-env.sh
-[ -n "${QUIRPAD_KEEP_PREFIX:-}" ] || rm -rf "$WINEPREFIX"   # a fresh prefix for every run
-start_xvfb
-trap 'wineserver -k 2>/dev/null; stop_xvfb' EXIT
-prepare_prefix desktop
-wineserver -p   # one server for the whole run: each test starts faster
+start_private_wine
 
 cd "$build" && ctest --output-on-failure "$@"

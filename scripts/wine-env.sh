@@ -35,3 +35,14 @@ prepare_prefix() {
     fi
     wineserver -w
 }
+
+# For the tests and the benchmark: a fresh prefix (kept with QUIRPAD_KEEP_PREFIX)
+# in a virtual desktop on a private Xvfb, and one Wine server for the whole run,
+# so that each program starts fast. All of it goes when the script exits.
+start_private_wine() {
+    [ -n "${QUIRPAD_KEEP_PREFIX:-}" ] || rm -rf "$WINEPREFIX"
+    start_xvfb
+    trap 'wineserver -k 2>/dev/null; stop_xvfb' EXIT
+    prepare_prefix desktop
+    wineserver -p
+}
