@@ -45,11 +45,9 @@ void KeepReachable(PageList& list)
     constexpr LONG MinWidth = 120, MinHeight = 100;   // room for the tab strip and some text
     constexpr LONG MinVisible = 100;
     if (list.width < MinWidth)
-        list.width = 350;
+        list.width = PageList::DefaultWidth;
     if (list.height < MinHeight)
-        list.height = 450;
-    RECT work;
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        list.height = PageList::DefaultHeight;
     auto clamp = [](LONGLONG value) {
         return static_cast<LONG>(value > 0x3FFFFFFF ? 0x3FFFFFFF : value < -0x3FFFFFFF ? -0x3FFFFFFF : value);
     };
@@ -65,6 +63,8 @@ void KeepReachable(PageList& list)
             visible.bottom - visible.top >= MinVisible)
             return;
     }
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     list.x = work.left;
     list.y = work.top;
     list.width = list.width < work.right - work.left ? list.width : work.right - work.left;

@@ -6,11 +6,6 @@
 #include <cstring>
 #include <initializer_list>
 
-namespace {
-constexpr LONG DefaultWidth = 350;
-constexpr LONG DefaultHeight = 450;
-}
-
 PageList::~PageList()
 {
     while (tail) {

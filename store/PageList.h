@@ -4,6 +4,10 @@
 
 class PageList final : public RegistryObject {
 public:
+    // The main window's size on a first start.
+    static constexpr LONG DefaultWidth = 350;
+    static constexpr LONG DefaultHeight = 450;
+
     PageList() = default;
     PageList(const PageList&) = delete;
     PageList& operator=(const PageList&) = delete;
