@@ -73,9 +73,12 @@ TEST_F(ContentionTest, TwentyStartsAtOnceLeaveOneInstanceThatKeepsWorking)
     // Every start but one ends at once; the wait only bounds a slow machine.
     test::WaitUntil([&] { return running() <= 1; }, 10000);
     std::vector<HWND> windows;
+    faults::Process* survivor = nullptr;
     for (const auto& start : starts) {
         if (!start->Running() && start->ExitCode() != 0)
             ++tally.crashes;
+        if (start->Running())
+            survivor = start.get();
         for (HWND window : test::ProcessWindows(start->Id(), "QUIRPAD"))
             windows.push_back(window);
     }
@@ -83,8 +86,12 @@ TEST_F(ContentionTest, TwentyStartsAtOnceLeaveOneInstanceThatKeepsWorking)
     ASSERT_EQ(1, running()) << "exactly one instance runs";
     ASSERT_EQ(1u, windows.size());
 
+    // The later starts end as soon as the window exists, which is before the
+    // survivor has registered its hot key: wait for it to finish starting.
+    ASSERT_TRUE(survivor->WaitUntilReady());
     HWND window = windows[0];
-    ASSERT_TRUE(faults::ShowByHotKey(window));
+    ASSERT_TRUE(faults::ShowByHotKey(window))
+        << WindowState(window) << (faults::FindWarning(survivor->Id()) ? ", a warning is open" : "");
     const std::string typed = "one instance";
     test::TypeText(typed);
     test::PressKeys({VK_CONTROL, VK_TAB});

@@ -161,6 +161,11 @@ bool Process::Running() const
     return info.hProcess && WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT;
 }
 
+bool Process::WaitUntilReady(DWORD timeoutMs) const
+{
+    return info.hProcess && WaitForInputIdle(info.hProcess, timeoutMs) == 0;
+}
+
 DWORD Process::ExitCode() const
 {
     DWORD code = STILL_ACTIVE;

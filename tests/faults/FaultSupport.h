@@ -72,6 +72,8 @@ public:
     bool Running() const;
     DWORD ExitCode() const;   // STILL_ACTIVE while it runs
     DWORD Id() const { return info.dwProcessId; }
+    // Waits until it has started up and waits for input in its message loop.
+    bool WaitUntilReady(DWORD timeoutMs = 10000) const;
 private:
     PROCESS_INFORMATION info = {};
 };
