@@ -69,32 +69,18 @@ bool Poll(const std::function<bool()>& condition, DWORD timeoutMs)
     return true;
 }
 
-Subject::~Subject()
-{
-    if (Running())
-        Kill();
-    if (process.hProcess) {
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
-}
-
 bool Subject::Start(const std::string& exe, const std::string& arguments, const std::string& folder)
 {
-    std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
     started = Now();
-    return CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                          &process) != 0;
+    return process.Start(exe, folder, arguments);
 }
 
 double Subject::WaitReady(const char* windowClass, int childId, DWORD timeoutMs)
 {
-    WaitForInputIdle(process.hProcess, timeoutMs);
+    process.WaitUntilReady(timeoutMs);
     bool ready = Poll(
         [&] {
-            for (HWND candidate : test::ProcessWindows(process.dwProcessId, windowClass))
+            for (HWND candidate : test::ProcessWindows(process.Id(), windowClass))
                 window = candidate;
             return (window && (!childId || GetDlgItem(window, childId))) || !Running();
         },
@@ -107,27 +93,16 @@ double Subject::Close(DWORD timeoutMs)
 {
     double begin = Now();
     PostMessageA(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0)
+    if (!process.WaitForEnd(timeoutMs))
         return -1;
     return Now() - begin;
-}
-
-bool Subject::Running() const
-{
-    return process.hProcess && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
-}
-
-void Subject::Kill()
-{
-    TerminateProcess(process.hProcess, 99);
-    WaitForSingleObject(process.hProcess, 10000);
 }
 
 double Subject::PeakWorkingSet() const
 {
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof(counters);
-    if (!GetProcessMemoryInfo(process.hProcess, &counters, sizeof(counters)))
+    if (!GetProcessMemoryInfo(process.Handle(), &counters, sizeof(counters)))
         return -1;
     return static_cast<double>(counters.PeakWorkingSetSize);
 }
@@ -138,7 +113,7 @@ bool Subject::IsInFront(HWND focus) const
         return false;
     GUITHREADINFO info = {};
     info.cbSize = sizeof(info);
-    return GetGUIThreadInfo(process.dwThreadId, &info) && info.hwndFocus == focus;
+    return GetGUIThreadInfo(process.ThreadId(), &info) && info.hwndFocus == focus;
 }
 
 bool Holds(HWND edit, const TextMark& mark)

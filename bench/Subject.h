@@ -1,6 +1,7 @@
 // A program under measurement, started and watched from this process, and the
 // looks from outside that tell when it has done something.
 #pragma once
+#include "Process.h"
 #include "Texts.h"
 #include <windows.h>
 #include <functional>
@@ -17,11 +18,6 @@ bool Poll(const std::function<bool()>& condition, DWORD timeoutMs = 120000);
 
 class Subject {
 public:
-    Subject() = default;
-    Subject(const Subject&) = delete;
-    Subject& operator=(const Subject&) = delete;
-    ~Subject();   // ends a process that still runs
-
     // The clock starts just before CreateProcess.
     bool Start(const std::string& exe, const std::string& arguments, const std::string& folder);
     // Milliseconds from the start until the process has a top-level window of
@@ -30,8 +26,8 @@ public:
     // Milliseconds from WM_CLOSE until the process has ended; <0 when it did not.
     double Close(DWORD timeoutMs = 120000);
 
-    bool Running() const;
-    void Kill();
+    bool Running() const { return process.Running(); }
+    void Kill() { process.Kill(10000); }   // also when the object goes
     HWND Window() const { return window; }
     HWND Child(int id) const { return GetDlgItem(window, id); }
     HWND ChildOfClass(const char* className) const { return FindWindowExA(window, nullptr, className, nullptr); }
@@ -43,7 +39,7 @@ public:
     bool IsInFront(HWND focus) const;
 
 private:
-    PROCESS_INFORMATION process = {};
+    test::Process process;
     HWND window = nullptr;
     double started = 0;
 };

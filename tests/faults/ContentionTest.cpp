@@ -60,9 +60,11 @@ TEST_F(ContentionTest, TwentyStartsAtOnceLeaveOneInstanceThatKeepsWorking)
     for (int i = 0; i < 100; ++i)
         test::WriteDword(test::PageKey("page " + std::to_string(i)), "FirstLine", 0);
     test::Program copy(folder.Path());   // puts quirpad.exe into the folder
-    std::vector<std::unique_ptr<faults::Process>> starts;
-    for (int i = 0; i < 20; ++i)
-        starts.push_back(std::make_unique<faults::Process>(folder.File("quirpad.exe"), folder.Path()));
+    std::vector<std::unique_ptr<test::Process>> starts;
+    for (int i = 0; i < 20; ++i) {
+        starts.push_back(std::make_unique<test::Process>());
+        starts.back()->Start(folder.File("quirpad.exe"), folder.Path());
+    }
     tally.tried = static_cast<int>(starts.size());
     auto running = [&] {
         int count = 0;
@@ -73,7 +75,7 @@ TEST_F(ContentionTest, TwentyStartsAtOnceLeaveOneInstanceThatKeepsWorking)
     // Every start but one ends at once; the wait only bounds a slow machine.
     test::WaitUntil([&] { return running() <= 1; }, 10000);
     std::vector<HWND> windows;
-    faults::Process* survivor = nullptr;
+    test::Process* survivor = nullptr;
     for (const auto& start : starts) {
         if (!start->Running() && start->ExitCode() != 0)
             ++tally.crashes;
@@ -88,7 +90,7 @@ TEST_F(ContentionTest, TwentyStartsAtOnceLeaveOneInstanceThatKeepsWorking)
 
     // The later starts end as soon as the window exists, which is before the
     // survivor has registered its hot key: wait for it to finish starting.
-    ASSERT_TRUE(survivor->WaitUntilReady());
+    ASSERT_TRUE(survivor->WaitUntilReady(10000));
     HWND window = windows[0];
     ASSERT_TRUE(faults::ShowByHotKey(window))
         << WindowState(window) << (faults::FindWarning(survivor->Id()) ? ", a warning is open" : "");

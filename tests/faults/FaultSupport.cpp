@@ -136,43 +136,6 @@ bool IsWine()
     return GetProcAddress(GetModuleHandleA("ntdll"), "wine_get_version") != nullptr;
 }
 
-Process::Process(const std::string& exe, const std::string& folder)
-{
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    if (!CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &info))
-        info = {};
-}
-
-Process::~Process()
-{
-    if (!info.hProcess)
-        return;
-    if (Running()) {
-        TerminateProcess(info.hProcess, 99);
-        WaitForSingleObject(info.hProcess, 5000);
-    }
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
-}
-
-bool Process::Running() const
-{
-    return info.hProcess && WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT;
-}
-
-bool Process::WaitUntilReady(DWORD timeoutMs) const
-{
-    return info.hProcess && WaitForInputIdle(info.hProcess, timeoutMs) == 0;
-}
-
-DWORD Process::ExitCode() const
-{
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(info.hProcess, &code);
-    return code;
-}
-
 bool ShownWithEditFocus(HWND window)
 {
     GUITHREADINFO focus = {};

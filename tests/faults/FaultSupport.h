@@ -61,23 +61,6 @@ std::string TestName(const std::string& words);
 // Running under Wine rather than Windows.
 bool IsWine();
 
-// A started process of the program that the test ends itself.
-class Process {
-public:
-    Process(const std::string& exe, const std::string& folder);
-    ~Process();   // kills it if it still runs
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-    bool Started() const { return info.hProcess != nullptr; }
-    bool Running() const;
-    DWORD ExitCode() const;   // STILL_ACTIVE while it runs
-    DWORD Id() const { return info.dwProcessId; }
-    // Waits until it has started up and waits for input in its message loop.
-    bool WaitUntilReady(DWORD timeoutMs = 10000) const;
-private:
-    PROCESS_INFORMATION info = {};
-};
-
 // Shows a program's main window with Scroll Lock, as Program::ShowByHotKey does.
 bool ShowByHotKey(HWND window);
 // The window is visible, restored, in front and its edit control has the focus.

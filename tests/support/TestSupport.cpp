@@ -400,19 +400,13 @@ std::string DialogText(HWND dialog)
 
 DWORD RunToEnd(const std::string& exe, const std::string& folder, DWORD timeoutMs)
 {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process))
+    Process process;
+    if (!process.Start(exe, folder))
         return ~0u;
-    DWORD code = ~0u;
-    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
-    else
-        TerminateProcess(process.hProcess, 99);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    return code;
+    if (process.WaitForEnd(timeoutMs))
+        return process.ExitCode();
+    process.Kill(0);
+    return ~0u;
 }
 
 Program::Program(const std::string& folder, bool languages)
@@ -427,58 +421,28 @@ Program::Program(const std::string& folder, bool languages)
     }
 }
 
-Program::~Program()
-{
-    if (Running())
-        Kill();
-    if (process.hProcess) {
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
-}
-
 bool Program::Start()
 {
-    std::string exe = folder + "\\quirpad.exe";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    if (!CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process))
+    if (!process.Start(folder + "\\quirpad.exe", folder))
         return false;
-    exitCode = STILL_ACTIVE;
     bool found = WaitUntil(
         [this] {
-            for (HWND candidate : ProcessWindows(process.dwProcessId, "QUIRPAD"))
+            for (HWND candidate : ProcessWindows(process.Id(), "QUIRPAD"))
                 window = candidate;
             // The pin tool bar is the last child the window makes while it is created.
             return (window && PinToolbar()) || !Running();
         },
         20000);
-    WaitForInputIdle(process.hProcess, 5000);
+    process.WaitUntilReady(5000);
     return found && window;
-}
-
-bool Program::Running() const
-{
-    if (!process.hProcess)
-        return false;
-    return WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
 }
 
 bool Program::Close(DWORD timeoutMs)
 {
     PostMessageA(window, WM_CLOSE, 0, 0);
-    bool ended = WaitUntil([this] { return !Running(); }, timeoutMs);
-    if (ended)
-        GetExitCodeProcess(process.hProcess, &exitCode);
-    return ended;
+    return WaitUntil([this] { return !Running(); }, timeoutMs);
 }
 
-void Program::Kill()
-{
-    TerminateProcess(process.hProcess, 99);
-    WaitForSingleObject(process.hProcess, 5000);
-    GetExitCodeProcess(process.hProcess, &exitCode);
-}
 
 HWND Program::Edit() const { return GetDlgItem(window, 1041); }
 HWND Program::Tabs() const { return GetDlgItem(window, 1042); }
@@ -534,11 +498,11 @@ int Program::SelectedTab() const { return static_cast<int>(SendMessageA(Tabs(), 
 
 LRESULT Program::SendWithBuffer(HWND target, UINT message, WPARAM wParam, void* data, size_t size) const
 {
-    void* remote = VirtualAllocEx(process.hProcess, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-    WriteProcessMemory(process.hProcess, remote, data, size, nullptr);
+    void* remote = VirtualAllocEx(process.Handle(), nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    WriteProcessMemory(process.Handle(), remote, data, size, nullptr);
     LRESULT result = SendMessageA(target, message, wParam, reinterpret_cast<LPARAM>(remote));
-    ReadProcessMemory(process.hProcess, remote, data, size, nullptr);
-    VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
+    ReadProcessMemory(process.Handle(), remote, data, size, nullptr);
+    VirtualFreeEx(process.Handle(), remote, 0, MEM_RELEASE);
     return result;
 }
 
@@ -549,15 +513,15 @@ std::string Program::TabText(int index) const
         TCITEMA item;
         char text[256];
     } request = {};
-    char* remote = static_cast<char*>(VirtualAllocEx(process.hProcess, nullptr, sizeof(request), MEM_COMMIT,
+    char* remote = static_cast<char*>(VirtualAllocEx(process.Handle(), nullptr, sizeof(request), MEM_COMMIT,
                                                      PAGE_READWRITE));
     request.item.mask = TCIF_TEXT;
     request.item.pszText = remote + offsetof(Request, text);
     request.item.cchTextMax = sizeof(request.text);
-    WriteProcessMemory(process.hProcess, remote, &request, sizeof(request), nullptr);
+    WriteProcessMemory(process.Handle(), remote, &request, sizeof(request), nullptr);
     SendMessageA(Tabs(), TCM_GETITEMA, index, reinterpret_cast<LPARAM>(remote));
-    ReadProcessMemory(process.hProcess, remote, &request, sizeof(request), nullptr);
-    VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
+    ReadProcessMemory(process.Handle(), remote, &request, sizeof(request), nullptr);
+    VirtualFreeEx(process.Handle(), remote, 0, MEM_RELEASE);
     request.text[sizeof(request.text) - 1] = '\0';
     return request.text;
 }

@@ -1,6 +1,7 @@
 // Helpers shared by the tests: scratch folders, the program's registry key,
 // files, waiting, and driving the real quirpad.exe with SendInput.
 #pragma once
+#include "Process.h"
 #include <windows.h>
 #include <functional>
 #include <initializer_list>
@@ -76,20 +77,19 @@ class Program {
 public:
     // Copies quirpad.exe (and, with languages, lang\*.dll) into folder.
     explicit Program(const std::string& folder, bool languages = false);
-    ~Program();   // ends a process that is still running
 
     bool Start();                     // waits until its hidden main window exists
     bool Close(DWORD timeoutMs = 10000); // WM_CLOSE, then waits for the end
-    DWORD ExitCode() const { return exitCode; }
-    bool Running() const;
-    void Kill();
+    DWORD ExitCode() const { return process.ExitCode(); }   // STILL_ACTIVE while it runs
+    bool Running() const { return process.Running(); }
+    void Kill() { process.Kill(); }   // also when the object goes
 
     HWND Window() const { return window; }
     HWND Edit() const;
     HWND Tabs() const;
     HWND PinToolbar() const;
     HWND PageToolbar() const;
-    DWORD ProcessId() const { return process.dwProcessId; }
+    DWORD ProcessId() const { return process.Id(); }
 
     bool ShowByHotKey();              // Scroll Lock, then waits until shown in front
     bool IsShown() const;
@@ -107,9 +107,8 @@ public:
     std::string folder;
 
 private:
-    PROCESS_INFORMATION process = {};
+    Process process;
     HWND window = nullptr;
-    DWORD exitCode = STILL_ACTIVE;
 };
 
 // A window of the test process that can take the activation from the program.

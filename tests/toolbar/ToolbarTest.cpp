@@ -86,8 +86,9 @@ protected:
     void SetUp() override { test::ResetRegistry(); }
     void TearDown() override
     {
-        if (program.Running())
+        if (program.Running()) {
             EXPECT_TRUE(program.Close());
+        }
         test::ResetRegistry();
     }
 
@@ -232,8 +233,9 @@ TEST_F(ToolbarTest, PageButtonsSendTheirCommands)
         ASSERT_TRUE(test::WaitUntil([&] { return (dialog = test::FindDialog(program.ProcessId())) != nullptr; }))
             << "no dialog opened";
         EXPECT_EQ(expected.dialog, test::WindowText(dialog));
-        if (expected.name)
+        if (expected.name) {
             EXPECT_EQ(expected.name, test::WindowText(GetDlgItem(dialog, IDC_NAME)));
+        }
         PostMessageA(dialog, WM_COMMAND, expected.close, 0);
         ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
         ASSERT_TRUE(test::WaitUntil([&] { return program.IsShown(); }));
