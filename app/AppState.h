@@ -28,6 +28,8 @@ public:
     bool DeletePage(int index);
     // Tells the user that page's text could not be written to its file.
     void WarnTextNotSaved(const Page& page, DWORD error);
+    // SaveTextIfModified, with the warning when the text could not be written.
+    bool SaveTextOrWarn();
 
     // Page text files (notebook/PageText.cpp). The bool results report whether
     // the text reached the file; GetLastError then tells why not.

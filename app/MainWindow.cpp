@@ -73,10 +73,8 @@ LRESULT OnCreate(HWND window)
 bool ShowPage(int index)
 {
     AppState& app = *gAppState;
-    if (index == app.pageList.currentIndex && !app.SaveTextIfModified()) {
-        app.WarnTextNotSaved(*app.pageList.GetCurrent(), GetLastError());
+    if (index == app.pageList.currentIndex && !app.SaveTextOrWarn())
         return false;
-    }
     return app.SelectPage(index);
 }
 
@@ -194,26 +192,22 @@ void OnExitSizeMove(HWND window)
     list.height = frame.bottom - frame.top;
 }
 
-// Puts what the user typed into its file and the current page's view into its
-// record, while the edit control still exists.
-bool KeepCurrentPage()
+// The current page's view into its record, while the edit control still exists.
+void CaptureCurrentView()
 {
     AppState& app = *gAppState;
-    bool saved = app.SaveTextIfModified();
-    DWORD error = GetLastError();
     if (Page* page = app.pageList.GetCurrent())
         page->CaptureView(app.editControl);
-    SetLastError(error);
-    return saved;
 }
 
 void OnClose(HWND window)
 {
     AppState& app = *gAppState;
     // A close never drops typed text: if it cannot be written the window stays.
-    if (!app.sessionEnded && !KeepCurrentPage()) {
-        app.WarnTextNotSaved(*app.pageList.GetCurrent(), GetLastError());
-        return;
+    if (!app.sessionEnded) {
+        if (!app.SaveTextOrWarn())
+            return;
+        CaptureCurrentView();
     }
     DestroyWindow(window);
 }
@@ -224,7 +218,8 @@ void OnEndSession(BOOL ending)
     AppState& app = *gAppState;
     if (!ending || app.sessionEnded)
         return;
-    KeepCurrentPage();
+    app.SaveTextIfModified();
+    CaptureCurrentView();
     app.pageList.Save();
     app.sessionEnded = true;
 }

@@ -22,6 +22,13 @@ void SizeToFirstButton(HWND toolbar)
     SetWindowPos(toolbar, HWND_TOP, 0, 0, button.right - button.left, button.bottom - button.top, SWP_NOMOVE);
 }
 
+// The pin's picture and check follow the pinned state.
+void ShowPinState(HWND toolbar, DWORD state)
+{
+    SendMessageA(toolbar, TB_CHANGEBITMAP, CMD_PIN, LOWORD(state));
+    SendMessageA(toolbar, TB_CHECKBUTTON, CMD_PIN, LOWORD(state));
+}
+
 TBBUTTON Button(int image, int command, BYTE style)
 {
     TBBUTTON button = {};
@@ -99,9 +106,7 @@ HWND CreatePinToolbar(HWND parent)
                                    IDC_PIN_TOOLBAR, PinImageCount, gAppState->instance, IDB_PIN,
                                    &pin, 1, 15, 14, 15, 14, sizeof(TBBUTTON));
     SizeToFirstButton(toolbar);
-    WORD pinned = LOWORD(gAppState->pageList.pinned);
-    SendMessageA(toolbar, TB_CHANGEBITMAP, CMD_PIN, pinned);
-    SendMessageA(toolbar, TB_CHECKBUTTON, CMD_PIN, pinned);
+    ShowPinState(toolbar, gAppState->pageList.pinned);
     SubclassWindow(toolbar, PinToolbarProc);
     return toolbar;
 }
@@ -128,8 +133,7 @@ LRESULT CALLBACK PinToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM
 void AppState::SetPinned(DWORD state)
 {
     pageList.pinned = state;
-    SendMessageA(pinToolbar, TB_CHANGEBITMAP, CMD_PIN, LOWORD(state));
-    SendMessageA(pinToolbar, TB_CHECKBUTTON, CMD_PIN, LOWORD(state));
+    ShowPinState(pinToolbar, state);
     if (!state) {
         SetWindowPos(mainWindow, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return;

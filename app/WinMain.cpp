@@ -7,11 +7,16 @@
 #include <commctrl.h>
 
 namespace {
-void BringForward(HWND running)
+// Brings the window of a running instance forward; false when there is none.
+bool BringRunningForward()
 {
+    HWND running = FindWindowA(MainWindowClass, nullptr);
+    if (!running)
+        return false;
     if (IsIconic(running))
         ShowWindow(running, SW_RESTORE);
     SetForegroundWindow(running);
+    return true;
 }
 
 // Starts at the same moment would all find no window yet. The first start
@@ -21,24 +26,15 @@ bool IsFirstInstance()
     CreateMutexA(nullptr, FALSE, "Local\\QUIRPAD");
     if (GetLastError() != ERROR_ALREADY_EXISTS)
         return true;
-    for (int waited = 0; waited < 10000; waited += 50) {
-        if (HWND running = FindWindowA(MainWindowClass, nullptr)) {
-            BringForward(running);
-            break;
-        }
+    for (int waited = 0; waited < 10000 && !BringRunningForward(); waited += 50)
         Sleep(50);
-    }
     return false;
 }
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    if (HWND running = FindWindowA(MainWindowClass, nullptr)) {
-        BringForward(running);
-        return 0;
-    }
-    if (!IsFirstInstance())
+    if (BringRunningForward() || !IsFirstInstance())
         return 0;
 
     char folder[MAX_PATH];

@@ -22,6 +22,14 @@ void AppState::WarnTextNotSaved(const Page& page, DWORD error)
     ShowWriteWarning(mainWindow, IDS_SAVE_FAILED, path.c_str(), error);
 }
 
+bool AppState::SaveTextOrWarn()
+{
+    if (SaveTextIfModified())
+        return true;
+    WarnTextNotSaved(*pageList.GetCurrent(), GetLastError());
+    return false;
+}
+
 bool AppState::SelectPage(int index)
 {
     if (index != pageList.currentIndex) {
@@ -54,10 +62,8 @@ bool AppState::AddPage(const Page& page)
 {
     // The page being left must be saved before anything changes, or the new
     // page would stand in the list while the old one stays shown.
-    if (!SaveTextIfModified()) {
-        WarnTextNotSaved(*pageList.GetCurrent(), GetLastError());
+    if (!SaveTextOrWarn())
         return false;
-    }
     pageList.Append(page);
     int last = pageList.GetCount() - 1;
     SetTabText(tabControl, last, page.GetName(), TCM_INSERTITEMA);

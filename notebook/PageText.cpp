@@ -95,17 +95,12 @@ bool AppState::SavePageText(const Page& page)
     if (!CanReplace(path))
         return false;
     std::string temporary = path + ".tmp";
-    if (!WriteEditText(temporary.c_str())) {
-        DWORD error = GetLastError();
-        DeleteFileA(temporary.c_str());
-        return FailWith(error);
-    }
-    if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DWORD error = GetLastError();
-        DeleteFileA(temporary.c_str());
-        return FailWith(error);
-    }
-    return true;
+    if (WriteEditText(temporary.c_str()) &&
+        MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DWORD error = GetLastError();
+    DeleteFileA(temporary.c_str());
+    return FailWith(error);
 }
 
 bool AppState::SaveTextIfModified()

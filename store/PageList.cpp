@@ -65,24 +65,24 @@ Page* PageList::GetAt(int index) const
     return page;
 }
 
-Page* PageList::FindByName(const char* text) const
+Page* PageList::FindFirst(const char* text, bool (*same)(const char*, const char*)) const
 {
     for (int i = 0; i < count; ++i) {
         Page* page = GetAt(i);
-        if (strcmp(page->GetName(), text) == 0)
+        if (same(page->GetName(), text))
             return page;
     }
     return nullptr;
 }
 
+Page* PageList::FindByName(const char* text) const
+{
+    return FindFirst(text, [](const char* name, const char* wanted) { return strcmp(name, wanted) == 0; });
+}
+
 Page* PageList::FindByNameIgnoringCase(const char* text) const
 {
-    for (int i = 0; i < count; ++i) {
-        Page* page = GetAt(i);
-        if (SameNameIgnoringCase(page->GetName(), text))
-            return page;
-    }
-    return nullptr;
+    return FindFirst(text, SameNameIgnoringCase);
 }
 
 void PageList::CreateDefaultPages()

@@ -44,4 +44,6 @@ public:
 
 private:
     void LoadPages(HKEY pagesKey);
+    // The first page, from index 0 on, whose name same() finds equal to text.
+    Page* FindFirst(const char* text, bool (*same)(const char*, const char*)) const;
 };
