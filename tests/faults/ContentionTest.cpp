@@ -23,18 +23,6 @@ private:
     bool held;
 };
 
-std::string WindowState(HWND window)
-{
-    GUITHREADINFO focus = {};
-    focus.cbSize = sizeof(focus);
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &focus);
-    char name[64] = "";
-    GetClassNameA(focus.hwndFocus, name, ARRAYSIZE(name));
-    return std::string("visible ") + (IsWindowVisible(window) ? "yes" : "no") + ", minimised " +
-           (IsIconic(window) ? "yes" : "no") + ", in front " + (GetForegroundWindow() == window ? "yes" : "no") +
-           ", focus in " + (focus.hwndFocus ? name : "nothing");
-}
-
 class ContentionTest : public ::testing::Test {
 protected:
     void SetUp() override { test::ResetRegistry(); }
@@ -93,7 +81,7 @@ TEST_F(ContentionTest, TwentyStartsAtOnceLeaveOneInstanceThatKeepsWorking)
     ASSERT_TRUE(survivor->WaitUntilReady(10000));
     HWND window = windows[0];
     ASSERT_TRUE(faults::ShowByHotKey(window))
-        << WindowState(window) << (faults::FindWarning(survivor->Id()) ? ", a warning is open" : "");
+        << faults::WindowState(window);
     const std::string typed = "one instance";
     test::TypeText(typed);
     test::PressKeys({VK_CONTROL, VK_TAB});
@@ -123,7 +111,7 @@ TEST_F(ContentionTest, WithTheHotKeyHeldElsewhereTheProgramRunsOnWithoutIt)
         EXPECT_EQ(0u, test::RunToEnd(folder.File("quirpad.exe"), folder.Path()));
         ASSERT_TRUE(test::WaitUntil([&] { return program.IsShown(); })) << part;
         EXPECT_TRUE(test::WaitUntil([&] { return program.Focus() == program.Edit(); }))
-            << "typing goes into the text; " << part << ": " << WindowState(program.Window());
+            << "typing goes into the text; " << part << ": " << faults::WindowState(program.Window());
         test::PressKeys({VK_CONTROL, VK_END});
         test::TypeText(part);
         typed += part;
@@ -155,7 +143,7 @@ TEST_F(ContentionTest, ASecondStartRestoresTheMinimisedHiddenWindowReadyForTypin
     EXPECT_EQ(0u, test::RunToEnd(folder.File("quirpad.exe"), folder.Path()));
     ASSERT_TRUE(test::WaitUntil([&] { return program.IsShown(); }));
     EXPECT_TRUE(test::WaitUntil([&] { return program.Focus() == program.Edit(); }))
-        << "typing goes into the text; " << WindowState(program.Window());
+        << "typing goes into the text; " << faults::WindowState(program.Window());
     test::TypeText("after");
     test::PressKeys({VK_CONTROL, VK_TAB});
     tally.bytesLost = LostFrom("Main", "before after");

@@ -145,6 +145,21 @@ bool ShownWithEditFocus(HWND window)
            focus.hwndFocus == GetDlgItem(window, 1041);
 }
 
+std::string WindowState(HWND window)
+{
+    GUITHREADINFO focus = {};
+    focus.cbSize = sizeof(focus);
+    DWORD processId = 0;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, &processId), &focus);
+    char name[64] = "";
+    GetClassNameA(focus.hwndFocus, name, ARRAYSIZE(name));
+    HWND box = test::FindDialog(processId);
+    return std::string("visible ") + (IsWindowVisible(window) ? "yes" : "no") + ", minimised " +
+           (IsIconic(window) ? "yes" : "no") + ", in front " + (GetForegroundWindow() == window ? "yes" : "no") +
+           ", focus in " + (focus.hwndFocus ? name : "nothing") +
+           (box ? ", a box is open: \"" + test::DialogText(box) + "\"" : "");
+}
+
 bool ShowByHotKey(HWND window)
 {
     test::PressKeys({VK_SCROLL});

@@ -66,6 +66,10 @@ bool ShowByHotKey(HWND window);
 // The window is visible, restored, in front and its edit control has the focus.
 bool ShownWithEditFocus(HWND window);
 
+// The window's state in words, for failure messages: visible, minimised, in
+// front, where the focus is, and the text of a box it has open.
+std::string WindowState(HWND window);
+
 // Registry subtree of the program as text: every key, value name, type and
 // bytes, in a fixed order, to compare what two runs wrote.
 std::string RegistrySnapshot();

@@ -65,6 +65,19 @@ protected:
         ASSERT_TRUE(faults::EditText(program.Edit()) == expected) << "the page shows its file's text";
     }
 
+    // What the program shows and holds, for failure messages.
+    std::string State(const test::Program& program) const
+    {
+        DWORD_PTR flag = 0;
+        std::string modified = "?";
+        if (SendMessageTimeoutA(program.Edit(), EM_GETMODIFY, 0, 0, SMTO_ABORTIFHUNG, 5000, &flag))
+            modified = flag ? "yes" : "no";
+        return "page " + std::to_string(program.SelectedTab()) + " shown with " +
+               std::to_string(faults::TextLength(program.Edit())) + " characters, changed " + modified +
+               ", the page file holds " + std::to_string(Size("Main.txt")) + " bytes, " +
+               faults::WindowState(program.Window());
+    }
+
     // Deletes the text's first character, as the user does; the page is then
     // the old text without it.
     void ChangeText(test::Program& program, const std::string& old)
@@ -127,11 +140,12 @@ TEST_P(KillDuringSaveTest, ThePageFileHoldsTheWholeOldOrTheWholeNewText)
         while (Size("Main.txt.tmp") < 0 && Size("Main.txt") == oldSize && clock.Ms() < 30000) {
         }
         firstSign = clock.Ms();
+        ASSERT_LT(firstSign, 30000) << "the key started no save: " << State(program);
         while ((Size("Main.txt.tmp") >= 0 || Size("Main.txt") == oldSize) && clock.Ms() < 30000) {
         }
         done = clock.Ms();
         std::string expected = text.substr(1);
-        ASSERT_TRUE(PageText() == expected) << "the page file holds " << PageText().size() << " bytes";
+        ASSERT_TRUE(PageText() == expected) << State(program);
         EXPECT_TRUE(test::WaitUntil([&] { return faults::TemporaryFiles(folder.Path()).empty(); }))
             << "no temporary file after a save";
         text = expected;
@@ -195,7 +209,7 @@ TEST_P(KillDuringSaveTest, ThePageFileHoldsTheWholeOldOrTheWholeNewText)
     ASSERT_NO_FATAL_FAILURE(ChangeText(program, text));
     StartSave();
     const std::string expected = text.substr(1);
-    EXPECT_TRUE(test::WaitUntil([&] { return PageText() == expected; }, 30000));
+    EXPECT_TRUE(test::WaitUntil([&] { return PageText() == expected; }, 30000)) << State(program);
     EXPECT_TRUE(test::WaitUntil([&] { return faults::TemporaryFiles(folder.Path()).empty(); }));
     ASSERT_TRUE(program.Close(60000));
     EXPECT_EQ(0, tally.crashes);
