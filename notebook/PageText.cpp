@@ -22,19 +22,47 @@ bool FailWith(DWORD error)
     return false;
 }
 
-// Whether a file may be replaced by another moved over it. Windows refuses to
-// replace a read-only file or one that another program holds open without
-// delete sharing; Wine's rename replaces both, so they are checked here.
-bool CanReplace(const std::string& path)
+// Windows refuses to replace a read-only file or a folder; Wine's rename
+// would replace the file, so both are refused here before anything is written.
+bool IsReplaceable(const std::string& path)
 {
     DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return true;   // nothing there yet, or the move itself will tell
-    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return FailWith(ERROR_ACCESS_DENIED);
-    FileHandle probe(CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr));
-    return probe.IsValid() || FailWith(GetLastError());
+    return true;
+}
+
+// Moves the written text over the page file. Windows refuses while another
+// program holds the page file open without delete sharing, which Wine's rename
+// does not check, so a probe asks first; Wine refuses while any program holds
+// it open at all.
+bool MoveOver(const std::string& temporary, const std::string& path)
+{
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        FileHandle probe(CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!probe.IsValid())
+            return false;
+    }
+    return MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// A program that reads the page file just then (an indexer, a virus scanner,
+// a backup) lets go of it within moments, so a move refused for sharing is
+// tried again for a short while before the save counts as failed.
+constexpr int ReplaceAttempts = 10;
+constexpr DWORD ReplaceRetryMs = 50;
+
+bool ReplaceWithRetries(const std::string& temporary, const std::string& path)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (MoveOver(temporary, path))
+            return true;
+        DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt == ReplaceAttempts)
+            return FailWith(error);
+        Sleep(ReplaceRetryMs);
+    }
 }
 }
 
@@ -92,11 +120,10 @@ bool AppState::SavePageText(const Page& page)
     // not end in ".txt" and so can never be taken for a page's file.
     std::string path;
     BuildPageTextPath(path, page);
-    if (!CanReplace(path))
+    if (!IsReplaceable(path))
         return false;
     std::string temporary = path + ".tmp";
-    if (WriteEditText(temporary.c_str()) &&
-        MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (WriteEditText(temporary.c_str()) && ReplaceWithRetries(temporary, path))
         return true;
     DWORD error = GetLastError();
     DeleteFileA(temporary.c_str());

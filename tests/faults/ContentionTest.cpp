@@ -1,5 +1,6 @@
 // Contention: many starts at once, the hot key held elsewhere, a second start
-// while the first waits minimised and hidden.
+// while the first waits minimised and hidden, another program reading a page
+// file while it is saved.
 #include "FaultSupport.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -150,4 +151,59 @@ TEST_F(ContentionTest, ASecondStartRestoresTheMinimisedHiddenWindowReadyForTypin
     EXPECT_EQ(0, tally.bytesLost);
     ASSERT_TRUE(program.Close());
     tally.crashes += program.ExitCode() != 0;
+}
+
+TEST_F(ContentionTest, AReaderThatLetsGoWithinMomentsDelaysTheSaveWithoutFailingIt)
+{
+    // An indexer, a virus scanner or a backup that opens the page file just
+    // as the program replaces it.
+    struct Reader {
+        const char* name;
+        DWORD sharing;
+        bool pageSwitch;   // else a hide
+    } readers[] = {
+        {"a reader sharing the file every way, at a page switch",
+         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
+        {"a reader sharing it for reading only, at a hide", FILE_SHARE_READ, false},
+    };
+    const std::string page = folder.File("Main.txt");
+    const std::string temporary = page + ".tmp";
+    const std::string typed = "old text and more";
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        faults::Tally tally(std::string("contention, ") + reader.name);
+        test::ResetRegistry();
+        test::WriteFileBytes(page, "old text");
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        test::PressKeys({VK_CONTROL, VK_END});
+        test::TypeText(" and more");
+        ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == typed; }));
+
+        HANDLE held = CreateFileA(page.c_str(), GENERIC_READ, reader.sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        ++tally.tried;
+        if (reader.pageSwitch)
+            test::PressKeys({VK_CONTROL, VK_TAB});
+        else
+            test::PressKeys({VK_ESCAPE});
+        // The new text stands written beside the page file while the program
+        // waits for the reader to let go.
+        bool waited =
+            test::WaitUntil([&] { return GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES; });
+        test::Pump(100);
+        CloseHandle(held);
+        EXPECT_TRUE(waited) << "the save waits for the reader";
+
+        tally.bytesLost = LostFrom("Main", typed);
+        EXPECT_EQ(0, tally.bytesLost);
+        EXPECT_FALSE(test::WaitUntil([&] { return faults::FindWarning(program.ProcessId()) != nullptr; }, 500))
+            << "no warning";
+        EXPECT_EQ(reader.pageSwitch ? 1 : 0, program.SelectedTab());
+        EXPECT_TRUE(faults::TemporaryFiles(folder.Path()).empty());
+        ASSERT_TRUE(program.Close());
+        tally.crashes += program.ExitCode() != 0;
+        EXPECT_EQ(0u, program.ExitCode());
+    }
 }

@@ -38,6 +38,14 @@ const Target targets[] = {
          held = CreateFileA(PageFile(folder).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
      },
      [](const std::string&, HANDLE& held) { CloseHandle(held); }, false},
+    // Windows may replace a file that its reader shares for deleting; Wine
+    // replaces no file that is open.
+    {"page file held by a reader that shares it", "old text",
+     [](const std::string& folder, HANDLE& held) {
+         held = CreateFileA(PageFile(folder).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+     },
+     [](const std::string&, HANDLE& held) { CloseHandle(held); }, true},
     {"folder in place of the page file", nullptr,
      [](const std::string&, HANDLE&) {},
      [](const std::string& folder, HANDLE&) { RemoveDirectoryA(PageFile(folder).c_str()); }, false},
