@@ -86,10 +86,7 @@ TEST_F(CommandFlowTest, PageKeysMoveBetweenPagesWithWrapAround)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         for (int expected : c.tabs) {
-            for (WORD key : c.chord)
-                test::KeyDown(key);
-            for (auto key = c.chord.rbegin(); key != c.chord.rend(); ++key)
-                test::KeyUp(*key);
+            test::PressKeys(c.chord);
             EXPECT_TRUE(test::WaitUntil([&] {
                 return program.SelectedTab() == expected &&
                        program.EditText() == "text of Page" + std::to_string(expected);

@@ -94,15 +94,10 @@ protected:
     // the moments below are counted from it.
     void StartSave()
     {
-        if (GetParam() == Trigger::PageSwitch) {
-            test::KeyDown(VK_CONTROL);
-            test::KeyDown(VK_TAB);
-            test::KeyUp(VK_TAB);
-            test::KeyUp(VK_CONTROL);
-        } else {
-            test::KeyDown(VK_ESCAPE);
-            test::KeyUp(VK_ESCAPE);
-        }
+        if (GetParam() == Trigger::PageSwitch)
+            test::SendChord({VK_CONTROL, VK_TAB});
+        else
+            test::SendChord({VK_ESCAPE});
     }
 
     test::ScratchFolder folder;

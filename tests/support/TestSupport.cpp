@@ -81,7 +81,7 @@ HKEY CreateKey(const std::string& path)
     return key;
 }
 
-void SendKey(WORD key, DWORD flags)
+INPUT KeyInput(WORD key, DWORD flags)
 {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
@@ -94,6 +94,12 @@ void SendKey(WORD key, DWORD flags)
         break;
     }
     input.ki.dwFlags = flags;
+    return input;
+}
+
+void SendKey(WORD key, DWORD flags)
+{
+    INPUT input = KeyInput(key, flags);
     SendInput(1, &input, sizeof(input));
 }
 }
@@ -255,12 +261,22 @@ std::string ProgramDir()
 void KeyDown(WORD key) { SendKey(key, 0); }
 void KeyUp(WORD key) { SendKey(key, KEYEVENTF_KEYUP); }
 
-void PressKeys(std::initializer_list<WORD> keys)
+void SendChord(const std::vector<WORD>& keys)
 {
+    // One call keeps the keys together. Under Wine, a chord sent key by key
+    // has reached a program that lagged behind with its Ctrl already read as
+    // up, and the Tab of Ctrl+Tab typed a tab into the page.
+    std::vector<INPUT> inputs;
     for (WORD key : keys)
-        KeyDown(key);
-    for (auto key = keys.end(); key != keys.begin();)
-        KeyUp(*--key);
+        inputs.push_back(KeyInput(key, 0));
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        inputs.push_back(KeyInput(*key, KEYEVENTF_KEYUP));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void PressKeys(const std::vector<WORD>& keys)
+{
+    SendChord(keys);
     Pump(30);
 }
 

@@ -4,7 +4,6 @@
 #include "Process.h"
 #include <windows.h>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -53,7 +52,8 @@ std::string ProgramDir();
 // Key input as a user gives it.
 void KeyDown(WORD key);
 void KeyUp(WORD key);
-void PressKeys(std::initializer_list<WORD> keys);   // a chord: all down, then all up
+void SendChord(const std::vector<WORD>& keys);   // all down, then all up, in one go
+void PressKeys(const std::vector<WORD>& keys);   // a chord, then a moment for the program
 void TypeText(const std::string& text);             // ASCII; '\n' is Enter
 void MoveMouse(POINT screen);   // and waits until the cursor is there
 void ClickAt(POINT screen, bool right = false);
