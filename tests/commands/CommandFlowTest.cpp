@@ -90,7 +90,8 @@ TEST_F(CommandFlowTest, PageKeysMoveBetweenPagesWithWrapAround)
             EXPECT_TRUE(test::WaitUntil([&] {
                 return program.SelectedTab() == expected &&
                        program.EditText() == "text of Page" + std::to_string(expected);
-            })) << "expected tab " << expected << ", shown " << program.SelectedTab();
+            })) << "expected tab " << expected << ", shown " << program.SelectedTab() << " holding \""
+                << program.EditText() << "\"";
         }
     }
     ASSERT_TRUE(program.Close());

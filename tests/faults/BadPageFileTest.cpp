@@ -125,7 +125,7 @@ TEST_F(BadPageFileTest, ASixtyFourMegabytePageNeitherCrashesNorLosesItsFile)
     ++tally.tried;
     DWORD start = GetTickCount();
     test::PressKeys({VK_CONTROL, VK_TAB});
-    const DWORD bound = faults::IsWine() ? 10000 : 60000;
+    const DWORD bound = test::IsWine() ? 10000 : 60000;
     // Asked with a bounded wait first: a plain message would wait for the layout.
     bool shown = test::WaitUntil([&] { return faults::Responsive(program.Window(), 500) && program.SelectedTab() == 1; },
                                  bound);
@@ -138,7 +138,7 @@ TEST_F(BadPageFileTest, ASixtyFourMegabytePageNeitherCrashesNorLosesItsFile)
     } else {
         std::cout << "the 64 MB page was not shown within " << bound << " ms; the program was still laying it out"
                   << std::endl;
-        EXPECT_TRUE(faults::IsWine()) << "on Windows the page shows within " << bound << " ms";
+        EXPECT_TRUE(test::IsWine()) << "on Windows the page shows within " << bound << " ms";
     }
     program.Kill();
     tally.bytesLost = static_cast<long long>(text.size() - faults::SameBytes(text, Text("Info")));

@@ -110,7 +110,7 @@ TEST_F(ContentionTest, WithTheHotKeyHeldElsewhereTheProgramRunsOnWithoutIt)
     for (const char* part : {"first ", "second"}) {
         ++tally.tried;
         EXPECT_EQ(0u, test::RunToEnd(folder.File("quirpad.exe"), folder.Path()));
-        ASSERT_TRUE(test::WaitUntil([&] { return program.IsShown(); })) << part;
+        ASSERT_TRUE(test::WaitUntilActivated([&] { return program.IsShown(); })) << part;
         EXPECT_TRUE(test::WaitUntil([&] { return program.Focus() == program.Edit(); }))
             << "typing goes into the text; " << part << ": " << faults::WindowState(program.Window());
         test::PressKeys({VK_CONTROL, VK_END});
@@ -142,7 +142,7 @@ TEST_F(ContentionTest, ASecondStartRestoresTheMinimisedHiddenWindowReadyForTypin
 
     ++tally.tried;
     EXPECT_EQ(0u, test::RunToEnd(folder.File("quirpad.exe"), folder.Path()));
-    ASSERT_TRUE(test::WaitUntil([&] { return program.IsShown(); }));
+    ASSERT_TRUE(test::WaitUntilActivated([&] { return program.IsShown(); }));
     EXPECT_TRUE(test::WaitUntil([&] { return program.Focus() == program.Edit(); }))
         << "typing goes into the text; " << faults::WindowState(program.Window());
     test::TypeText("after");

@@ -131,11 +131,6 @@ std::string TestName(const std::string& words)
     return name;
 }
 
-bool IsWine()
-{
-    return GetProcAddress(GetModuleHandleA("ntdll"), "wine_get_version") != nullptr;
-}
-
 bool ShownWithEditFocus(HWND window)
 {
     GUITHREADINFO focus = {};
@@ -162,8 +157,8 @@ std::string WindowState(HWND window)
 
 bool ShowByHotKey(HWND window)
 {
-    test::PressKeys({VK_SCROLL});
-    bool shown = test::WaitUntil([&] { return ShownWithEditFocus(window); });
+    test::SendChord({VK_SCROLL});
+    bool shown = test::WaitUntilActivated([&] { return ShownWithEditFocus(window); });
     test::PressKeys({VK_SCROLL});   // the light as it was
     return shown;
 }

@@ -58,9 +58,6 @@ std::vector<std::string> TemporaryFiles(const std::string& folder);
 // Words as one capitalised test name: "hidden after typing" -> HiddenAfterTyping.
 std::string TestName(const std::string& words);
 
-// Running under Wine rather than Windows.
-bool IsWine();
-
 // Shows a program's main window with Scroll Lock, as Program::ShowByHotKey does.
 bool ShowByHotKey(HWND window);
 // The window is visible, restored, in front and its edit control has the focus.

@@ -11,7 +11,7 @@ namespace {
 // smaller; the save itself does not depend on the size.
 size_t PageSize()
 {
-    return faults::IsWine() ? (256u << 10) : (8u << 20);
+    return test::IsWine() ? (256u << 10) : (8u << 20);
 }
 
 enum class Trigger { PageSwitch, Hide };

@@ -263,9 +263,7 @@ void KeyUp(WORD key) { SendKey(key, KEYEVENTF_KEYUP); }
 
 void SendChord(const std::vector<WORD>& keys)
 {
-    // One call keeps the keys together. Under Wine, a chord sent key by key
-    // has reached a program that lagged behind with its Ctrl already read as
-    // up, and the Tab of Ctrl+Tab typed a tab into the page.
+    // One call, so that no other input comes between the keys.
     std::vector<INPUT> inputs;
     for (WORD key : keys)
         inputs.push_back(KeyInput(key, 0));
@@ -278,6 +276,30 @@ void PressKeys(const std::vector<WORD>& keys)
 {
     SendChord(keys);
     Pump(30);
+}
+
+bool IsWine()
+{
+    return GetProcAddress(GetModuleHandleA("ntdll"), "wine_get_version") != nullptr;
+}
+
+// Wine's virtual desktop takes the X server's keyboard state a moment after
+// the active window changes, and the X server knows nothing of keys that were
+// sent with SendInput: every modifier held then is let go, without a key-up.
+// That moment comes up to some hundred milliseconds after the new window shows
+// as active. A Ctrl+Tab sent then can lose its Ctrl and type a tab. So a Shift
+// is held while the window becomes active, and once Wine has let go of it the
+// moment is past.
+bool WaitUntilActivated(const std::function<bool()>& active)
+{
+    if (!IsWine())
+        return WaitUntil(active);
+    KeyDown(VK_SHIFT);
+    bool activated = WaitUntil(active);
+    if (activated)
+        WaitUntil([] { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) == 0; }, 2000);
+    KeyUp(VK_SHIFT);
+    return activated;
 }
 
 void TypeText(const std::string& text)
@@ -493,9 +515,9 @@ bool Program::InMoveSize() const
 
 bool Program::ShowByHotKey()
 {
-    PressKeys({VK_SCROLL});
+    SendChord({VK_SCROLL});
+    bool shown = WaitUntilActivated([this] { return IsShown() && Focus() == Edit(); });
     // Scroll Lock toggles a light too; a second press keeps it as it was.
-    bool shown = WaitUntil([this] { return IsShown() && Focus() == Edit(); });
     PressKeys({VK_SCROLL});
     return shown && WaitUntil([this] { return IsShown(); });
 }

@@ -16,6 +16,15 @@ constexpr char PagesKey[] = "SOFTWARE\\tolvex\\quirpad\\pages";
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
 void Pump(DWORD ms);
 
+// Running under Wine rather than Windows.
+bool IsWine();
+
+// Call right after the input that makes another window active: waits until
+// active() holds and, under Wine, until Wine has let go of the modifier keys
+// that the change of the active window releases (see TestSupport.cpp), so that
+// the next chord arrives whole.
+bool WaitUntilActivated(const std::function<bool()>& active);
+
 // A fresh folder under the temporary folder, removed with everything in it.
 class ScratchFolder {
 public:
