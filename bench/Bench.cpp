@@ -160,9 +160,9 @@ double SwitchPage(const Subject& program, const TextMark& next)
     return switched ? Now() - begin : -1;
 }
 
-// The program leaves its edit control at the control's default limit, so a
-// page longer than that takes no typing. The limit is lifted from outside, as
-// the program ought to do itself, so that a big page can be modified at all.
+// A page longer than the edit control's limit takes no typing. The program
+// lifts the limit when it starts; should a build under test not, the limit is
+// lifted from outside, and said so, so that a big page can be modified at all.
 void LiftTextLimit(const Subject& program, size_t pageSize)
 {
     HWND edit = program.Child(IDC_PAGE_EDIT);
