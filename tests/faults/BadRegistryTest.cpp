@@ -349,6 +349,8 @@ TEST_F(RegistryPagesTest, NoLoadablePageGivesTheDefaultPages)
         ASSERT_TRUE(program.ShowByHotKey());
         EXPECT_EQ((std::vector<std::string>{"Info", "Main", "Temp"}), SortedTabs(program));
         test::TypeText("usable");
+        // WM_CLOSE is posted and would go ahead of keys still queued.
+        EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == "usable"; })) << program.EditText();
         ASSERT_TRUE(program.Close());
         tally.crashes += program.ExitCode() != 0;
         EXPECT_EQ((std::vector<std::string>{"Info", "Main", "Temp"}), test::SubkeyNames(test::PagesKey));

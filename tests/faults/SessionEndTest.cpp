@@ -88,6 +88,8 @@ TEST_P(SessionEndTest, WhatTheUserDidIsOnDisk)
         test::PressKeys({VK_END});
         test::TypeText(" later");
         infoText += " later";
+        // WM_CLOSE is posted and would go ahead of keys still queued.
+        EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == infoText; })) << program.EditText();
         ASSERT_TRUE(program.Close());
         EXPECT_EQ(0u, program.ExitCode());
     } else {
