@@ -81,7 +81,7 @@ TEST_F(ContentionTest, TwentyStartsAtOnceLeaveOneInstanceThatKeepsWorking)
     // survivor has registered its hot key: wait for it to finish starting.
     ASSERT_TRUE(survivor->WaitUntilReady(10000));
     HWND window = windows[0];
-    ASSERT_TRUE(faults::ShowByHotKey(window))
+    ASSERT_TRUE(test::ShowByHotKey(window))
         << faults::WindowState(window);
     const std::string typed = "one instance";
     test::TypeText(typed);

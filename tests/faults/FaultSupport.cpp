@@ -131,36 +131,18 @@ std::string TestName(const std::string& words)
     return name;
 }
 
-bool ShownWithEditFocus(HWND window)
-{
-    GUITHREADINFO focus = {};
-    focus.cbSize = sizeof(focus);
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &focus);
-    return IsWindowVisible(window) && !IsIconic(window) && GetForegroundWindow() == window &&
-           focus.hwndFocus == GetDlgItem(window, 1041);
-}
-
 std::string WindowState(HWND window)
 {
-    GUITHREADINFO focus = {};
-    focus.cbSize = sizeof(focus);
     DWORD processId = 0;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, &processId), &focus);
+    GetWindowThreadProcessId(window, &processId);
+    HWND focus = test::FocusIn(window);
     char name[64] = "";
-    GetClassNameA(focus.hwndFocus, name, ARRAYSIZE(name));
+    GetClassNameA(focus, name, ARRAYSIZE(name));
     HWND box = test::FindDialog(processId);
     return std::string("visible ") + (IsWindowVisible(window) ? "yes" : "no") + ", minimised " +
            (IsIconic(window) ? "yes" : "no") + ", in front " + (GetForegroundWindow() == window ? "yes" : "no") +
-           ", focus in " + (focus.hwndFocus ? name : "nothing") +
+           ", focus in " + (focus ? name : "nothing") +
            (box ? ", a box is open: \"" + test::DialogText(box) + "\"" : "");
-}
-
-bool ShowByHotKey(HWND window)
-{
-    test::SendChord({VK_SCROLL});
-    bool shown = test::WaitUntilActivated([&] { return ShownWithEditFocus(window); });
-    test::PressKeys({VK_SCROLL});   // the light as it was
-    return shown;
 }
 
 namespace {

@@ -58,11 +58,6 @@ std::vector<std::string> TemporaryFiles(const std::string& folder);
 // Words as one capitalised test name: "hidden after typing" -> HiddenAfterTyping.
 std::string TestName(const std::string& words);
 
-// Shows a program's main window with Scroll Lock, as Program::ShowByHotKey does.
-bool ShowByHotKey(HWND window);
-// The window is visible, restored, in front and its edit control has the focus.
-bool ShownWithEditFocus(HWND window);
-
 // The window's state in words, for failure messages: visible, minimised, in
 // front, where the focus is, and the text of a box it has open.
 std::string WindowState(HWND window);

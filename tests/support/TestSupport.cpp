@@ -1,5 +1,6 @@
 // Test helpers: everything here works on the real registry, files and windows.
 #include "TestSupport.h"
+#include "res/resource.h"
 #include <commctrl.h>
 #include <shlwapi.h>
 #include <cstddef>
@@ -302,6 +303,29 @@ bool WaitUntilActivated(const std::function<bool()>& active)
     return activated;
 }
 
+bool IsInFront(HWND window)
+{
+    return IsWindowVisible(window) && !IsIconic(window) && GetForegroundWindow() == window;
+}
+
+HWND FocusIn(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+bool ShowByHotKey(HWND window)
+{
+    SendChord({VK_SCROLL});
+    HWND edit = GetDlgItem(window, IDC_PAGE_EDIT);
+    bool shown = WaitUntilActivated([&] { return IsInFront(window) && FocusIn(window) == edit; });
+    // Scroll Lock toggles a light too; a second press keeps it as it was.
+    PressKeys({VK_SCROLL});
+    return shown && WaitUntil([&] { return IsInFront(window); });
+}
+
 void TypeText(const std::string& text)
 {
     for (char c : text) {
@@ -482,27 +506,14 @@ bool Program::Close(DWORD timeoutMs)
 }
 
 
-HWND Program::Edit() const { return GetDlgItem(window, 1041); }
-HWND Program::Tabs() const { return GetDlgItem(window, 1042); }
-HWND Program::PinToolbar() const { return GetDlgItem(window, 1043); }
+HWND Program::Edit() const { return GetDlgItem(window, IDC_PAGE_EDIT); }
+HWND Program::Tabs() const { return GetDlgItem(window, IDC_PAGE_TABS); }
+HWND Program::PinToolbar() const { return GetDlgItem(window, IDC_PIN_TOOLBAR); }
 
 HWND Program::PageToolbar() const
 {
     HWND rebar = FindWindowExA(window, nullptr, "ReBarWindow32", nullptr);
-    return GetDlgItem(rebar, 1044);
-}
-
-bool Program::IsShown() const
-{
-    return IsWindowVisible(window) && !IsIconic(window) && GetForegroundWindow() == window;
-}
-
-HWND Program::Focus() const
-{
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof(info);
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
-    return info.hwndFocus;
+    return GetDlgItem(rebar, IDC_PAGE_TOOLBAR);
 }
 
 bool Program::InMoveSize() const
@@ -511,15 +522,6 @@ bool Program::InMoveSize() const
     info.cbSize = sizeof(info);
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
     return (info.flags & GUI_INMOVESIZE) != 0;
-}
-
-bool Program::ShowByHotKey()
-{
-    SendChord({VK_SCROLL});
-    bool shown = WaitUntilActivated([this] { return IsShown() && Focus() == Edit(); });
-    // Scroll Lock toggles a light too; a second press keeps it as it was.
-    PressKeys({VK_SCROLL});
-    return shown && WaitUntil([this] { return IsShown(); });
 }
 
 std::string Program::EditText() const

@@ -25,6 +25,14 @@ bool IsWine();
 // the next chord arrives whole.
 bool WaitUntilActivated(const std::function<bool()>& active);
 
+// A program's main window: visible, restored and in front.
+bool IsInFront(HWND window);
+// The window with the keyboard focus in the thread of window, or null.
+HWND FocusIn(HWND window);
+// Scroll Lock, then waits until the main window is in front with the focus
+// in its text; a second press puts the Scroll Lock light back.
+bool ShowByHotKey(HWND window);
+
 // A fresh folder under the temporary folder, removed with everything in it.
 class ScratchFolder {
 public:
@@ -63,7 +71,7 @@ void KeyDown(WORD key);
 void KeyUp(WORD key);
 void SendChord(const std::vector<WORD>& keys);   // all down, then all up, in one go
 void PressKeys(const std::vector<WORD>& keys);   // a chord, then a moment for the program
-void TypeText(const std::string& text);             // ASCII; '\n' is Enter
+void TypeText(const std::string& text);          // ASCII; '\n' is Enter
 void MoveMouse(POINT screen);   // and waits until the cursor is there
 void ClickAt(POINT screen, bool right = false);
 void ClickWindow(HWND window, POINT client, bool right = false);
@@ -100,9 +108,9 @@ public:
     HWND PageToolbar() const;
     DWORD ProcessId() const { return process.Id(); }
 
-    bool ShowByHotKey();              // Scroll Lock, then waits until shown in front
-    bool IsShown() const;
-    HWND Focus() const;               // the window with the keyboard focus in its thread
+    bool ShowByHotKey() { return test::ShowByHotKey(window); }
+    bool IsShown() const { return IsInFront(window); }
+    HWND Focus() const { return FocusIn(window); }
     bool InMoveSize() const;          // in the modal loop of a move or resize
 
     std::string EditText() const;
