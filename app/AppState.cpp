@@ -18,3 +18,13 @@ AppState::AppState()
         language = 0;
     SelectLanguage(language);
 }
+
+void AppState::SaveSettings()
+{
+    // After the session-end save nothing more is written.
+    if (sessionEnded)
+        return;
+    if (Page* page = pageList.GetCurrent())
+        page->CaptureView(editControl);
+    pageList.Save();
+}

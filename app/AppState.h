@@ -24,7 +24,9 @@ public:
     // user has been warned and that page stays current with its text.
     bool SelectPage(int index);
     bool AddPage(const Page& page);
-    void RenameCurrentPage(const char* name);
+    // Writes the shown text to the file of the new name first; false, after
+    // the warning, when it could not, and the page keeps its old name.
+    bool RenameCurrentPage(const char* name);
     bool DeletePage(int index);
     // Tells the user that page's text could not be written to its file.
     void WarnTextNotSaved(const Page& page, DWORD error);
@@ -38,6 +40,17 @@ public:
     bool SavePageText(const Page& page);
     bool SaveTextIfModified();
     void LoadPageText(const Page& page);
+    // The edit control's text, saved as the page called name would save it.
+    bool SaveTextUnderName(const char* name);
+
+    // A file of that page name that no page shows any more is moved aside to
+    // a name that says so (notebook/EarlierFiles.cpp); kept is its new path,
+    // empty when there was no such file. False when it could not be moved.
+    bool KeepEarlierFile(const char* name, std::string& kept);
+
+    // The page list, the shown page's view and the main settings into the
+    // registry, as they are now (app/AppState.cpp). Writes only what changed.
+    void SaveSettings();
 
     // Pinning (app/Toolbars.cpp).
     void SetPinned(DWORD state);

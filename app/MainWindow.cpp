@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/AppState.h"
 #include "app/Commands.h"
+#include "app/ShutdownReason.h"
 #include "app/Toolbars.h"
 #include "res/resource.h"
 #include <commctrl.h>
@@ -190,6 +191,7 @@ void OnExitSizeMove(HWND window)
     list.y = frame.top;
     list.width = frame.right - frame.left;
     list.height = frame.bottom - frame.top;
+    gAppState->SaveSettings();
 }
 
 // The current page's view into its record, while the edit control still exists.
@@ -210,6 +212,25 @@ void OnClose(HWND window)
         CaptureCurrentView();
     }
     DestroyWindow(window);
+}
+
+// Windows asks whether the session may end: everything is written now, and a
+// text that cannot be written holds the log-off up with the page's name, so
+// the user can decide on the shut-down screen. No box may be shown here.
+BOOL OnQueryEndSession(HWND window)
+{
+    AppState& app = *gAppState;
+    if (app.sessionEnded)
+        return TRUE;
+    bool saved = app.SaveTextIfModified();
+    app.SaveSettings();
+    if (saved) {
+        AllowShutdown(window);
+        return TRUE;
+    }
+    Page* page = app.pageList.GetCurrent();
+    BlockShutdown(window, page ? page->GetName() : "");
+    return FALSE;
 }
 
 void OnEndSession(BOOL ending)
@@ -240,6 +261,8 @@ void HideMainWindow(HWND window)
     // A failure keeps the text in the edit control; the next save retries.
     if (!gAppState->sessionEnded)
         gAppState->SaveTextIfModified();
+    // The window is gone already: the user does not wait for this.
+    gAppState->SaveSettings();
     hiding = false;
 }
 
@@ -271,7 +294,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     // the text is what the user types into.
     case WM_SETFOCUS: SetFocus(gAppState->editControl); return 0;
     case WM_HOTKEY: ShowMainWindow(window); return 0;
-    case WM_QUERYENDSESSION: return TRUE;
+    case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_ENDSESSION: OnEndSession(static_cast<BOOL>(wParam)); return 0;
     case WM_CLOSE: OnClose(window); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;

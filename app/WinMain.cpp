@@ -75,8 +75,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     UnregisterShowHotKey(app.mainWindow);
     ReleaseTaskSwitch();
     // After a session end the settings were saved already.
-    if (!app.sessionEnded)
+    // Written whole, so that keys changed by hand meanwhile are right again.
+    if (!app.sessionEnded) {
+        app.pageList.ForgetStored();
         app.pageList.Save();
+    }
     app.ReleaseLanguageModule();
     delete gAppState;
     return exitCode;

@@ -2,6 +2,7 @@
 // quirpad.exe, driven from this process as a user would drive it, side by
 // side with the platform's own note pad and with the floor of start-up.
 //   quirpad_bench [--runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,peer]
+#include "HideBench.h"
 #include "Subject.h"
 #include "Table.h"
 #include "TestSupport.h"
@@ -34,6 +35,7 @@ struct Results {
     Series peakBig;
     Series peerWrap[2], peerPlain[2];           // 1 MB, 8 MB
     Series peerPeakBig;
+    HideSeries hideMany;
 };
 
 const size_t SwitchSizes[3] = {KB, MB, 8 * MB};
@@ -416,6 +418,7 @@ void PrintTable(const Options& options, const Results& r)
                   .Against("peer, wrap on, 8 MB", r.peerPeakBig)
                   .RatioAtMost(1.0)
                   .Note("one run"));
+    AddHideWithManyPagesRows(table, r.hideMany, r.floorHide);
     table.Add(Row("Esc to hidden, 8 MB page", r.hideBig).Against("floor", r.floorHide).MedianAtMost(16));
     table.Add(Row("Scroll Lock to shown, 8 MB page", r.hotKeyBig).Against("floor", r.floorHotKey).MedianAtMost(50));
     table.Add(Row("Peer: start to whole text, 1 MB, wrap on", r.peerWrap[0]));
@@ -459,8 +462,10 @@ int main(int argc, char** argv)
     Results results;
     if (options.Wants("startup"))
         MeasureStartAndExit(options, results);
-    if (options.Wants("hotkey"))
+    if (options.Wants("hotkey")) {
         MeasureHotKey(options, results);
+        MeasureHideWithManyPages(options.runs, results.hideMany);
+    }
     if (options.Wants("switch")) {
         MeasurePageSwitch(options, results, 0);
         MeasurePageSwitch(options, results, 1);

@@ -106,8 +106,9 @@ BOOL OnOk(HWND dialog)
             return FALSE;
         if (app.pageList.GetCount() == 2)
             EnableDeleteCommand(true);
-    } else {
-        app.RenameCurrentPage(name);
+    } else if (!app.RenameCurrentPage(name)) {
+        // The user was told why; the page keeps its name and its text.
+        return FALSE;
     }
 
     LOGFONTA font = {};
@@ -121,6 +122,7 @@ BOOL OnOk(HWND dialog)
         current->SetFaceName(font.lfFaceName);
         current->ApplyView(app.editControl);
     }
+    app.SaveSettings();
     EndDialog(dialog, 0);
     return TRUE;
 }

@@ -71,6 +71,7 @@ bool AppState::SwitchLanguage(int row)
     CheckMenuItem(languageMenu, previous, MF_BYPOSITION | MF_UNCHECKED);
     CheckMenuItem(languageMenu, row, MF_BYPOSITION | MF_CHECKED);
     LabelMenus();
+    SaveSettings();
     return true;
 }
 

@@ -1,8 +1,10 @@
 // Showing, adding, renaming and deleting pages, keeping list, tabs and edit control in step.
 #include "app/AppState.h"
 #include "app/Messages.h"
+#include "store/PageNames.h"
 #include "res/resource.h"
 #include <commctrl.h>
+#include <cstring>
 
 namespace {
 void SetTabText(HWND tabs, int index, const char* text, UINT message)
@@ -67,20 +69,48 @@ bool AppState::AddPage(const Page& page)
     pageList.Append(page);
     int last = pageList.GetCount() - 1;
     SetTabText(tabControl, last, page.GetName(), TCM_INSERTITEMA);
-    if (SelectPage(last))
+    if (SelectPage(last)) {
+        SaveSettings();
         return true;
+    }
     SendMessageA(tabControl, TCM_DELETEITEM, last, 0);
     pageList.RemoveAt(last);
     return false;
 }
 
-void AppState::RenameCurrentPage(const char* name)
+bool AppState::RenameCurrentPage(const char* name)
 {
     Page* page = pageList.GetCurrent();
     if (!page)
-        return;
+        return false;
+    if (strcmp(page->GetName(), name) == 0)
+        return true;
+    // Two pages never share a file.
+    Page* other = pageList.FindByNameIgnoringCase(name);
+    if (other && other != page)
+        return false;
+    // The text moves with the name at once, or a page switch would show the
+    // new name's file, empty. The old file stays as the files of deleted
+    // pages do. A change of letter case names the same file, which is then
+    // simply written again.
+    Page renamed;
+    renamed.SetName(name);
+    std::string path;
+    BuildPageTextPath(path, renamed);
+    std::string kept;
+    bool sameFile = SameNameIgnoringCase(page->GetName(), name);
+    if ((!sameFile && !KeepEarlierFile(name, kept)) || !SaveTextUnderName(name)) {
+        DWORD error = GetLastError();
+        if (!kept.empty())
+            MoveFileExA(kept.c_str(), path.c_str(), 0);
+        ShowWriteWarning(mainWindow, IDS_SAVE_FAILED, path.c_str(), error);
+        return false;
+    }
+    textModified = 0;
     page->SetName(name);
     SetTabText(tabControl, pageList.currentIndex, name, TCM_SETITEMA);
+    SaveSettings();
+    return true;
 }
 
 bool AppState::DeletePage(int index)
@@ -94,5 +124,6 @@ bool AppState::DeletePage(int index)
     pageList.RemoveAt(index);
     if (index == 0)
         pageList.currentIndex = 0;
+    SaveSettings();
     return true;
 }

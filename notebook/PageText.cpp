@@ -130,6 +130,13 @@ bool AppState::SavePageText(const Page& page)
     return FailWith(error);
 }
 
+bool AppState::SaveTextUnderName(const char* name)
+{
+    Page target;
+    target.SetName(name);
+    return SavePageText(target);
+}
+
 bool AppState::SaveTextIfModified()
 {
     Page* page = pageList.GetCurrent();

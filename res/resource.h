@@ -70,5 +70,7 @@
 #define IDS_SAVE_FAILED         19
 #define IDS_EXPORT_FAILED       20
 #define IDS_HOTKEY_TAKEN        21
+/* The reason given to Windows for holding up a log-off; %s is the page's name. */
+#define IDS_LOGOFF_UNSAVED      40
 
 #endif

@@ -1,11 +1,20 @@
 // Page record: view state, font and its registry key below "pages".
 #include "store/Page.h"
+#include "store/PageNames.h"
 #include "store/RegistryPaths.h"
 #include <cstring>
 #include <string>
 
 namespace {
 constexpr char DefaultFaceName[] = "Courier New";
+
+// The DWORD values of a page key, in the order of Page::Describe.
+constexpr const char* DwordNames[] = {"SelectBegin", "SelectEnd", "FirstLine", "FontHeight",
+                                      "FontWeight", "FontItalic", "FontCharSet", "Order"};
+constexpr int OrderValue = 7;
+// The page's name with its letter case; the key's own name keeps the case it
+// was created with, so a rename that changes only the case is kept here.
+constexpr char NameValue[] = "Name";
 
 std::string PageKeyPath(const char* name)
 {
@@ -40,7 +49,8 @@ Page::Page(const Page& source)
       faceName(CopyString(source.faceName)),
       selectBegin(source.selectBegin), selectEnd(source.selectEnd), firstLine(source.firstLine),
       fontHeight(source.fontHeight), fontWeight(source.fontWeight),
-      fontItalic(source.fontItalic), fontCharSet(source.fontCharSet)
+      fontItalic(source.fontItalic), fontCharSet(source.fontCharSet),
+      order(source.order), stored(source.stored)
 {
 }
 
@@ -130,49 +140,93 @@ void Page::ApplyView(HWND& control)
     InvalidateRect(control, nullptr, TRUE);
 }
 
+void Page::Describe(DWORD (&values)[DwordCount]) const
+{
+    const DWORD fields[DwordCount] = {selectBegin, selectEnd, static_cast<DWORD>(firstLine),
+                                      static_cast<DWORD>(fontHeight), static_cast<DWORD>(fontWeight),
+                                      fontItalic, fontCharSet, order};
+    memcpy(values, fields, sizeof(fields));
+}
+
 void Page::Save()
 {
+    DWORD values[DwordCount];
+    Describe(values);
+    // A name that makes another key starts that key afresh.
+    if (stored.known && !SameNameIgnoringCase(stored.name.c_str(), name))
+        stored.known = false;
+    bool sameName = stored.known && stored.name == name;
+    bool sameFace = stored.known && stored.faceName == faceName;
+    if (sameName && sameFace && memcmp(values, stored.values, sizeof(values)) == 0)
+        return;
+
     std::string path = PageKeyPath(name);
     if (!IsOpen() && !Open(HKEY_CURRENT_USER, path.c_str()))
         Create(HKEY_CURRENT_USER, path.c_str());
-    WriteDword("SelectBegin", selectBegin);
-    WriteDword("SelectEnd", selectEnd);
-    WriteDword("FirstLine", static_cast<DWORD>(firstLine));
-    WriteDword("FontHeight", static_cast<DWORD>(fontHeight));
-    WriteDword("FontWeight", static_cast<DWORD>(fontWeight));
-    WriteDword("FontItalic", fontItalic);
-    WriteDword("FontCharSet", fontCharSet);
-    WriteString("FontName", faceName);
+    bool written = IsOpen();
+    for (int i = 0; i < DwordCount; ++i) {
+        if (i == OrderValue && values[i] == NoOrder)
+            continue;
+        if (!stored.known || values[i] != stored.values[i])
+            written = WriteDword(DwordNames[i], values[i]) && written;
+    }
+    if (!sameFace)
+        written = WriteString("FontName", faceName) && written;
+    if (!sameName)
+        written = WriteString(NameValue, name) && written;
     Close();
+    // What failed is written again by the next save.
+    stored.known = written;
+    if (written) {
+        stored.name = name;
+        stored.faceName = faceName;
+        memcpy(stored.values, values, sizeof(values));
+    }
 }
 
 void Page::Load()
 {
     std::string path = PageKeyPath(name);
+    stored.known = false;
     if (Open(HKEY_CURRENT_USER, path.c_str())) {
         // Each value is read over the field's own bytes, as if straight into it:
         // a value shorter than 4 bytes replaces only its low bytes.
-        auto readLong = [this](const char* valueName, LONG& field, LONG defaultValue) {
+        bool whole = true;
+        auto readLong = [this, &whole](const char* valueName, LONG& field, LONG defaultValue) {
             DWORD value = static_cast<DWORD>(field);
-            ReadDword(valueName, value, static_cast<DWORD>(defaultValue));
+            whole = ReadDword(valueName, value, static_cast<DWORD>(defaultValue)) && whole;
             field = static_cast<LONG>(value);
         };
-        auto readByte = [this](const char* valueName, BYTE& field, BYTE defaultValue) {
+        auto readByte = [this, &whole](const char* valueName, BYTE& field, BYTE defaultValue) {
             DWORD value = field;
-            ReadDword(valueName, value, defaultValue);
+            whole = ReadDword(valueName, value, defaultValue) && whole;
             field = static_cast<BYTE>(value);
         };
-        ReadDword("SelectBegin", selectBegin, 0);
-        ReadDword("SelectEnd", selectEnd, 0);
+        whole = ReadDword("SelectBegin", selectBegin, 0) && whole;
+        whole = ReadDword("SelectEnd", selectEnd, 0) && whole;
         readLong("FirstLine", firstLine, 0);
         readLong("FontHeight", fontHeight, -13);
         readLong("FontWeight", fontWeight, FW_NORMAL);
         readByte("FontItalic", fontItalic, 0);
         readByte("FontCharSet", fontCharSet, DEFAULT_CHARSET);
+        whole = ReadDword(DwordNames[OrderValue], order, NoOrder) && whole;
         char face[PageNameCapacity];
         DWORD size = sizeof(face);
-        ReadString("FontName", face, size, DefaultFaceName);
+        whole = ReadString("FontName", face, size, DefaultFaceName) && whole;
         SetFaceName(face);
+        // The name in another letter case, as the user gave it last.
+        char cased[PageNameCapacity];
+        size = sizeof(cased);
+        if (ReadString(NameValue, cased, size, "") && SameNameIgnoringCase(cased, name))
+            SetName(cased);
+        // A key missing a value, or holding one of another kind, is written
+        // whole by the next save.
+        if (whole) {
+            stored.known = true;
+            stored.name = name;
+            stored.faceName = faceName;
+            Describe(stored.values);
+        }
     }
     Close();
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "store/ListNode.h"
 #include "store/RegistryObject.h"
+#include <string>
 
 class Page final : public RegistryObject, public ListNode {
 public:
@@ -31,8 +32,15 @@ public:
     // lfFaceName is cut to fit.
     void DescribeFont(LOGFONTA& font) const;
 
+    // Save writes only the values that differ from what the key is known to
+    // hold, and nothing when none does.
     void Save() override;
     void Load() override;
+    // Makes the next Save write every value.
+    void ForgetStored() { stored.known = false; }
+    // The name of the registry key that this page last wrote or read, or
+    // null when it has none yet.
+    const char* GetStoredName() const { return stored.known ? stored.name.c_str() : nullptr; }
 
     ListNode* prev = nullptr;
     ListNode* next = nullptr;
@@ -45,6 +53,23 @@ public:
     LONG fontWeight = FW_NORMAL;
     BYTE fontItalic = 0;
     BYTE fontCharSet = DEFAULT_CHARSET;
+    // The page's place in the list, kept in its key so that the pages come
+    // back in the order the user left them; NoOrder for a key without it.
+    static constexpr DWORD NoOrder = 0xFFFFFFFF;
+    DWORD order = NoOrder;
+
+private:
+    static constexpr int DwordCount = 8;
+    // What the page's key holds as far as this page knows: what it last
+    // wrote there, or read whole from it.
+    struct Stored {
+        bool known = false;
+        std::string name;
+        std::string faceName;
+        DWORD values[DwordCount] = {};
+    };
+    void Describe(DWORD (&values)[DwordCount]) const;
+    Stored stored;
 };
 
 // Turns a link back into the page that implements it.

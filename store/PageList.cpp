@@ -1,10 +1,14 @@
 // Page list: a chain of pages reached from its tail, and the main settings key.
 #include "store/PageList.h"
 #include "store/PageNames.h"
+#include "store/RegistryChanges.h"
 #include "store/RegistryPaths.h"
 #include <shlwapi.h>
 #include <cstring>
+#include <algorithm>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 PageList::~PageList()
 {
@@ -53,6 +57,7 @@ void PageList::RemoveAt(int index)
         tail = before;
     --count;
     delete page;
+    unlistedKeys = true;
 }
 
 Page* PageList::GetAt(int index) const
@@ -108,10 +113,50 @@ void PageList::Save()
     WriteDword("language", static_cast<DWORD>(language));
     Close();
 
-    // Rewritten whole, so the registry holds exactly the listed pages.
-    SHDeleteKeyA(HKEY_CURRENT_USER, PagesKeyPath);
-    for (int i = 0; i < count; ++i)
-        GetAt(i)->Save();
+    int index = 0;
+    for (Page* page = GetAt(0); page; page = AsPage(page->Next()), ++index) {
+        page->order = static_cast<DWORD>(index);
+        // A page that now names another key leaves its old key behind.
+        const char* before = page->GetStoredName();
+        if (before && !SameNameIgnoringCase(before, page->GetName()))
+            unlistedKeys = true;
+        page->Save();
+        if (!page->GetStoredName())
+            unlistedKeys = true;
+    }
+    if (unlistedKeys)
+        unlistedKeys = !RemoveUnlistedKeys();
+}
+
+void PageList::ForgetStored()
+{
+    for (Page* page = GetAt(0); page; page = AsPage(page->Next()))
+        page->ForgetStored();
+    unlistedKeys = true;
+}
+
+bool PageList::RemoveUnlistedKeys()
+{
+    HKEY pagesKey = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, PagesKeyPath, 0, KEY_READ, &pagesKey) != ERROR_SUCCESS)
+        return false;
+    std::vector<std::string> unlisted;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = ARRAYSIZE(name);
+        LONG result = RegEnumKeyExA(pagesKey, i, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS)
+            break;
+        if (result == ERROR_SUCCESS && !FindByNameIgnoringCase(name))
+            unlisted.push_back(name);
+    }
+    RegCloseKey(pagesKey);
+    bool removed = true;
+    for (const std::string& key : unlisted) {
+        std::string path = std::string(PagesKeyPath) + "\\" + key;
+        removed = MayChangeRegistry() && SHDeleteKeyA(HKEY_CURRENT_USER, path.c_str()) == ERROR_SUCCESS && removed;
+    }
+    return removed;
 }
 
 void PageList::Load()
@@ -134,6 +179,7 @@ void PageList::Load()
     }
     LoadPages(pagesKey);
     RegCloseKey(pagesKey);
+    SortByOrder();
 
     // The program always needs a page to show: an empty "pages" key gives the defaults.
     if (count == 0)
@@ -154,12 +200,31 @@ void PageList::LoadPages(HKEY pagesKey)
         Page page;
         page.SetName(name);
         page.Load();
+        lstrcpynA(name, page.GetName(), PageNameCapacity);
         // The name also makes the page's file name: a hand-edited key such as
         // "..\x" or "a:b" must not reach outside the folder or into a stream.
         ReplaceChars(name, FileNameForbiddenChars, '.');
+        AvoidDeviceName(name, PageNameCapacity);
         if (FindByNameIgnoringCase(name))
             continue;
         page.SetName(name);
         Append(page);
     }
+}
+
+void PageList::SortByOrder()
+{
+    std::vector<Page*> pages;
+    for (Page* page = GetAt(0); page; page = AsPage(page->Next()))
+        pages.push_back(page);
+    std::stable_sort(pages.begin(), pages.end(), [](const Page* a, const Page* b) { return a->order < b->order; });
+    Page* before = nullptr;
+    for (Page* page : pages) {
+        page->SetPrev(before);
+        page->SetNext(nullptr);
+        if (before)
+            before->SetNext(page);
+        before = page;
+    }
+    tail = before;
 }

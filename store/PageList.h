@@ -27,8 +27,14 @@ public:
     int GetCount() const { return count; }
     void CreateDefaultPages();
 
+    // Writes the main settings, then the keys of the listed pages (only the
+    // values that changed), and only then removes the keys of pages no longer
+    // listed: a save cut short at any call leaves every page in the registry
+    // that was there before it or is listed now.
     void Save() override;
     void Load() override;
+    // Makes the next Save write everything again, as if nothing were stored.
+    void ForgetStored();
 
     Page* tail = nullptr;
     int count = 0;
@@ -44,6 +50,14 @@ public:
 
 private:
     void LoadPages(HKEY pagesKey);
+    // Pages with a stored place first, in that order; the others after them
+    // in the order they came.
+    void SortByOrder();
+    // Deletes every key below "pages" that names no listed page; false when
+    // one stayed.
+    bool RemoveUnlistedKeys();
+    // Set while a key may name a page that is no longer listed.
+    bool unlistedKeys = true;
     // The first page, from index 0 on, whose name same() finds equal to text.
     Page* FindFirst(const char* text, bool (*same)(const char*, const char*)) const;
 };

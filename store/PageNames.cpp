@@ -16,9 +16,48 @@ void ReplaceChars(char* text, const char* set, char replacement)
     }
 }
 
+namespace {
+// The text in UTF-16 as the file system sees it; false when it does not convert.
+bool ToWide(const char* text, std::wstring& wide)
+{
+    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 0)
+        return false;
+    wide.assign(size, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    wide.resize(size - 1);
+    return true;
+}
+
+using CompareOrdinalProc = int(WINAPI*)(const wchar_t*, int, const wchar_t*, int, BOOL);
+
+// The file system's own comparison, where the system has it (Vista and later).
+CompareOrdinalProc FindCompareOrdinal()
+{
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    return kernel ? reinterpret_cast<CompareOrdinalProc>(
+                        reinterpret_cast<void*>(GetProcAddress(kernel, "CompareStringOrdinal")))
+                  : nullptr;
+}
+}
+
 bool SameNameIgnoringCase(const char* a, const char* b)
 {
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a, -1, b, -1) == CSTR_EQUAL;
+    std::wstring first, second;
+    if (!ToWide(a, first) || !ToWide(b, second))
+        return strcmp(a, b) == 0;
+    static const CompareOrdinalProc compareOrdinal = FindCompareOrdinal();
+    if (compareOrdinal)
+        return compareOrdinal(first.c_str(), static_cast<int>(first.size()), second.c_str(),
+                              static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+    // Earlier systems fold names to upper case letter by letter, as this does.
+    if (first.size() != second.size())
+        return false;
+    if (!first.empty()) {
+        CharUpperBuffW(&first[0], static_cast<DWORD>(first.size()));
+        CharUpperBuffW(&second[0], static_cast<DWORD>(second.size()));
+    }
+    return first == second;
 }
 
 bool IsReservedDeviceName(const char* name)
@@ -43,4 +82,19 @@ bool IsReservedDeviceName(const char* name)
     wchar_t number = text[3];
     bool digit = (number >= L'1' && number <= L'9') || number == 0x00B9 || number == 0x00B2 || number == 0x00B3;
     return digit && (port == L"COM" || port == L"LPT");
+}
+
+void AvoidDeviceName(char* name, size_t capacity)
+{
+    if (!IsReservedDeviceName(name))
+        return;
+    size_t length = strlen(name);
+    size_t device = strcspn(name, ".");
+    // A full buffer gives up the last character for the mark.
+    if (length + 2 > capacity)
+        name[--length] = '\0';
+    if (device > length)
+        device = length;
+    memmove(name + device + 1, name + device, length - device + 1);
+    name[device] = '_';
 }

@@ -1,5 +1,6 @@
 // Rules for page names, which are also registry key names and file names.
 #pragma once
+#include <cstddef>
 
 // The characters that Windows does not allow in a file name.
 constexpr char FileNameForbiddenChars[] = "/\\:*?\"<>|";
@@ -8,10 +9,15 @@ constexpr char FileNameForbiddenChars[] = "/\\:*?\"<>|";
 // Works byte by byte over the text's length on entry.
 void ReplaceChars(char* text, const char* set, char replacement);
 
-// Equal under the registry's and the file system's comparison: letter case ignored.
+// Equal as file names: both taken from the system's ANSI code page and
+// compared as the file system compares names, letter case ignored.
 bool SameNameIgnoringCase(const char* a, const char* b);
 
 // CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 (also with the superscript digits
 // 1 to 3) in any letter case, also with an extension or trailing spaces:
 // Windows opens "<name>.txt" as a device then.
 bool IsReservedDeviceName(const char* name);
+
+// Makes a device name an ordinary one by putting "_" after its device part
+// ("CON" gives "CON_", "nul.txt" gives "nul_.txt"), within capacity bytes.
+void AvoidDeviceName(char* name, size_t capacity);

@@ -1,5 +1,6 @@
 // Key and value operations shared by everything that persists in the registry.
 #include "store/RegistryObject.h"
+#include "store/RegistryChanges.h"
 #include <cstring>
 
 RegistryObject::~RegistryObject()
@@ -23,6 +24,8 @@ bool RegistryObject::Open(HKEY root, const char* path)
 bool RegistryObject::Create(HKEY root, const char* path)
 {
     Close();
+    if (!MayChangeRegistry())
+        return false;
     if (RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                         nullptr, &key, nullptr) != ERROR_SUCCESS) {
         key = nullptr;
@@ -57,7 +60,7 @@ bool RegistryObject::ReadString(const char* name, char* buffer, DWORD& size, con
 
 bool RegistryObject::WriteString(const char* name, const char* text)
 {
-    if (!key || !text)
+    if (!key || !text || !MayChangeRegistry())
         return false;
     return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                           static_cast<DWORD>(strlen(text) + 1)) == ERROR_SUCCESS;
@@ -77,7 +80,7 @@ bool RegistryObject::ReadDword(const char* name, DWORD& value, DWORD defaultValu
 
 bool RegistryObject::WriteDword(const char* name, DWORD value)
 {
-    if (!key)
+    if (!key || !MayChangeRegistry())
         return false;
     return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                           sizeof(value)) == ERROR_SUCCESS;

@@ -27,9 +27,16 @@ protected:
             names.push_back(program.TabText(i));
         return names;
     }
+    // The page names the registry holds: a key's "Name" value keeps a change
+    // of letter case, which the key's own name does not take.
     std::vector<std::string> StoredPages() const
     {
         std::vector<std::string> names = test::SubkeyNames(test::PagesKey);
+        for (std::string& name : names) {
+            std::string cased;
+            if (test::ReadString(test::PageKey(name), "Name", cased) && lstrcmpiA(cased.c_str(), name.c_str()) == 0)
+                name = cased;
+        }
         std::sort(names.begin(), names.end());
         return names;
     }

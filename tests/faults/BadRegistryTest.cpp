@@ -84,6 +84,19 @@ constexpr int Runs = 16;
 
 // The names the program makes of the subkeys it finds: at most 41
 // characters, the nine file-name characters made dots, no name twice.
+// Windows opens "<name>.txt" as a device for these, whatever follows the first dot.
+bool NamesADevice(const std::string& name)
+{
+    std::string base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (const char* device : {"NUL", "AUX", "CON", "PRN", "COM1", "LPT1"}) {
+        if (lstrcmpiA(base.c_str(), device) == 0)
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::string> ExpectedPages(const std::vector<std::string>& subkeys)
 {
     std::vector<std::string> pages;
@@ -91,6 +104,9 @@ std::vector<std::string> ExpectedPages(const std::vector<std::string>& subkeys)
         if (name.size() > 41)
             continue;
         std::replace_if(name.begin(), name.end(), [](char c) { return strchr("/\\:*?\"<>|", c) != nullptr; }, '.');
+        // A device name loads as an ordinary one, marked after its device part.
+        if (NamesADevice(name))
+            name.insert(std::min(name.find('.'), name.size()), "_");
         bool twin = std::any_of(pages.begin(), pages.end(),
                                 [&](const std::string& page) { return lstrcmpiA(page.c_str(), name.c_str()) == 0; });
         if (!twin)
@@ -164,13 +180,8 @@ private:
         if (name.size() > 41 || name.find('\\') != std::string::npos)
             return;
         std::replace_if(name.begin(), name.end(), [](char c) { return strchr("/:*?\"<>|", c) != nullptr; }, '.');
-        std::string base = name.substr(0, name.find('.'));
-        while (!base.empty() && base.back() == ' ')
-            base.pop_back();
-        for (const char* device : {"NUL", "AUX", "CON", "PRN", "COM1", "LPT1"}) {
-            if (lstrcmpiA(base.c_str(), device) == 0)
-                return;
-        }
+        if (NamesADevice(name))
+            return;
         files[name] = "text of " + name;
         test::WriteFileBytes(folder + "\\" + name + ".txt", files[name]);
     }

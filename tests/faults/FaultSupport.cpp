@@ -106,6 +106,18 @@ std::string EditText(HWND edit, DWORD timeoutMs)
     return text;
 }
 
+RECT MoveWindowByCaption(test::Program& program)
+{
+    RECT start;
+    GetWindowRect(program.Window(), &start);
+    test::Drag({start.left + 60, start.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2},
+               {start.left + 140, start.top + 70});
+    test::WaitUntil([&] { return !program.InMoveSize(); });
+    RECT moved;
+    GetWindowRect(program.Window(), &moved);
+    return moved;
+}
+
 std::vector<std::string> TemporaryFiles(const std::string& folder)
 {
     std::vector<std::string> found;

@@ -52,6 +52,9 @@ size_t TextLength(HWND edit, DWORD timeoutMs = 30000);
 // Text of the program's edit control, read with a bounded wait.
 std::string EditText(HWND edit, DWORD timeoutMs = 30000);
 
+// Moves the window by its caption, as the user does; its rectangle after the move.
+RECT MoveWindowByCaption(test::Program& program);
+
 // Files of a folder whose names end in ".tmp".
 std::vector<std::string> TemporaryFiles(const std::string& folder);
 

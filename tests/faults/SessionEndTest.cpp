@@ -41,19 +41,6 @@ protected:
     test::ScratchFolder folder;
 };
 
-// Moves the window by its caption, as the user does.
-RECT MoveWindowByCaption(test::Program& program)
-{
-    RECT start;
-    GetWindowRect(program.Window(), &start);
-    test::Drag({start.left + 60, start.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2},
-               {start.left + 140, start.top + 70});
-    test::WaitUntil([&] { return !program.InMoveSize(); });
-    RECT moved;
-    GetWindowRect(program.Window(), &moved);
-    return moved;
-}
-
 bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result)
 {
     return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, 5000, &result) != 0;
@@ -73,7 +60,7 @@ TEST_P(SessionEndTest, WhatTheUserDidIsOnDisk)
     test::TypeText("info text");
     test::PressKeys({VK_SHIFT, VK_LEFT});
     test::PressKeys({VK_SHIFT, VK_LEFT});
-    RECT moved = MoveWindowByCaption(program);
+    RECT moved = faults::MoveWindowByCaption(program);
     ASSERT_NE(0, moved.left) << "the drag moved the window";
     session.lastStep(program);
 

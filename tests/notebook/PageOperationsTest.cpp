@@ -15,6 +15,16 @@ protected:
         return text;
     }
     int SelectedTab(const AppState& app) const { return TabCtrl_GetCurSel(app.tabControl); }
+    std::string TabText(const AppState& app, int index) const
+    {
+        char tab[64] = "";
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = tab;
+        item.cchTextMax = ARRAYSIZE(tab);
+        TabCtrl_GetItem(app.tabControl, index, &item);
+        return tab;
+    }
 };
 }
 
@@ -134,30 +144,116 @@ TEST_F(PageOperationsTest, DeletingShowsTheNeighbourWithListTabsAndIndexInStep)
     }
 }
 
-TEST_F(PageOperationsTest, RenamingMovesTheTextOnlyWhenTyped)
+namespace {
+struct RenameCase {
+    const char* name;
+    const char* newName;
+    bool typed;              // typed since the page was shown, or only shown
+    const char* leftBehind;  // a file of the new name that no page shows, or null
+};
+
+const RenameCase renameCases[] = {
+    {"shown text", "Work", false, nullptr},
+    {"typed text", "Work", true, nullptr},
+    {"letter case only", "MAIN", true, nullptr},
+    {"letter case only, untyped", "main", false, nullptr},
+    {"over a deleted page's file", "Work", true, "left by a deleted page"},
+};
+
+void PrintTo(const RenameCase& c, std::ostream* out) { *out << c.name; }
+
+class RenameTest : public PageOperationsTest, public ::testing::WithParamInterface<RenameCase> {
+protected:
+    // Files of the folder whose names start with prefix.
+    std::vector<std::string> FilesStarting(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& file : test::FilesIn(folder.Path()))
+            if (file.compare(0, prefix.size(), prefix) == 0)
+                found.push_back(file);
+        return found;
+    }
+};
+}
+
+TEST_P(RenameTest, TheTextGoesWithTheNewName)
 {
-    test::WriteFileBytes(folder.File("Main.txt"), "old file");
+    const RenameCase& c = GetParam();
+    test::WriteFileBytes(folder.File("Main.txt"), "saved text");
+    if (c.leftBehind)
+        test::WriteFileBytes(folder.File(std::string(c.newName) + ".txt"), c.leftBehind);
+    const std::string shownText = c.typed ? "typed text" : "saved text";
+    {
+        test::InProcessApp shell(folder.Path());
+        AppState& app = shell.app;
+        if (c.typed)
+            shell.Type(shownText);
+        ASSERT_TRUE(app.RenameCurrentPage(c.newName));
+        EXPECT_EQ(c.newName, TabText(app, 0));
+        EXPECT_STREQ(c.newName, app.pageList.GetAt(0)->GetName());
+        EXPECT_EQ(shownText, PageText(c.newName)) << "written at once";
+
+        ASSERT_TRUE(app.SelectPage(1));
+        ASSERT_TRUE(app.SelectPage(0));
+        EXPECT_EQ(shownText, EditText(app)) << "switched away and back";
+        bool caseOnly = lstrcmpiA(c.newName, "Main") == 0;
+        if (!caseOnly) {
+            EXPECT_EQ("saved text", PageText("Main")) << "the old file stays as it was";
+        }
+        std::vector<std::string> kept = FilesStarting(std::string(c.newName) + " (earlier file ");
+        if (c.leftBehind) {
+            ASSERT_EQ(1u, kept.size());
+            EXPECT_EQ(c.leftBehind, test::FileText(folder.File(kept[0])));
+            EXPECT_EQ(nullptr, app.pageList.FindByNameIgnoringCase(kept[0].substr(0, kept[0].size() - 4).c_str()));
+        } else {
+            EXPECT_TRUE(kept.empty());
+        }
+        // The registry follows at once: a start now lists the new name.
+        PageList stored;
+        stored.Load();
+        EXPECT_STREQ(c.newName, stored.GetAt(0)->GetName());
+        EXPECT_EQ(3, stored.GetCount());
+    }
+    test::InProcessApp again(folder.Path());
+    EXPECT_STREQ(c.newName, again.app.pageList.GetAt(0)->GetName());
+    EXPECT_EQ(shownText, EditText(again.app)) << "started again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenameTest, ::testing::ValuesIn(renameCases),
+                         [](const ::testing::TestParamInfo<RenameCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+TEST_F(PageOperationsTest, ARenameWhoseTextCannotBeWrittenDoesNotHappen)
+{
+    test::WriteFileBytes(folder.File("Main.txt"), "saved text");
+    // A folder where the new name's file would go: no file can be written there.
+    ASSERT_TRUE(CreateDirectoryA(folder.File("Work.txt").c_str(), nullptr));
     test::InProcessApp shell(folder.Path());
     AppState& app = shell.app;
-
-    app.RenameCurrentPage("Renamed");
-    char tab[64] = "";
-    TCITEMA item = {};
-    item.mask = TCIF_TEXT;
-    item.pszText = tab;
-    item.cchTextMax = ARRAYSIZE(tab);
-    TabCtrl_GetItem(app.tabControl, 0, &item);
-    EXPECT_STREQ("Renamed", tab);
+    app.pageList.Save();
+    shell.Type("typed text");
+    bool renamed = true;
+    {
+        test::DialogAnswer answer(IDOK);
+        renamed = app.RenameCurrentPage("Work");
+        EXPECT_TRUE(answer.Seen()) << "the user is told";
+        EXPECT_NE(std::string::npos, answer.Text().find(folder.File("Work.txt"))) << answer.Text();
+    }
+    EXPECT_FALSE(renamed);
+    EXPECT_STREQ("Main", app.pageList.GetAt(0)->GetName());
+    EXPECT_EQ("Main", TabText(app, 0));
+    EXPECT_EQ("typed text", EditText(app)) << "the text stays in the window";
+    EXPECT_EQ("saved text", PageText("Main"));
+    EXPECT_TRUE(test::KeyExists(test::PageKey("Main")));
+    EXPECT_FALSE(test::KeyExists(test::PageKey("Work")));
     ASSERT_TRUE(app.SelectPage(1));
-    ASSERT_TRUE(app.SelectPage(0));
-    EXPECT_EQ("", EditText(app)) << "no file under the new name yet";
-    EXPECT_EQ("old file", PageText("Main"));
-
-    shell.Type("typed after rename");
-    app.RenameCurrentPage("Again");
-    ASSERT_TRUE(app.SelectPage(1));
-    EXPECT_EQ("typed after rename", PageText("Again"));
-    EXPECT_EQ("<none>", PageText("Renamed"));
+    EXPECT_EQ("typed text", PageText("Main")) << "still the page's text, saved on leaving";
+    RemoveDirectoryA(folder.File("Work.txt").c_str());
 }
 
 TEST_F(PageOperationsTest, AnAddedPageShowsAFileOfItsName)

@@ -1,0 +1,58 @@
+// Shut-down reasons, from user32 where the system has them (Vista and later).
+#include "app/ShutdownReason.h"
+#include "app/Messages.h"
+#include "res/resource.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+using CreateReasonProc = BOOL(WINAPI*)(HWND, LPCWSTR);
+using DestroyReasonProc = BOOL(WINAPI*)(HWND);
+
+// user32 from the system folder by its full name, never a file of that name
+// in the current directory; it stays loaded for the life of the process.
+FARPROC FindInUser32(const char* function)
+{
+    static HMODULE user32 = [] {
+        char path[MAX_PATH];
+        UINT length = GetSystemDirectoryA(path, ARRAYSIZE(path));
+        if (length == 0 || length + sizeof("\\user32.dll") > ARRAYSIZE(path))
+            return HMODULE(nullptr);
+        strcat(path, "\\user32.dll");
+        return LoadLibraryA(path);
+    }();
+    return user32 ? GetProcAddress(user32, function) : nullptr;
+}
+
+bool reasonGiven = false;
+}
+
+void BlockShutdown(HWND window, const char* pageName)
+{
+    auto create = reinterpret_cast<CreateReasonProc>(
+        reinterpret_cast<void*>(FindInUser32("ShutdownBlockReasonCreate")));
+    if (!create)
+        return;
+    char format[300];
+    LoadInterfaceText(IDS_LOGOFF_UNSAVED, format, ARRAYSIZE(format));
+    char text[400];
+    snprintf(text, ARRAYSIZE(text), format, pageName);
+    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 0)
+        return;
+    std::wstring reason(size, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &reason[0], size);
+    reasonGiven = create(window, reason.c_str()) != FALSE;
+}
+
+void AllowShutdown(HWND window)
+{
+    if (!reasonGiven)
+        return;
+    auto destroy = reinterpret_cast<DestroyReasonProc>(
+        reinterpret_cast<void*>(FindInUser32("ShutdownBlockReasonDestroy")));
+    if (destroy)
+        destroy(window);
+    reasonGiven = false;
+}
