@@ -219,14 +219,7 @@ TEST_P(RenameTest, TheTextGoesWithTheNewName)
     EXPECT_EQ(shownText, EditText(again.app)) << "started again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RenameTest, ::testing::ValuesIn(renameCases),
-                         [](const ::testing::TestParamInfo<RenameCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, RenameTest, ::testing::ValuesIn(renameCases));
 
 TEST_F(PageOperationsTest, ARenameWhoseTextCannotBeWrittenDoesNotHappen)
 {

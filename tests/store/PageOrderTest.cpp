@@ -79,14 +79,7 @@ TEST_P(KeptOrderTest, ThePagesComeBackInTheOrderTheUserLeftThem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, KeptOrderTest, ::testing::ValuesIn(orderCases),
-                         [](const ::testing::TestParamInfo<OrderCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Changes, KeptOrderTest, ::testing::ValuesIn(orderCases));
 
 TEST_F(PageOrderTest, KeysWithoutAPlaceLoadAfterThePlacedOnesInRegistryOrder)
 {
