@@ -103,7 +103,8 @@ bool AppState::RenameCurrentPage(const char* name)
         DWORD error = GetLastError();
         if (!kept.empty())
             MoveFileExA(kept.c_str(), path.c_str(), 0);
-        ShowWriteWarning(mainWindow, IDS_SAVE_FAILED, path.c_str(), error);
+        // Owned by the page dialog when it is open, so that the dialog stays modal.
+        ShowWriteWarning(GetLastActivePopup(mainWindow), IDS_SAVE_FAILED, path.c_str(), error);
         return false;
     }
     textModified = 0;
