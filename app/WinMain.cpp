@@ -74,8 +74,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 
     UnregisterShowHotKey(app.mainWindow);
     ReleaseTaskSwitch();
-    // After a session end the settings were saved already.
-    // Written whole, so that keys changed by hand meanwhile are right again.
+    // After a session end the settings were saved already. Otherwise they are
+    // written whole, so that keys changed by hand meanwhile are right again.
     if (!app.sessionEnded) {
         app.pageList.ForgetStored();
         app.pageList.Save();
