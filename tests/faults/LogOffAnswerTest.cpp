@@ -2,15 +2,11 @@
 // the answer is no, with nothing shown that would block the log-off, then yes
 // once the text is on disk.
 #include "FaultSupport.h"
+#include "Fixtures.h"
 #include <gtest/gtest.h>
 
 namespace {
-class LogOffAnswerTest : public ::testing::Test {
-protected:
-    void SetUp() override { test::ResetRegistry(); }
-    void TearDown() override { test::ResetRegistry(); }
-    test::ScratchFolder folder;
-};
+class LogOffAnswerTest : public test::ProgramTest {};
 
 // The program's answer to WM_QUERYENDSESSION; false when it gave none in time,
 // as when a box waits for the user.

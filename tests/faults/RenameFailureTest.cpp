@@ -2,16 +2,12 @@
 // real program's dialog: the user is told, and the page keeps its name, its
 // tab, its text and its key.
 #include "FaultSupport.h"
+#include "Fixtures.h"
 #include "PropertiesDriver.h"
 #include <gtest/gtest.h>
 
 namespace {
-class RenameFailureTest : public ::testing::Test {
-protected:
-    void SetUp() override { test::ResetRegistry(); }
-    void TearDown() override { test::ResetRegistry(); }
-    test::ScratchFolder folder;
-};
+class RenameFailureTest : public test::ProgramTest {};
 }
 
 TEST_F(RenameFailureTest, TheDialogStaysAndThePageKeepsItsName)

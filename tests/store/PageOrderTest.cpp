@@ -2,7 +2,7 @@
 // load, names loaded from keys, and a save that writes only what changed.
 #include "store/PageList.h"
 #include "store/RegistryChanges.h"
-#include "TestSupport.h"
+#include "Fixtures.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -11,11 +11,7 @@
 namespace {
 using Names = std::vector<std::string>;
 
-class PageOrderTest : public ::testing::Test {
-protected:
-    void SetUp() override { test::ResetRegistry(); }
-    void TearDown() override { test::ResetRegistry(); }
-};
+class PageOrderTest : public test::ProgramTest {};
 
 Names NamesOf(const PageList& list)
 {
