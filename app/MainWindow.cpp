@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/AppState.h"
 #include "app/Commands.h"
+#include "app/Messages.h"
 #include "app/Toolbars.h"
 #include "res/resource.h"
 #include <commctrl.h>
@@ -106,7 +107,7 @@ LRESULT OnToolTip(NMTTDISPINFOA& request)
     case CMD_PAGE_EXPORT: text = IDS_PAGE_EXPORT; break;
     default: return 0;
     }
-    LoadStringA(gAppState->resourceModule, text, gTipText, ARRAYSIZE(gTipText));
+    LoadInterfaceText(text, gTipText, ARRAYSIZE(gTipText));
     request.lpszText = gTipText;
     return 1;
 }

@@ -98,21 +98,23 @@ void UnregisterShowHotKey(HWND window)
 
 void LoadTaskSwitch()
 {
-    gUser32 = LoadLibraryA("user32");
+    // The program imports user32, so it is loaded already, from the system's
+    // own folder: asking for it by name through the library search could find
+    // a file of that name in the program's or the current folder instead.
+    gUser32 = GetModuleHandleA("user32.dll");
     if (!gUser32)
         return;
     gSwitchToThisWindow = reinterpret_cast<SwitchToThisWindowProc>(
         reinterpret_cast<void*>(GetProcAddress(gUser32, "SwitchToThisWindow")));
-    if (!gSwitchToThisWindow) {
-        FreeLibrary(gUser32);
+    if (!gSwitchToThisWindow)
         gUser32 = nullptr;
-    }
 }
 
 void ReleaseTaskSwitch()
 {
-    if (gUser32)
-        FreeLibrary(gUser32);
+    // Not loaded by the program, so not released by it either.
+    gSwitchToThisWindow = nullptr;
+    gUser32 = nullptr;
 }
 
 int RunMessageLoop(HWND window, HACCEL accelerators)
