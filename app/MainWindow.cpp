@@ -204,9 +204,11 @@ void CaptureCurrentView()
 void OnClose(HWND window)
 {
     AppState& app = *gAppState;
-    // A close never drops typed text: if it cannot be written the window stays.
+    // A close drops typed text only when the user says so: if it cannot be
+    // written, the user may stay with it or close without it, so the program
+    // can always be ended.
     if (!app.sessionEnded) {
-        if (!app.SaveTextOrWarn())
+        if (!app.SaveTextOrAskToClose())
             return;
         CaptureCurrentView();
     }

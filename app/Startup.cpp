@@ -4,6 +4,8 @@
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "res/resource.h"
+#include <cwchar>
+#include <string>
 
 void GetProgramFolder(char* folder, DWORD size)
 {
@@ -17,6 +19,54 @@ void GetProgramFolder(char* folder, DWORD size)
             break;
         }
     }
+}
+
+namespace {
+// Cuts a path after its last backslash's position, leaving the folder.
+void CutToFolder(std::wstring& path)
+{
+    size_t slash = path.rfind(L'\\');
+    path.resize(slash == std::wstring::npos ? 0 : slash);
+}
+
+std::wstring Widen(const char* text)
+{
+    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 0)
+        return L"";
+    std::wstring wide(size, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    wide.resize(size - 1);
+    return wide;
+}
+}
+
+bool ProgramFolderSurvivesCodePage(std::wstring& folder)
+{
+    wchar_t wide[4 * MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, wide, ARRAYSIZE(wide));
+    if (length == 0 || length >= ARRAYSIZE(wide))
+        return true;   // nothing to compare with
+    folder.assign(wide, length);
+    CutToFolder(folder);
+    char narrow[MAX_PATH];
+    GetProgramFolder(narrow, ARRAYSIZE(narrow));
+    return Widen(narrow) == folder;
+}
+
+void WarnIfFolderUnusable(HWND window)
+{
+    std::wstring folder;
+    if (ProgramFolderSurvivesCodePage(folder))
+        return;
+    char text[300];
+    LoadInterfaceText(IDS_FOLDER_UNUSABLE, text, ARRAYSIZE(text));
+    char caption[50];
+    LoadInterfaceText(IDS_WARNING_CAPTION, caption, ARRAYSIZE(caption));
+    // The wide box, so the folder shows with the letters that the ANSI
+    // interfaces turn into others.
+    std::wstring message = Widen(text) + L"\n\n" + folder;
+    MessageBoxW(window, message.c_str(), Widen(caption).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 bool RegisterMainWindowClass(HINSTANCE instance)
