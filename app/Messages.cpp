@@ -1,12 +1,13 @@
 // Loading interface texts and showing warnings.
 #include "app/Messages.h"
 #include "app/AppState.h"
+#include "notebook/ModuleStrings.h"
 #include "res/resource.h"
 #include <string>
 
 int LoadInterfaceText(UINT id, char* buffer, int size)
 {
-    int length = LoadStringA(gAppState->resourceModule, id, buffer, size);
+    int length = LoadModuleString(gAppState->resourceModule, id, buffer, size);
     if (length == 0)
         length = LoadStringA(GetModuleHandleA(nullptr), id, buffer, size);
     return length;

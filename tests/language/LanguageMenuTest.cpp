@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <iterator>
 #include <tuple>
 
 namespace {
@@ -456,6 +457,20 @@ std::string FirstHalfOf(const std::string& file)
     return bytes.substr(0, bytes.size() / 2);
 }
 
+// A few-strings module whose first string claims to run on far past the end
+// of its block: LoadStringA would read beyond the module for it and for every
+// string after it in that block.
+std::string WithOverrunningLength(std::string module)
+{
+    const std::string first("f\0e\0w\0 \0" "9\0", 10);   // "few 9" in UTF-16
+    size_t at = module.find(first);
+    if (at == std::string::npos || at < 2)
+        return "";
+    module[at - 2] = '\xFF';
+    module[at - 1] = '\xFF';
+    return module;
+}
+
 // Each string as the program's own module holds it, except those that a few-strings module replaces.
 std::string EnglishOr(UINT id, const std::vector<std::pair<UINT, const char*>>& replaced)
 {
@@ -488,7 +503,9 @@ TEST_F(LanguageMenuTest, WhatABadModuleLacksComesInEnglish)
         {"the first half of a module", FirstHalfOf(test::ProgramDir() + "\\lang\\by.dll"), false, {}},
         {"no string table", noStrings, true, {}},
         {"a few strings", fewStrings, true, few},
+        {"string lengths that run past their block", WithOverrunningLength(fewStrings), true, {}},
     };
+    ASSERT_NE("", cases[std::size(cases) - 1].bytes);
     language::CopyModules(folder.Path(), {"ru.dll"});
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.what);
