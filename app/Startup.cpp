@@ -4,7 +4,6 @@
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "res/resource.h"
-#include <cwchar>
 #include <string>
 
 void GetProgramFolder(char* folder, DWORD size)
@@ -22,7 +21,7 @@ void GetProgramFolder(char* folder, DWORD size)
 }
 
 namespace {
-// Cuts a path after its last backslash's position, leaving the folder.
+// Cuts a path at its last backslash, leaving the folder.
 void CutToFolder(std::wstring& path)
 {
     size_t slash = path.rfind(L'\\');
