@@ -32,6 +32,9 @@ public:
     void WarnTextNotSaved(const Page& page, DWORD error);
     // SaveTextIfModified, with the warning when the text could not be written.
     bool SaveTextOrWarn();
+    // For a close: SaveTextIfModified, and when the text could not be written,
+    // the user's choice to close all the same (true) or to stay (false).
+    bool SaveTextOrAskToClose();
 
     // Page text files (notebook/PageText.cpp). The bool results report whether
     // the text reached the file; GetLastError then tells why not.

@@ -20,11 +20,11 @@ void SetItemBitmap(HMENU menu, UINT item, UINT bitmapId)
 void ShowAbout(HWND window)
 {
     char notice[300];
-    LoadStringA(gAppState->resourceModule, IDS_ABOUT_NOTICE, notice, ARRAYSIZE(notice));
+    LoadInterfaceText(IDS_ABOUT_NOTICE, notice, ARRAYSIZE(notice));
     const char* version = gAppState->pageList.GetVersion();
     std::string text = std::string(version ? version : "") + "\n\r\n" + notice;
     char caption[50];
-    LoadStringA(gAppState->resourceModule, IDS_ABOUT_CAPTION, caption, ARRAYSIZE(caption));
+    LoadInterfaceText(IDS_ABOUT_CAPTION, caption, ARRAYSIZE(caption));
     MessageBoxA(window, text.c_str(), caption, MB_OK | MB_ICONINFORMATION);
 }
 
@@ -32,8 +32,8 @@ void ConfirmDelete(HWND window)
 {
     char caption[50];
     char question[300];
-    LoadStringA(gAppState->resourceModule, IDS_DELETE_CAPTION, caption, ARRAYSIZE(caption));
-    LoadStringA(gAppState->resourceModule, IDS_DELETE_QUESTION, question, ARRAYSIZE(question));
+    LoadInterfaceText(IDS_DELETE_CAPTION, caption, ARRAYSIZE(caption));
+    LoadInterfaceText(IDS_DELETE_QUESTION, question, ARRAYSIZE(question));
     if (MessageBoxA(window, question, caption, MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     gAppState->DeletePage(gAppState->pageList.currentIndex);

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/Commands.h"
 #include "app/ShutdownReason.h"
+#include "app/Messages.h"
 #include "app/Toolbars.h"
 #include "res/resource.h"
 #include <commctrl.h>
@@ -107,7 +108,7 @@ LRESULT OnToolTip(NMTTDISPINFOA& request)
     case CMD_PAGE_EXPORT: text = IDS_PAGE_EXPORT; break;
     default: return 0;
     }
-    LoadStringA(gAppState->resourceModule, text, gTipText, ARRAYSIZE(gTipText));
+    LoadInterfaceText(text, gTipText, ARRAYSIZE(gTipText));
     request.lpszText = gTipText;
     return 1;
 }
@@ -205,9 +206,11 @@ void CaptureCurrentView()
 void OnClose(HWND window)
 {
     AppState& app = *gAppState;
-    // A close never drops typed text: if it cannot be written the window stays.
+    // A close drops typed text only when the user says so: if it cannot be
+    // written, the user may stay with it or close without it, so the program
+    // can always be ended.
     if (!app.sessionEnded) {
-        if (!app.SaveTextOrWarn())
+        if (!app.SaveTextOrAskToClose())
             return;
         CaptureCurrentView();
     }

@@ -12,3 +12,8 @@ void ShowWriteWarning(HWND owner, UINT textId, const char* path, DWORD error);
 
 // A warning message box with the caption "Warning" of the interface language.
 void ShowWarning(HWND owner, const char* text);
+
+// Tells that path could not be written, as ShowWriteWarning does, and asks
+// whether to close all the same and lose that text; true when the user says
+// yes. Staying is the default.
+bool AskToCloseUnsaved(HWND owner, const char* path, DWORD error);

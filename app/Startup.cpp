@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "res/resource.h"
+#include <string>
 
 void GetProgramFolder(char* folder, DWORD size)
 {
@@ -17,6 +18,54 @@ void GetProgramFolder(char* folder, DWORD size)
             break;
         }
     }
+}
+
+namespace {
+// Cuts a path at its last backslash, leaving the folder.
+void CutToFolder(std::wstring& path)
+{
+    size_t slash = path.rfind(L'\\');
+    path.resize(slash == std::wstring::npos ? 0 : slash);
+}
+
+std::wstring Widen(const char* text)
+{
+    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 0)
+        return L"";
+    std::wstring wide(size, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    wide.resize(size - 1);
+    return wide;
+}
+}
+
+bool ProgramFolderSurvivesCodePage(std::wstring& folder)
+{
+    wchar_t wide[4 * MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, wide, ARRAYSIZE(wide));
+    if (length == 0 || length >= ARRAYSIZE(wide))
+        return true;   // nothing to compare with
+    folder.assign(wide, length);
+    CutToFolder(folder);
+    char narrow[MAX_PATH];
+    GetProgramFolder(narrow, ARRAYSIZE(narrow));
+    return Widen(narrow) == folder;
+}
+
+void WarnIfFolderUnusable(HWND window)
+{
+    std::wstring folder;
+    if (ProgramFolderSurvivesCodePage(folder))
+        return;
+    char text[300];
+    LoadInterfaceText(IDS_FOLDER_UNUSABLE, text, ARRAYSIZE(text));
+    char caption[50];
+    LoadInterfaceText(IDS_WARNING_CAPTION, caption, ARRAYSIZE(caption));
+    // The wide box, so the folder shows with the letters that the ANSI
+    // interfaces turn into others.
+    std::wstring message = Widen(text) + L"\n\n" + folder;
+    MessageBoxW(window, message.c_str(), Widen(caption).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 bool RegisterMainWindowClass(HINSTANCE instance)
@@ -98,21 +147,23 @@ void UnregisterShowHotKey(HWND window)
 
 void LoadTaskSwitch()
 {
-    gUser32 = LoadLibraryA("user32");
+    // The program imports user32, so it is loaded already, from the system's
+    // own folder: asking for it by name through the library search could find
+    // a file of that name in the program's or the current folder instead.
+    gUser32 = GetModuleHandleA("user32.dll");
     if (!gUser32)
         return;
     gSwitchToThisWindow = reinterpret_cast<SwitchToThisWindowProc>(
         reinterpret_cast<void*>(GetProcAddress(gUser32, "SwitchToThisWindow")));
-    if (!gSwitchToThisWindow) {
-        FreeLibrary(gUser32);
+    if (!gSwitchToThisWindow)
         gUser32 = nullptr;
-    }
 }
 
 void ReleaseTaskSwitch()
 {
-    if (gUser32)
-        FreeLibrary(gUser32);
+    // Not loaded by the program, so not released by it either.
+    gSwitchToThisWindow = nullptr;
+    gUser32 = nullptr;
 }
 
 int RunMessageLoop(HWND window, HACCEL accelerators)

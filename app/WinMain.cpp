@@ -59,6 +59,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return 0;
     }
 
+    WarnIfFolderUnusable(app.mainWindow);
     RegisterShowHotKey(app.mainWindow);
     // Without the hot key the window waits on the task bar instead, where a
     // second start can restore it.

@@ -2,6 +2,7 @@
 #include "dialogs/PageProperties.h"
 #include "app/AppState.h"
 #include "app/Commands.h"
+#include "app/Messages.h"
 #include "store/PageNames.h"
 #include "store/RegistryPaths.h"
 #include "res/resource.h"
@@ -158,10 +159,10 @@ void LoadPropertiesTexts(HWND dialog)
     };
     char text[300];
     for (const Text& entry : texts) {
-        LoadStringA(gAppState->resourceModule, entry.string, text, ARRAYSIZE(text));
+        LoadInterfaceText(entry.string, text, ARRAYSIZE(text));
         SetDlgItemTextA(dialog, entry.control, text);
     }
-    LoadStringA(gAppState->resourceModule, IDS_PROPERTIES_CAPTION, text, ARRAYSIZE(text));
+    LoadInterfaceText(IDS_PROPERTIES_CAPTION, text, ARRAYSIZE(text));
     SetWindowTextA(dialog, text);
 }
 

@@ -1,7 +1,28 @@
 // Interface languages: the modules in "lang" under the current directory, and the menu texts.
 #include "app/AppState.h"
+#include "app/Messages.h"
 #include "res/resource.h"
 #include <cstring>
+
+#ifndef LOAD_LIBRARY_AS_IMAGE_RESOURCE
+#define LOAD_LIBRARY_AS_IMAGE_RESOURCE 0x00000020
+#endif
+
+namespace {
+// A language module is only read, never run: the current directory may be a
+// download folder or a shared drive, and a module loaded as a library would
+// run its entry point and TLS callbacks inside the program. Mapped as an
+// image, the system also refuses a file that is truncated or not a module at
+// all; a system that does not know that flag (it came after XP) refuses it as
+// a parameter, and the module is then mapped as a plain data file.
+HMODULE LoadAsData(const char* path)
+{
+    HMODULE module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module && GetLastError() == ERROR_INVALID_PARAMETER)
+        module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return module;
+}
+}
 
 HMODULE AppState::LoadLanguageModule(int row)
 {
@@ -19,7 +40,7 @@ HMODULE AppState::LoadLanguageModule(int row)
         return nullptr;
     strcat(path, folder);
     strcat(path, file);
-    return LoadLibraryA(path);
+    return LoadAsData(path);
 }
 
 bool AppState::IsLanguageAvailable(int row)
@@ -99,7 +120,7 @@ void AppState::LabelMenus()
     info.fType = MFT_STRING;
     info.dwTypeData = text;
     for (const Label& label : labels) {
-        info.cch = LoadStringA(resourceModule, label.text, text, ARRAYSIZE(text));
+        info.cch = LoadInterfaceText(label.text, text, ARRAYSIZE(text));
         SetMenuItemInfoA(label.menu, label.item, FALSE, &info);
     }
 }

@@ -24,6 +24,16 @@ void AppState::WarnTextNotSaved(const Page& page, DWORD error)
     ShowWriteWarning(mainWindow, IDS_SAVE_FAILED, path.c_str(), error);
 }
 
+bool AppState::SaveTextOrAskToClose()
+{
+    if (SaveTextIfModified())
+        return true;
+    DWORD error = GetLastError();
+    std::string path;
+    BuildPageTextPath(path, *pageList.GetCurrent());
+    return AskToCloseUnsaved(mainWindow, path.c_str(), error);
+}
+
 bool AppState::SaveTextOrWarn()
 {
     if (SaveTextIfModified())

@@ -70,6 +70,10 @@
 #define IDS_SAVE_FAILED         19
 #define IDS_EXPORT_FAILED       20
 #define IDS_HOTKEY_TAKEN        21
+/* Never trapped: a program folder that pages cannot be kept in, and a close
+   that would lose text that could not be written. */
+#define IDS_FOLDER_UNUSABLE     35
+#define IDS_CLOSE_UNSAVED       36
 /* The reason given to Windows for holding up a log-off; %s is the page's name. */
 #define IDS_LOGOFF_UNSAVED      40
 

@@ -2,8 +2,13 @@
 #pragma once
 #include <cstddef>
 
-// The characters that Windows does not allow in a file name.
-constexpr char FileNameForbiddenChars[] = "/\\:*?\"<>|";
+// The characters that Windows does not allow in a file name: nine signs and
+// the control characters 1 to 31, which a registry key name or a pasted name
+// may hold as well.
+constexpr char FileNameForbiddenChars[] =
+    "/\\:*?\"<>|"
+    "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
+    "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
 
 // Replaces in place every byte of text that occurs in set by replacement.
 // Works byte by byte over the text's length on entry.

@@ -17,6 +17,11 @@ TEST(PageNamesTest, ReplaceCharsReplacesEveryByteOfTheSet)
         {"", ""},
         // Byte by byte: the second byte of a double-byte character is replaced too.
         {"x\x83\x5Cy", "x\x83.y"},
+        // Control characters, which a registry key name or a pasted name may hold.
+        {"tab\there", "tab.here"},
+        {"\x01\x02\x1E\x1F", "...."},
+        {"line\r\nbreak", "line..break"},
+        {"\x7F and \x20 stay", "\x7F and \x20 stay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

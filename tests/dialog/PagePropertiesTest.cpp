@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 
 using dialogtest::PageFont;
 using dialogtest::PropertiesDriver;
@@ -242,6 +243,46 @@ TEST_F(PagePropertiesTest, NamesAreCleanedAndCutForPageTabAndFile)
         EXPECT_TRUE(test::KeyExists(test::PageKey(c.name))) << c.name;
     }
     EXPECT_EQ(6u, test::SubkeyNames(test::PagesKey).size());
+}
+
+namespace {
+// Puts text on the clipboard, as copying it in another program does.
+bool CopyToClipboard(const std::string& text)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!memory)
+        return false;
+    memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(memory);
+        return false;
+    }
+    EmptyClipboard();
+    bool set = SetClipboardData(CF_TEXT, memory) != nullptr;
+    CloseClipboard();
+    if (!set)
+        GlobalFree(memory);
+    return set;
+}
+}
+
+TEST_F(PagePropertiesTest, ControlCharactersPastedIntoTheNameAreCleaned)
+{
+    const std::string pasted = "tab\there\x01" "and\x1F end";
+    const std::string cleaned = "tab.here.and. end";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(dialog.Open(VK_INSERT));
+    ASSERT_TRUE(CopyToClipboard(pasted));
+    // The offered name is selected: the paste replaces it.
+    test::PressKeys({VK_CONTROL, 'V'});
+    ASSERT_TRUE(test::WaitUntil([&] { return dialog.Name() == pasted; })) << dialog.Name();
+    ASSERT_TRUE(dialog.PressOk());
+    EXPECT_EQ((std::vector<std::string>{"Main", "Info", "Temp", cleaned}), Tabs());
+    ASSERT_TRUE(TypeIntoPage("pasted"));
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_EQ("pasted", File(cleaned)) << testing::PrintToString(test::FilesIn(folder.Path()));
+    EXPECT_EQ((std::vector<std::string>{"Info", "Main", "Temp", cleaned}), StoredPages());
 }
 
 namespace {

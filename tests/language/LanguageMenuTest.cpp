@@ -2,9 +2,11 @@
 #include "InProcessApp.h"
 #include "LanguageTexts.h"
 #include "TestSupport.h"
+#include "app/Messages.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <iterator>
 #include <tuple>
 
 namespace {
@@ -113,7 +115,7 @@ protected:
 
     void StoreLanguage(DWORD row) const { test::WriteDword(test::MainKey, "language", row); }
     std::string ModulePath(const char* file) const { return folder.File("lang\\") + file; }
-    HMODULE Held(const char* file) const { return GetModuleHandleA(ModulePath(file).c_str()); }
+    HMODULE Held(const char* file) const { return language::MappedModule(ModulePath(file)); }
 
     test::ScratchFolder folder;
     char savedDirectory[MAX_PATH] = "";
@@ -167,9 +169,9 @@ TEST_F(LanguageMenuTest, StartsInTheStoredLanguageWhenItsModuleLoads)
             EXPECT_EQ(start.rows, RowStates(app));
             EXPECT_EQ(start.texts, MenuTexts(app));
             EXPECT_EQ(language::RowNames(), RowNames(app));
-            HMODULE held = GetModuleHandleA((here.File("lang\\") + start.held).c_str());
+            HMODULE held = language::MappedModule(here.File("lang\\") + start.held);
             EXPECT_NE(nullptr, held);
-            EXPECT_EQ(held, app.resourceModule);
+            EXPECT_EQ(held, language::ModuleBase(app.resourceModule));
         }
         SetCurrentDirectoryA(folder.Path().c_str());
     }
@@ -204,7 +206,7 @@ TEST_F(LanguageMenuTest, SwitchingMovesTheCheckAndRelabelsTheMenusAtOnce)
         EXPECT_EQ(language::RowNames(), RowNames(app)) << "the rows are never relabelled";
         EXPECT_EQ(items, ItemStates(app)) << "only the texts change";
         // The module left behind is released; only the current one is held.
-        EXPECT_EQ(step.held ? Held(step.held) : GetModuleHandleA(nullptr), app.resourceModule);
+        EXPECT_EQ(step.held ? Held(step.held) : GetModuleHandleA(nullptr), language::ModuleBase(app.resourceModule));
         for (const char* file : {"by.dll", "ru.dll"})
             EXPECT_EQ(step.held && strcmp(step.held, file) == 0, Held(file) != nullptr) << file;
     }
@@ -226,7 +228,7 @@ TEST_F(LanguageMenuTest, ChoosingTheCheckedRowAgainChangesNothing)
         EXPECT_EQ(static_cast<LONG>(row), app.pageList.language);
         EXPECT_EQ(rows, RowStates(app));
         EXPECT_EQ(texts, MenuTexts(app));
-        EXPECT_EQ(row == 0 ? GetModuleHandleA(nullptr) : Held("ru.dll"), app.resourceModule);
+        EXPECT_EQ(row == 0 ? GetModuleHandleA(nullptr) : Held("ru.dll"), language::ModuleBase(app.resourceModule));
         EXPECT_NE(nullptr, app.resourceModule);
     }
 }
@@ -238,7 +240,7 @@ TEST_F(LanguageMenuTest, AFailedSwitchKeepsTheMenusButLeavesEnglishBehind)
     test::InProcessApp shell(folder.Path());
     AppState& app = shell.app;
     ASSERT_EQ((Rows{Enabled, Checked, Enabled}), RowStates(app));
-    ASSERT_EQ(Held("by.dll"), app.resourceModule);
+    ASSERT_EQ(Held("by.dll"), language::ModuleBase(app.resourceModule));
     ASSERT_TRUE(DeleteFileA(ModulePath("ru.dll").c_str()));
 
     SendMessageA(app.mainWindow, WM_SYSCOMMAND, CMD_LANGUAGE_2, 0);
@@ -387,4 +389,148 @@ TEST(LanguageModuleTest, TheProgramCarriesTheEnglishTexts)
         EXPECT_STREQ(english, text) << "string " << id;
     }
     EXPECT_GT(LoadStringA(own, IDS_ABOUT_NOTICE, text, ARRAYSIZE(text)), 0);
+}
+
+namespace {
+const char* const Markers[] = {"planted-entry.ran", "planted-tls.ran"};
+
+std::vector<std::string> MarkersIn(const test::ScratchFolder& folder)
+{
+    std::vector<std::string> found;
+    for (const char* marker : Markers) {
+        if (test::FileExists(folder.File(marker)))
+            found.push_back(marker);
+    }
+    return found;
+}
+}
+
+TEST_F(LanguageMenuTest, APlantedModuleWouldLeaveMarkersWhenRun)
+{
+    // The fixture itself: loaded as a library, its entry point and its TLS
+    // callback run, and each leaves its marker in the current directory.
+    test::ScratchFolder armed;
+    ASSERT_TRUE(SetCurrentDirectoryA(armed.Path().c_str()));
+    std::string copy = armed.File("planted.dll");
+    ASSERT_TRUE(CopyFileA(language::TestModule("planted-by.dll").c_str(), copy.c_str(), FALSE));
+    HMODULE run = LoadLibraryA(copy.c_str());
+    ASSERT_NE(nullptr, run);
+    FreeLibrary(run);
+    SetCurrentDirectoryA(folder.Path().c_str());
+    EXPECT_EQ((std::vector<std::string>{Markers[0], Markers[1]}), MarkersIn(armed));
+}
+
+TEST_F(LanguageMenuTest, LanguageModulesAreReadNeverRun)
+{
+    language::PlantModule(folder.Path(), "planted-by.dll", "by.dll");
+    language::PlantModule(folder.Path(), "planted-ru.dll", "ru.dll");
+    StoreLanguage(1);
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    EXPECT_EQ((Rows{Enabled, Checked, Enabled}), RowStates(app));
+    EXPECT_EQ(language::BelarusianMenus(), MenuTexts(app));
+    EXPECT_EQ(Held("by.dll"), language::ModuleBase(app.resourceModule));
+    EXPECT_EQ(nullptr, GetModuleHandleA(ModulePath("by.dll").c_str())) << "held as data, not as a library";
+
+    const std::pair<UINT, Texts> steps[] = {
+        {CMD_LANGUAGE_2, language::RussianMenus()},
+        {CMD_LANGUAGE_1, language::BelarusianMenus()},
+        {CMD_LANGUAGE_0, language::EnglishMenus()},
+        {CMD_LANGUAGE_2, language::RussianMenus()},
+    };
+    for (const auto& [command, texts] : steps) {
+        SCOPED_TRACE(command);
+        SendMessageA(app.mainWindow, WM_SYSCOMMAND, command, 0);
+        EXPECT_EQ(static_cast<LONG>(command - CMD_LANGUAGE_0), app.pageList.language);
+        EXPECT_EQ(texts, MenuTexts(app));
+        for (const char* file : {"by.dll", "ru.dll"})
+            EXPECT_EQ(nullptr, GetModuleHandleA(ModulePath(file).c_str())) << file;
+    }
+    EXPECT_EQ(std::vector<std::string>(), MarkersIn(folder)) << "no code of a module ran";
+}
+
+namespace {
+std::string FirstHalfOf(const std::string& file)
+{
+    std::string bytes;
+    test::ReadFileBytes(file, bytes);
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+// A few-strings module whose first string claims to run on far past the end
+// of its block: LoadStringA would read beyond the module for it and for every
+// string after it in that block.
+std::string WithOverrunningLength(std::string module)
+{
+    const std::string first("f\0e\0w\0 \0" "9\0", 10);   // "few 9" in UTF-16
+    size_t at = module.find(first);
+    if (at == std::string::npos || at < 2)
+        return "";
+    module[at - 2] = '\xFF';
+    module[at - 1] = '\xFF';
+    return module;
+}
+
+// Each string as the program's own module holds it, except those that a few-strings module replaces.
+std::string EnglishOr(UINT id, const std::vector<std::pair<UINT, const char*>>& replaced)
+{
+    for (const auto& [replacedId, text] : replaced) {
+        if (replacedId == id)
+            return text;
+    }
+    char text[300] = "";
+    LoadStringA(GetModuleHandleA(nullptr), id, text, ARRAYSIZE(text));
+    return text;
+}
+}
+
+TEST_F(LanguageMenuTest, WhatABadModuleLacksComesInEnglish)
+{
+    const std::vector<std::pair<UINT, const char*>> few = {
+        {IDS_MENU_PAGES, "few 9"}, {IDS_MENU_ABOUT, "few 10"}, {IDS_PAGE_NEW, "few 11"}};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool loads;
+        std::vector<std::pair<UINT, const char*>> texts;   // the module's own, all others English
+    };
+    std::string noStrings, fewStrings;
+    ASSERT_TRUE(test::ReadFileBytes(language::TestModule("no-strings.dll"), noStrings));
+    ASSERT_TRUE(test::ReadFileBytes(language::TestModule("few-strings.dll"), fewStrings));
+    const Case cases[] = {
+        {"garbage bytes", language::GarbageBytes(8192), false, {}},
+        {"an empty file", "", false, {}},
+        {"the first half of a module", FirstHalfOf(test::ProgramDir() + "\\lang\\by.dll"), false, {}},
+        {"no string table", noStrings, true, {}},
+        {"a few strings", fewStrings, true, few},
+        {"string lengths that run past their block", WithOverrunningLength(fewStrings), true, {}},
+    };
+    ASSERT_NE("", cases[std::size(cases) - 1].bytes);
+    language::CopyModules(folder.Path(), {"ru.dll"});
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        test::WriteFileBytes(ModulePath("by.dll"), bad.bytes);
+        StoreLanguage(1);
+        test::InProcessApp shell(folder.Path());
+        AppState& app = shell.app;
+        EXPECT_EQ(bad.loads ? 1 : 0, app.pageList.language);
+        EXPECT_EQ(bad.loads ? (Rows{Enabled, Checked, Enabled}) : (Rows{Checked, Grayed, Enabled}), RowStates(app));
+        const UINT menuIds[] = {IDS_PAGE_NEW, IDS_PAGE_EDIT, IDS_PAGE_DELETE, IDS_PAGE_EXPORT,
+                                IDS_MENU_PAGES, IDS_MENU_LANGUAGE, IDS_MENU_ABOUT};
+        Texts expected;
+        for (UINT id : menuIds)
+            expected.push_back(EnglishOr(id, bad.texts));
+        EXPECT_EQ(expected, MenuTexts(app));
+        for (UINT id = IDS_ABOUT_NOTICE; id <= IDS_CLOSE_UNSAVED; ++id) {
+            char text[300] = "";
+            LoadInterfaceText(id, text, ARRAYSIZE(text));
+            EXPECT_EQ(EnglishOr(id, bad.texts), text) << "string " << id;
+        }
+
+        // Away to a good module and back: the bad one is read again, no harm done.
+        EXPECT_TRUE(app.SwitchLanguage(2));
+        EXPECT_EQ(language::RussianMenus(), MenuTexts(app));
+        EXPECT_EQ(bad.loads, app.SwitchLanguage(1));
+        EXPECT_EQ(bad.loads ? expected : language::RussianMenus(), MenuTexts(app));
+    }
 }

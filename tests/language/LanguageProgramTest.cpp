@@ -288,3 +288,52 @@ TEST_F(LanguageProgramTest, AStoredLanguageThatCannotBeHadStartsInEnglishAndStor
         EXPECT_EQ(0u, StoredLanguage());
     }
 }
+
+TEST_F(LanguageProgramTest, PlantedModulesAreReadForTheirTextsAndNeverRun)
+{
+    test::Program program(folder.Path());
+    language::PlantModule(folder.Path(), "planted-by.dll", "by.dll");
+    language::PlantModule(folder.Path(), "planted-ru.dll", "ru.dll");
+    test::WriteDword(test::MainKey, "language", 1);
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    EXPECT_EQ(language::Cp1251("Пра праграму quirpad"), AboutCaption(program));
+
+    ChooseLanguage(program, 2);
+    EXPECT_EQ(RussianShown(), Shown(program));
+    ChooseLanguage(program, 1);
+    EXPECT_EQ(language::Cp1251("Пра праграму quirpad"), AboutCaption(program));
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ(0u, program.ExitCode());
+    EXPECT_EQ(1u, StoredLanguage());
+    for (const char* marker : {"planted-entry.ran", "planted-tls.ran"})
+        EXPECT_FALSE(test::FileExists(folder.File(marker))) << marker << ": code of a language module ran";
+}
+
+TEST_F(LanguageProgramTest, AModuleWithoutTextsShowsEnglishAndNeverCrashes)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        DWORD stored;   // at exit: a module that cannot be loaded is not kept as the language
+    };
+    std::string noStrings;
+    ASSERT_TRUE(test::ReadFileBytes(language::TestModule("no-strings.dll"), noStrings));
+    const Case cases[] = {{"no string table", noStrings, 1}, {"garbage bytes", language::GarbageBytes(8192), 0}};
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        test::ScratchFolder here;
+        test::Program program(here.Path());
+        CreateDirectoryA(here.File("lang").c_str(), nullptr);
+        test::WriteFileBytes(here.File("lang\\by.dll"), bad.bytes);
+        test::WriteDword(test::MainKey, "language", 1);
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        EXPECT_EQ(EnglishShown(), Shown(program));
+        EXPECT_TRUE(program.Running());
+        ASSERT_TRUE(program.Close());
+        EXPECT_EQ(0u, program.ExitCode());
+        EXPECT_EQ(bad.stored, StoredLanguage());
+        test::ResetRegistry();
+    }
+}

@@ -2,6 +2,8 @@
 #pragma once
 #include "TestSupport.h"
 #include <windows.h>
+#include <psapi.h>
+#include <cwctype>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -32,6 +34,69 @@ inline void CopyModules(const std::string& folder, std::initializer_list<const c
     CreateDirectoryA((folder + "\\lang").c_str(), nullptr);
     for (const char* file : files)
         CopyFileA((test::ProgramDir() + "\\lang\\" + file).c_str(), (folder + "\\lang\\" + file).c_str(), FALSE);
+}
+
+// A language module that the tests plant (tests/modules beside the test executables).
+inline std::string TestModule(const char* file)
+{
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, ARRAYSIZE(path));
+    std::string folder(path);
+    return folder.substr(0, folder.rfind('\\')) + "\\modules\\" + file;
+}
+
+// Copies a planted module into folder\lang under the name the program looks for.
+inline void PlantModule(const std::string& folder, const char* source, const char* name)
+{
+    CreateDirectoryA((folder + "\\lang").c_str(), nullptr);
+    CopyFileA(TestModule(source).c_str(), (folder + "\\lang\\" + name).c_str(), FALSE);
+}
+
+// Bytes from a seeded generator, for a module file that is no module at all.
+inline std::string GarbageBytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    unsigned state = 20240321;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+// The base of a mapping of the file in this process, as a module loaded either
+// as a library or as data has one, or null. A module loaded as data is not in
+// the loader's list, so GetModuleHandle does not find it.
+inline HMODULE MappedModule(const std::string& file)
+{
+    auto lower = [](std::wstring text) {
+        for (wchar_t& c : text)
+            c = static_cast<wchar_t>(towlower(c));
+        return text;
+    };
+    wchar_t wide[MAX_PATH] = L"";
+    MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wide, ARRAYSIZE(wide));
+    // The mapped name is a device path: compare from the folder on, past the drive.
+    const std::wstring tail = lower(wide + 2);
+    MEMORY_BASIC_INFORMATION region = {};
+    for (const char* address = nullptr; VirtualQuery(address, &region, sizeof(region)) && region.RegionSize;
+         address = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State != MEM_COMMIT || region.BaseAddress != region.AllocationBase ||
+            (region.Type != MEM_IMAGE && region.Type != MEM_MAPPED))
+            continue;
+        wchar_t mapped[1024] = L"";
+        DWORD length = GetMappedFileNameW(GetCurrentProcess(), region.BaseAddress, mapped, ARRAYSIZE(mapped));
+        std::wstring name = lower(std::wstring(mapped, length));
+        if (name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+            return static_cast<HMODULE>(region.AllocationBase);
+    }
+    return nullptr;
+}
+
+// The base address of a module handle: a module loaded as data has tag bits in its handle.
+inline HMODULE ModuleBase(HMODULE module)
+{
+    return reinterpret_cast<HMODULE>(reinterpret_cast<UINT_PTR>(module) & ~static_cast<UINT_PTR>(3));
 }
 
 // The seven menu texts in the order the menus are labelled: the four page

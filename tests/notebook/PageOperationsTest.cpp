@@ -361,6 +361,38 @@ TEST_F(PageOperationsTest, ClosingKeepsTypedTextAndTheView)
     EXPECT_EQ(5u, app.pageList.GetAt(0)->selectEnd);
 }
 
+TEST_F(PageOperationsTest, ACloseThatCannotSaveAsksWhetherToLoseTheText)
+{
+    struct Case {
+        int answer;
+        bool closes;
+    } cases[] = {{IDNO, false}, {IDYES, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        test::WriteFileBytes(folder.File("Main.txt"), "old text");
+        SetFileAttributesA(folder.File("Main.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+        {
+            test::InProcessApp shell(folder.Path());
+            AppState& app = shell.app;
+            shell.Type("cannot be written");
+            test::DialogAnswer answer(c.answer);
+            SendMessageA(app.mainWindow, WM_CLOSE, 0, 0);
+            ASSERT_TRUE(answer.Seen());
+            EXPECT_EQ("Warning", answer.Caption());
+            EXPECT_EQ(0u, answer.Text().find("The text of this bookmark could not be saved")) << answer.Text();
+            EXPECT_NE(std::string::npos, answer.Text().find(folder.File("Main.txt"))) << answer.Text();
+            EXPECT_NE(std::string::npos, answer.Text().find("Close quirpad all the same")) << answer.Text();
+            EXPECT_EQ(!c.closes, IsWindow(app.mainWindow) != 0);
+            if (!c.closes) {
+                EXPECT_EQ("cannot be written", EditText(app));
+                EXPECT_EQ(1, app.textModified);
+            }
+        }
+        SetFileAttributesA(folder.File("Main.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ("old text", PageText("Main"));
+    }
+}
+
 TEST_F(PageOperationsTest, SessionEndSavesEverythingOnceWithoutAsking)
 {
     test::WriteFileBytes(folder.File("Info.txt"), "info");

@@ -127,6 +127,32 @@ TEST_F(PageListTest, NamesFromTheRegistryCannotLeaveTheFolder)
     }
 }
 
+TEST_F(PageListTest, ControlCharactersInNamesFromTheRegistryAreCleaned)
+{
+    struct Case {
+        std::string key;
+        std::string name;
+        LONG firstLine;
+    } cases[] = {
+        {"tab\there", "tab.here", 1},
+        {"\x01start", ".start", 2},
+        {"end\x1F", "end.", 3},
+        {"line\r\nbreak", "line..break", 4},
+    };
+    test::WriteDword(test::MainKey, "x", 0);
+    for (const Case& c : cases)
+        test::WriteDword(test::PageKey(c.key), "FirstLine", static_cast<DWORD>(c.firstLine));
+    PageList list;
+    list.Load();
+    EXPECT_EQ(4, list.GetCount());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page* page = list.FindByName(c.name.c_str());
+        ASSERT_NE(nullptr, page);
+        EXPECT_EQ(c.firstLine, page->firstLine) << "the view state comes from the original key";
+    }
+}
+
 TEST_F(PageListTest, SaveRewritesPagesWhole)
 {
     test::WriteDword(test::PageKey("Stale"), "FirstLine", 1);

@@ -31,6 +31,19 @@ bool Process::Start(const std::string& exe, const std::string& folder, const std
     return false;
 }
 
+bool Process::Start(const std::wstring& exe, const std::wstring& folder)
+{
+    Release();
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    if (CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                       &info))
+        return true;
+    info = {};
+    return false;
+}
+
 bool Process::Running() const
 {
     return info.hProcess && WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT;

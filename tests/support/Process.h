@@ -16,6 +16,8 @@ public:
     // Starts exe with folder as its current directory and the quoted exe,
     // then arguments, as its command line. A process started before is let go.
     bool Start(const std::string& exe, const std::string& folder, const std::string& arguments = "");
+    // The same for paths whose letters the ANSI code page may lack.
+    bool Start(const std::wstring& exe, const std::wstring& folder);
     bool Running() const;
     bool WaitForEnd(DWORD timeoutMs) const;
     // Until it has started up and waits for input in its message loop.

@@ -483,9 +483,33 @@ Program::Program(const std::string& folder, bool languages)
     }
 }
 
+namespace {
+std::wstring Widen(const std::string& text)
+{
+    wchar_t wide[4 * MAX_PATH] = L"";
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, ARRAYSIZE(wide));
+    return wide;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    char narrow[4 * MAX_PATH] = "";
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow, ARRAYSIZE(narrow), nullptr, nullptr);
+    return narrow;
+}
+}
+
+Program::Program(const std::wstring& folder)
+    : folder(Narrow(folder)), wideFolder(folder)
+{
+    CopyFileW(Widen(ProgramDir() + "\\quirpad.exe").c_str(), (folder + L"\\quirpad.exe").c_str(), FALSE);
+}
+
 bool Program::Start()
 {
-    if (!process.Start(folder + "\\quirpad.exe", folder))
+    bool started = wideFolder.empty() ? process.Start(folder + "\\quirpad.exe", folder)
+                                      : process.Start(wideFolder + L"\\quirpad.exe", wideFolder);
+    if (!started)
         return false;
     bool found = WaitUntil(
         [this] {

@@ -94,6 +94,9 @@ class Program {
 public:
     // Copies quirpad.exe (and, with languages, lang\*.dll) into folder.
     explicit Program(const std::string& folder, bool languages = false);
+    // The same in a folder whose name the ANSI code page may not hold
+    // (folder then holds its name through the ANSI interfaces).
+    explicit Program(const std::wstring& folder);
 
     bool Start();                     // waits until its hidden main window exists
     bool Close(DWORD timeoutMs = 10000); // WM_CLOSE, then waits for the end
@@ -126,6 +129,7 @@ public:
 private:
     Process process;
     HWND window = nullptr;
+    std::wstring wideFolder;
 };
 
 // A window of the test process that can take the activation from the program.
