@@ -70,5 +70,12 @@
 #define IDS_SAVE_FAILED         19
 #define IDS_EXPORT_FAILED       20
 #define IDS_HOTKEY_TAKEN        21
+/* A page file that the window cannot hold whole, another program's version
+   kept beside the user's text, and the export's question before replacing. */
+#define IDS_READ_ONLY_PAGE      45
+#define IDS_READ_TOO_LARGE      46
+#define IDS_READ_ZERO_BYTE      47
+#define IDS_CHANGED_ELSEWHERE   48
+#define IDS_REPLACE_QUESTION    49
 
 #endif
