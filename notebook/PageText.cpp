@@ -319,7 +319,11 @@ void AppState::LoadPageText(const Page& page)
     if (!IsReservedDeviceName(page.GetName()))
         ReadPageFile(shownPath, read);
     shownStamp = read.stamp;
-    SetWindowTextA(editControl, read.text.c_str());
+    // An edit control that cannot take the whole text holds only part of it.
+    if (!SetWindowTextA(editControl, read.text.c_str()) && !read.text.empty()) {
+        SetWindowTextA(editControl, "");
+        read.error = ERROR_NOT_ENOUGH_MEMORY;
+    }
     pageReadOnly = read.error != 0 || read.reason != 0;
     SendMessageA(editControl, EM_SETREADONLY, pageReadOnly, 0);
     // One warning for a file, however often it is shown again, until it

@@ -66,21 +66,35 @@ struct Unreadable {
     std::function<void(const std::string& path)> make;
     bool hold;           // another process holds it open for writing, sharing nothing
     std::string shown;   // what the read-only page shows
+    DWORD error;         // the system's reason the warning gives, or 0
+    const char* reason;  // else words of the program's own reason
 };
+
+// The first line of the system's text for an error.
+std::string SystemReason(DWORD error)
+{
+    char text[300] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                   ARRAYSIZE(text), nullptr);
+    std::string reason = text;
+    return reason.substr(0, reason.find_first_of("\r\n"));
+}
 
 void PrintTo(const Unreadable& cause, std::ostream* out) { *out << cause.what; }
 
 const Unreadable causes[] = {
-    {"sparse file of 4 GB and 10 bytes", MakeHugeFile, false, ""},
+    {"sparse file of 4 GB and 10 bytes", MakeHugeFile, false, "", 0, "too large"},
     // Another editor's "Unicode": the first NUL comes after one letter.
     {"UTF-16 with its byte-order mark",
-     [](const std::string& path) { test::WriteFileBytes(path, "\xFF\xFEh\0i\0!\0"s); }, false, "\xFF\xFEh"},
+     [](const std::string& path) { test::WriteFileBytes(path, "\xFF\xFEh\0i\0!\0"s); }, false, "\xFF\xFEh", 0,
+     "zero byte"},
     {"held open for writing without sharing",
-     [](const std::string& path) { test::WriteFileBytes(path, "being written"); }, true, ""},
+     [](const std::string& path) { test::WriteFileBytes(path, "being written"); }, true, "",
+     ERROR_SHARING_VIOLATION, nullptr},
     // Under Wine the tests run as root, whom file modes do not stop: a folder
     // of the page file's name is what really refuses to be read (access denied).
     {"cannot be read: access denied", [](const std::string& path) { CreateDirectoryA(path.c_str(), nullptr); },
-     false, ""},
+     false, "", ERROR_ACCESS_DENIED, nullptr},
 };
 
 class UnreadablePageFileTest : public ::testing::TestWithParam<Unreadable> {
@@ -104,6 +118,9 @@ TEST_P(UnreadablePageFileTest, WarnsOnceShowsReadOnlyAndLeavesTheFileAsItWas)
     faults::Tally tally(std::string("unreadable page file, ") + cause.what);
     cause.make(Path());
     const std::string before = Fingerprint(Path());
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExA(Path().c_str(), GetFileExInfoStandard, &data);
+    const ULONGLONG beforeSize = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     if (cause.hold) {
         held = HoldWithoutSharing(Path());
         ASSERT_NE(INVALID_HANDLE_VALUE, held);
@@ -117,6 +134,8 @@ TEST_P(UnreadablePageFileTest, WarnsOnceShowsReadOnlyAndLeavesTheFileAsItWas)
     std::string warning = faults::WaitForWarning(program.ProcessId());
     EXPECT_NE(std::string::npos, warning.find(Path())) << "the warning names the file: " << warning;
     EXPECT_NE(std::string::npos, warning.find("read-only")) << warning;
+    const std::string reason = cause.error ? SystemReason(cause.error) : cause.reason;
+    EXPECT_NE(std::string::npos, warning.find(reason)) << "the warning gives the reason, " << reason << ": " << warning;
     ASSERT_TRUE(faults::DismissBox(program.ProcessId()));
     ASSERT_EQ(1, program.SelectedTab());
     EXPECT_TRUE(GetWindowLongA(program.Edit(), GWL_STYLE) & ES_READONLY);
@@ -143,7 +162,9 @@ TEST_P(UnreadablePageFileTest, WarnsOnceShowsReadOnlyAndLeavesTheFileAsItWas)
     }
     const std::string after = Fingerprint(Path());
     EXPECT_EQ(before, after) << "size, time and bytes as they were";
-    tally.bytesLost += before == after ? 0 : 1;
+    // A file that is not as it was counts as lost whole.
+    if (before != after)
+        tally.bytesLost += static_cast<long long>(beforeSize);
     EXPECT_TRUE(faults::TemporaryFiles(folder.Path()).empty());
 }
 
