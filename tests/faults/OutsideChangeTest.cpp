@@ -4,6 +4,7 @@
 // that they deleted. Hides without typing write nothing.
 #include "FaultSupport.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 class OutsideChangeTest : public ::testing::Test {
@@ -52,17 +53,33 @@ protected:
 TEST_F(OutsideChangeTest, AnUnchangedPageShowsTheOtherProgramsTextWhenShownAgain)
 {
     faults::Tally tally("outside writes, unchanged page shown again");
-    // Selection and first line stay where they still fit.
-    SendMessageA(program.Edit(), EM_SETSEL, 2, 4);
-    Hide();
-    WriteElsewhere("written elsewhere");
-    ++tally.tried;
-    ASSERT_TRUE(program.ShowByHotKey());
-    EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == "written elsewhere"; }));
-    LRESULT selection = SendMessageA(program.Edit(), EM_GETSEL, 0, 0);
-    EXPECT_EQ(2u, LOWORD(selection));
-    EXPECT_EQ(4u, HIWORD(selection));
-    EXPECT_FALSE(faults::FindWarning(program.ProcessId())) << "nothing to tell";
+    // Shown again by the hot key, then by a second start.
+    struct Show {
+        const char* what;
+        std::function<bool()> run;
+    } shows[] = {
+        {"hot key", [&] { return program.ShowByHotKey(); }},
+        {"second start", [&] {
+             return test::RunToEnd(folder.File("quirpad.exe"), folder.Path()) == 0 &&
+                    test::WaitUntil([&] { return program.IsShown(); });
+         }},
+    };
+    for (const Show& show : shows) {
+        SCOPED_TRACE(show.what);
+        const std::string theirs = std::string("written elsewhere before the ") + show.what;
+        // Selection and first line stay where they still fit.
+        SendMessageA(program.Edit(), EM_SETSEL, 2, 4);
+        Hide();
+        WriteElsewhere(theirs);
+        ++tally.tried;
+        ASSERT_TRUE(show.run());
+        EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == theirs; }));
+        LRESULT selection = SendMessageA(program.Edit(), EM_GETSEL, 0, 0);
+        EXPECT_EQ(2u, LOWORD(selection));
+        EXPECT_EQ(4u, HIWORD(selection));
+        EXPECT_FALSE(faults::FindWarning(program.ProcessId())) << "nothing to tell";
+    }
+    const std::string theirs = "written elsewhere before the second start";
 
     // Hides and shows without typing keep it, however often.
     for (int round = 0; round < 2; ++round) {
@@ -70,8 +87,8 @@ TEST_F(OutsideChangeTest, AnUnchangedPageShowsTheOtherProgramsTextWhenShownAgain
         ASSERT_TRUE(program.ShowByHotKey());
     }
     Hide();
-    tally.bytesLost = static_cast<long long>(17 - faults::SameBytes("written elsewhere", Main()));
-    EXPECT_EQ("written elsewhere", Main());
+    tally.bytesLost = static_cast<long long>(theirs.size() - faults::SameBytes(theirs, Main()));
+    EXPECT_EQ(theirs, Main());
     EXPECT_TRUE(KeptVersions().empty());
 }
 
@@ -98,7 +115,8 @@ TEST_F(OutsideChangeTest, AChangedPageAndAnOutsideWriteKeepBothAndWarnOnce)
     EXPECT_EQ("their version", faults::ReadShared(folder.File(kept[0])));
     EXPECT_NE(std::string::npos, warning.find(folder.File(kept[0]))) << "names the file: " << warning;
     ASSERT_TRUE(faults::DismissBox(program.ProcessId()));
-    tally.bytesLost += static_cast<long long>(17 - faults::SameBytes("as read and typed", Main()));
+    const std::string mine = "as read and typed";
+    tally.bytesLost += static_cast<long long>(mine.size() - faults::SameBytes(mine, Main()));
 
     if (!program.IsShown()) {
         ASSERT_TRUE(program.ShowByHotKey());
