@@ -1,7 +1,9 @@
 // AppState: the one record of the program's windows, menus and run-time state.
 #pragma once
+#include "notebook/AutoSave.h"
 #include "store/PageList.h"
 #include <string>
+#include <vector>
 
 // One row of the language table.
 struct LanguageEntry {
@@ -54,6 +56,26 @@ public:
     // The page list, the shown page's view and the main settings into the
     // registry, as they are now (app/AppState.cpp). Writes only what changed.
     void SaveSettings();
+    // The export: the edit control's text to path with the same safe save as a page.
+    bool ExportEditText(const char* path);
+
+    // Automatic saves and other programs' changes (notebook/AutoSave.cpp).
+    void NoteTextChanged();
+    void OnAutoSaveTimer(UINT_PTR timer);
+    void AutoSaveNow();
+    void TakeAutoSaveResult(TextSave& save, unsigned generation);
+    // SaveTextIfModified for a hide, which warns only of a failure not yet told.
+    bool SaveAtHide();
+    // Waits for the writer thread, if it runs, and takes in its result.
+    void WaitForBackgroundSave();
+    // Shows the page file's new text, or keeps both versions, when another
+    // program changed it since it was read or written.
+    void CheckPageFile();
+    // Shows the notices kept for the user once the window is in front.
+    void ShowNotices();
+    void AddNotice(const std::string& text);
+    // Tells the user where another program's version of the page file was kept.
+    void NoteKeptVersion(const std::string& kept);
 
     // Pinning (app/Toolbars.cpp).
     void SetPinned(DWORD state);
@@ -89,6 +111,21 @@ public:
     // Set once the session-end save has run: nothing is written after it, and
     // no message box may block the log-off.
     bool sessionEnded = false;
+
+    // The shown page's file as it was last read or written, and whether the
+    // page shows its file whole: a page that does not is read-only and never
+    // written over (notebook/PageText.cpp).
+    std::string shownPath;
+    FileStamp shownStamp;
+    bool pageReadOnly = false;
+    std::vector<std::string> readOnlyWarned;   // files the user was told are shown read-only
+    // Counts the edit control's changes, so a save knows whether its copy of
+    // the text is still all there is.
+    unsigned textGeneration = 0;
+    bool autoSaveFailed = false;  // not yet told: the next save that fails says so
+    bool longestTimerSet = false;
+    BackgroundSave backgroundSave;
+    std::string notices;          // told once the window is in front
 };
 
 // Set once at start-up, before the first window exists.

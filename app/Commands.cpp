@@ -47,6 +47,19 @@ void RunPageProperties(HWND window, int mode)
     DialogBoxParamA(gAppState->instance, MAKEINTRESOURCEA(IDD_PAGE_PROPERTIES), window, PagePropertiesProc, 0);
 }
 
+// The save dialog's own question, for a file of the name the export writes.
+bool ConfirmReplace(HWND window, const char* path)
+{
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    char question[300];
+    char caption[50];
+    LoadInterfaceText(IDS_REPLACE_QUESTION, question, ARRAYSIZE(question));
+    LoadInterfaceText(IDS_PAGE_EXPORT, caption, ARRAYSIZE(caption));
+    std::string text = std::string(path) + " " + question;
+    return MessageBoxA(window, text.c_str(), caption, MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
 void ExportPage(HWND window)
 {
     // The dialog accepts up to MAX_PATH - 1 characters; the buffer keeps room
@@ -61,19 +74,24 @@ void ExportPage(HWND window)
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameA(&dialog))
-        return;
-    AppendTextExtension(path);
-    if (!gAppState->WriteEditText(path))
+    // The dialog asked about the name as typed; a name that gets ".txt" only
+    // now is asked about again, and "No" goes back to the dialog.
+    do {
+        if (!GetSaveFileNameA(&dialog))
+            return;
+    } while (AppendTextExtension(path) && !ConfirmReplace(window, path));
+    if (!gAppState->ExportEditText(path))
         ShowWriteWarning(window, IDS_EXPORT_FAILED, path, GetLastError());
 }
 }
 
-void AppendTextExtension(char* path)
+bool AppendTextExtension(char* path)
 {
     const unsigned char* text = reinterpret_cast<const unsigned char*>(path);
-    if (!_mbsstr(text, reinterpret_cast<const unsigned char*>(".txt")))
-        strcat(path, ".txt");
+    if (_mbsstr(text, reinterpret_cast<const unsigned char*>(".txt")))
+        return false;
+    strcat(path, ".txt");
+    return true;
 }
 
 void EnableDeleteCommand(bool enable)

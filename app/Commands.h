@@ -13,4 +13,5 @@ void EnableDeleteCommand(bool enable);
 
 // Appends ".txt" to path unless it holds ".txt" anywhere (multibyte-aware,
 // letter case counts). path has room for at least four more characters.
-void AppendTextExtension(char* path);
+// True when it appended it.
+bool AppendTextExtension(char* path);

@@ -163,7 +163,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
     switch (LOWORD(wParam)) {
     case IDC_PAGE_EDIT:
         if (HIWORD(wParam) == EN_CHANGE)
-            app.textModified = 1;
+            app.NoteTextChanged();
         return 1;
     case CMD_PAGE_NEXT:
         ShowPage(current < count - 1 ? current + 1 : 0);
@@ -236,6 +236,15 @@ BOOL OnQueryEndSession(HWND window)
     return FALSE;
 }
 
+// Coming back to the window, the user sees the page file as it is now.
+void OnActivateApp(HWND window, bool active)
+{
+    if (active)
+        PostMessageA(window, CheckPageFileMessage, 0, 0);
+    else if (!gAppState->pageList.pinned)
+        HideMainWindow(window);
+}
+
 void OnEndSession(BOOL ending)
 {
     // The process may end as soon as this returns, before the normal teardown.
@@ -263,7 +272,7 @@ void HideMainWindow(HWND window)
         ShowWindow(window, SW_HIDE);
     // A failure keeps the text in the edit control; the next save retries.
     if (!gAppState->sessionEnded)
-        gAppState->SaveTextIfModified();
+        gAppState->SaveAtHide();
     // The window is gone already: the user does not wait for this.
     gAppState->SaveSettings();
     hiding = false;
@@ -275,6 +284,7 @@ void ShowMainWindow(HWND window)
     SetFocus(gAppState->editControl);
     if (gSwitchToThisWindow)
         gSwitchToThisWindow(window, TRUE);
+    PostMessageA(window, CheckPageFileMessage, 0, 0);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -288,15 +298,16 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (!DispatchCommand(window, wParam, lParam))
             DefWindowProcA(window, message, wParam, lParam);
         return 0;
-    case WM_ACTIVATEAPP:
-        if (!wParam && !gAppState->pageList.pinned)
-            HideMainWindow(window);
-        return 0;
+    case WM_ACTIVATEAPP: OnActivateApp(window, wParam != 0); return 0;
     case WM_EXITSIZEMOVE: OnExitSizeMove(window); return 0;
     // The window gets the focus back when a dialog or message box closes:
     // the text is what the user types into.
     case WM_SETFOCUS: SetFocus(gAppState->editControl); return 0;
     case WM_HOTKEY: ShowMainWindow(window); return 0;
+    case WM_TIMER: gAppState->OnAutoSaveTimer(wParam); return 0;
+    case AutoSaveDoneMessage: gAppState->WaitForBackgroundSave(); return 0;
+    case ShowNoticesMessage: gAppState->ShowNotices(); return 0;
+    case CheckPageFileMessage: gAppState->CheckPageFile(); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_ENDSESSION: OnEndSession(static_cast<BOOL>(wParam)); return 0;
     case WM_CLOSE: OnClose(window); return 0;

@@ -2,7 +2,6 @@
 #include "app/ShutdownReason.h"
 #include "app/Messages.h"
 #include "res/resource.h"
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -34,15 +33,19 @@ void BlockShutdown(HWND window, const char* pageName)
         reinterpret_cast<void*>(FindInUser32("ShutdownBlockReasonCreate")));
     if (!create)
         return;
-    char format[300];
-    LoadInterfaceText(IDS_LOGOFF_UNSAVED, format, ARRAYSIZE(format));
-    char text[400];
-    snprintf(text, ARRAYSIZE(text), format, pageName);
-    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    // Composed, not formatted: the text may come from a language module,
+    // and only its first "%s" stands for the page's name.
+    char message[300];
+    LoadInterfaceText(IDS_LOGOFF_UNSAVED, message, ARRAYSIZE(message));
+    std::string text = message;
+    size_t name = text.find("%s");
+    if (name != std::string::npos)
+        text.replace(name, 2, pageName);
+    int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
     if (size <= 0)
         return;
     std::wstring reason(size, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &reason[0], size);
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &reason[0], size);
     reasonGiven = create(window, reason.c_str()) != FALSE;
 }
 

@@ -1,8 +1,9 @@
 // The benchmark: start-up, hot key, page switch, hide and exit of the real
 // quirpad.exe, driven from this process as a user would drive it, side by
 // side with the platform's own note pad and with the floor of start-up.
-//   quirpad_bench [--runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,peer]
+//   quirpad_bench [--runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,autosave,peer]
 #include "HideBench.h"
+#include "AutoSaveBench.h"
 #include "Subject.h"
 #include "Table.h"
 #include "TestSupport.h"
@@ -36,6 +37,7 @@ struct Results {
     Series peerWrap[2], peerPlain[2];           // 1 MB, 8 MB
     Series peerPeakBig;
     HideSeries hideMany;
+    Series keyQuiet[2], keyDuringSave[2];       // 1 MB, 8 MB
 };
 
 const size_t SwitchSizes[3] = {KB, MB, 8 * MB};
@@ -421,6 +423,9 @@ void PrintTable(const Options& options, const Results& r)
     AddHideWithManyPagesRows(table, r.hideMany, r.floorHide);
     table.Add(Row("Esc to hidden, 8 MB page", r.hideBig).Against("floor", r.floorHide).MedianAtMost(16));
     table.Add(Row("Scroll Lock to shown, 8 MB page", r.hotKeyBig).Against("floor", r.floorHotKey).MedianAtMost(50));
+    for (int i = 0; i < 2; ++i)
+        table.Add(Row("Key to text during an automatic save, " + SizeName(PeerSizes[i]), r.keyDuringSave[i])
+                      .Against("key, no save under way", r.keyQuiet[i]).Note("the save's own pause: <= 16 ms more"));
     table.Add(Row("Peer: start to whole text, 1 MB, wrap on", r.peerWrap[0]));
     table.Add(Row("Peer: start to whole text, 1 MB, wrap off", r.peerPlain[0]));
     table.Add(Row("Peer: start to whole text, 8 MB, wrap on", r.peerWrap[1]).Note(peerBig));
@@ -472,6 +477,8 @@ int main(int argc, char** argv)
     }
     if (options.Wants("big"))
         MeasureBigPages(options, results);
+    for (int i = 0; options.Wants("autosave") && i < 2; ++i)
+        MeasureTypingDuringAutoSave(options.runs, PeerSizes[i], results.keyQuiet[i], results.keyDuringSave[i]);
     if (options.Wants("peer"))
         MeasurePeer(options, results);
     PrintTable(options, results);

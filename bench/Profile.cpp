@@ -1,7 +1,7 @@
 // Where the time of a page switch and of start-up goes: the program's own
 // operations, run in this process the way start-up builds the program, each
 // step timed on its own.
-//   quirpad_profile
+//   quirpad_profile [start | show | autosave]
 #include "InProcessApp.h"
 #include "Subject.h"
 #include "TestSupport.h"
@@ -123,6 +123,22 @@ void ProfileSwitch(size_t size)
 }
 
 // Hiding and showing as the hot key does, and the pieces of the show.
+// The window thread's part of an automatic save (the copy of the text) against
+// the writer thread's whole save.
+void ProfileAutoSave(size_t size)
+{
+    printf("automatic save, a page of %s\n", SizeName(size).c_str());
+    test::ScratchFolder folder;
+    WritePages(folder, {"A"}, size);
+    test::InProcessApp program(folder.Path());
+    AppState& app = program.app;
+    for (int run = 0; run < 3; ++run) {
+        app.textModified = 1;
+        Step("AutoSaveNow (the window thread's part)", [&] { app.AutoSaveNow(); });
+        Step("WaitForBackgroundSave (the rest of the save)", [&] { app.WaitForBackgroundSave(); });
+    }
+}
+
 void ProfileShow(size_t size)
 {
     printf("hide and show, page of %s\n", SizeName(size).c_str());
@@ -265,6 +281,11 @@ int main(int argc, char** argv)
     using namespace bench;
     if (argc > 1 && strcmp(argv[1], "start") == 0) {
         ProfileDefaultStartup();
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "autosave") == 0) {
+        ProfileAutoSave(MB);
+        ProfileAutoSave(8 * MB);
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "show") == 0) {

@@ -22,6 +22,8 @@ void AppState::WarnTextNotSaved(const Page& page, DWORD error)
     std::string path;
     BuildPageTextPath(path, page);
     ShowWriteWarning(mainWindow, IDS_SAVE_FAILED, path.c_str(), error);
+    // Told now, so an automatic save's failure need not be told again.
+    autoSaveFailed = false;
 }
 
 bool AppState::SaveTextOrAskToClose()

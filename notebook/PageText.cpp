@@ -1,5 +1,12 @@
 // Page text files: <folder>\<name>.txt holding the edit control's bytes as they are.
+#include "notebook/PageText.h"
 #include "app/AppState.h"
+#include "app/Messages.h"
+#include "res/resource.h"
+#include "store/PageNames.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 // Closes a file handle when the function that opened it returns.
@@ -64,7 +71,159 @@ bool ReplaceWithRetries(const std::string& temporary, const std::string& path)
         Sleep(ReplaceRetryMs);
     }
 }
+
+bool WriteBytes(const char* path, const char* data, DWORD length)
+{
+    FileHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
+        return false;
+    DWORD done = 0;
+    if (length > 0 && !(WriteFile(file.Get(), data, length, &done, nullptr) && done == length))
+        return FailWith(GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT);
+    return FlushFileBuffers(file.Get()) != 0;
 }
+
+// Copies a page file that another program changed beside itself before the
+// user's text replaces it. A file that is gone needs nothing kept.
+bool KeepChangedVersion(TextSave& save)
+{
+    FileStamp now = StampOf(save.path);
+    if (!save.checkStamp || !now.exists || SameStamp(now, save.expected))
+        return true;
+    std::string kept = ChangedElsewhereName(save.path);
+    if (!CopyFileA(save.path.c_str(), kept.c_str(), TRUE))
+        return false;
+    save.kept = kept;
+    return true;
+}
+
+// The page file as the read found it, and why it cannot be shown whole (0: it can).
+struct PageRead {
+    std::string text;
+    FileStamp stamp;
+    DWORD error = 0;      // a system error, or one of the reasons below
+    UINT reason = 0;      // a string of the program's own
+};
+
+// Only a file or folder that is not there makes an empty page: any other
+// failure leaves a file the window does not hold, which must not be replaced.
+void ReadPageFile(const std::string& path, PageRead& read)
+{
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.IsValid()) {
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            read.error = error;
+            // Not read again at every show while it stays as it is.
+            read.stamp = StampOf(path);
+        }
+        return;
+    }
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!GetFileInformationByHandle(file.Get(), &info)) {
+        read.error = GetLastError();
+        return;
+    }
+    read.stamp.exists = true;
+    read.stamp.lastWrite = info.ftLastWriteTime;
+    read.stamp.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    // The edit control takes at most a 32-bit length, and a zero byte ends
+    // the text it is given.
+    if (info.nFileSizeHigh != 0 || info.nFileSizeLow == 0xFFFFFFFF) {
+        read.reason = IDS_READ_TOO_LARGE;
+        return;
+    }
+    DWORD size = info.nFileSizeLow;
+    try {
+        read.text.resize(size);
+    } catch (const std::bad_alloc&) {
+        read.error = ERROR_NOT_ENOUGH_MEMORY;
+        return;
+    }
+    DWORD done = 0;
+    if (size > 0 && !(ReadFile(file.Get(), &read.text[0], size, &done, nullptr) && done == size)) {
+        read.error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_READ_FAULT;
+        read.text.clear();
+        return;
+    }
+    size_t zero = read.text.find('\0');
+    if (zero != std::string::npos) {
+        read.text.resize(zero);
+        read.reason = IDS_READ_ZERO_BYTE;
+    }
+}
+}
+
+FileStamp StampOf(const std::string& path)
+{
+    FileStamp stamp;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return stamp;
+    stamp.exists = true;
+    stamp.lastWrite = data.ftLastWriteTime;
+    stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return stamp;
+}
+
+bool SameStamp(const FileStamp& a, const FileStamp& b)
+{
+    if (a.exists != b.exists)
+        return false;
+    return !a.exists || (a.size == b.size && CompareFileTime(&a.lastWrite, &b.lastWrite) == 0);
+}
+
+std::string ChangedElsewhereName(const std::string& path)
+{
+    std::string base = path;
+    if (base.size() >= 4 && lstrcmpiA(base.c_str() + base.size() - 4, ".txt") == 0)
+        base.resize(base.size() - 4);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char when[40];
+    snprintf(when, ARRAYSIZE(when), "%04u-%02u-%02u %02u-%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+             now.wMinute);
+    std::string name = base + " (changed elsewhere " + when + ").txt";
+    for (int n = 2; GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES; ++n)
+        name = base + " (changed elsewhere " + when + " " + std::to_string(n) + ").txt";
+    return name;
+}
+
+void RunTextSave(TextSave& save)
+{
+    std::string temporary = save.path + ".tmp";
+    save.written = IsReplaceable(save.path) && KeepChangedVersion(save) &&
+                   WriteBytes(temporary.c_str(), save.text.data(), static_cast<DWORD>(save.text.size())) &&
+                   ReplaceWithRetries(temporary, save.path);
+    if (save.written) {
+        save.stamp = StampOf(save.path);
+        return;
+    }
+    save.error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
+    DeleteFileA(temporary.c_str());
+}
+
+bool CopyEditText(HWND edit, std::string& text)
+{
+    int length = GetWindowTextLengthA(edit);
+    text.clear();
+    if (length <= 0)
+        return true;
+    try {
+        text.resize(length + 1);
+    } catch (const std::bad_alloc&) {
+        return FailWith(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    // The count copied, which can be below the length asked for when the
+    // text holds double-byte characters; none copied is a failure.
+    length = GetWindowTextA(edit, &text[0], length + 1);
+    if (length <= 0)
+        return FailWith(ERROR_READ_FAULT);
+    text.resize(length);
+    return true;
+}
+
 
 void AppState::BuildPageTextPath(std::string& buffer, const Page& page) const
 {
@@ -75,42 +234,11 @@ void AppState::BuildPageTextPath(std::string& buffer, const Page& page) const
 
 bool AppState::WriteEditText(const char* path)
 {
-    // The text is copied out before the file is created, so that a failure to
-    // get memory for it never empties the target.
-    int length = GetWindowTextLengthA(editControl);
-    HGLOBAL text = nullptr;
-    if (length > 0) {
-        text = GlobalAlloc(GMEM_ZEROINIT, length + 1);
-        if (!text)
-            return FailWith(ERROR_NOT_ENOUGH_MEMORY);
-        // The count copied, which can be below the length asked for when the
-        // text holds double-byte characters; none copied is a failure.
-        length = GetWindowTextA(editControl, static_cast<char*>(text), length + 1);
-        if (length == 0) {
-            GlobalFree(text);
-            return FailWith(ERROR_READ_FAULT);
-        }
-    }
-
-    bool written = false;
-    DWORD error = ERROR_SUCCESS;
-    {
-        FileHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsValid()) {
-            error = GetLastError();
-        } else {
-            DWORD done = 0;
-            written = length <= 0 ||
-                      (WriteFile(file.Get(), text, length, &done, nullptr) && done == DWORD(length));
-            written = written && FlushFileBuffers(file.Get());
-            if (!written)
-                error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
-        }
-    }
-    if (text)
-        GlobalFree(text);
-    return written || FailWith(error);
+    // One writer at a time. The text is copied out before the file is
+    // created, so that a failure to get memory for it never empties the target.
+    WaitForBackgroundSave();
+    std::string text;
+    return CopyEditText(editControl, text) && WriteBytes(path, text.data(), static_cast<DWORD>(text.size()));
 }
 
 bool AppState::SavePageText(const Page& page)
@@ -118,23 +246,42 @@ bool AppState::SavePageText(const Page& page)
     // Written beside the page file and moved over it, so the page file always
     // holds either its old text or the whole new one. The temporary name does
     // not end in ".txt" and so can never be taken for a page's file.
-    std::string path;
-    BuildPageTextPath(path, page);
-    if (!IsReplaceable(path))
-        return false;
-    std::string temporary = path + ".tmp";
-    if (WriteEditText(temporary.c_str()) && ReplaceWithRetries(temporary, path))
+    WaitForBackgroundSave();
+    TextSave save;
+    BuildPageTextPath(save.path, page);
+    const bool current = &page == pageList.GetCurrent();
+    const bool shown = current && save.path == shownPath;
+    // A page that does not show its whole file never replaces it.
+    if (current && pageReadOnly)
         return true;
-    DWORD error = GetLastError();
-    DeleteFileA(temporary.c_str());
-    return FailWith(error);
+    if (!CopyEditText(editControl, save.text))
+        return false;
+    save.checkStamp = shown;
+    save.expected = shownStamp;
+    RunTextSave(save);
+    if (!save.written)
+        return FailWith(save.error);
+    if (current) {
+        shownPath = save.path;
+        shownStamp = save.stamp;
+    }
+    if (!save.kept.empty())
+        NoteKeptVersion(save.kept);
+    autoSaveFailed = false;
+    return true;
 }
 
 bool AppState::SaveTextUnderName(const char* name)
 {
     Page target;
     target.SetName(name);
-    return SavePageText(target);
+    if (!SavePageText(target))
+        return false;
+    // The shown text is now that file's: its stamp is what later checks for
+    // other programs' changes compare with.
+    BuildPageTextPath(shownPath, target);
+    shownStamp = StampOf(shownPath);
+    return true;
 }
 
 bool AppState::SaveTextIfModified()
@@ -142,29 +289,74 @@ bool AppState::SaveTextIfModified()
     Page* page = pageList.GetCurrent();
     if (!textModified || !page)
         return true;
-    return SavePageText(*page);
+    if (!SavePageText(*page))
+        return false;
+    // The file now holds the text: a hide or switch has nothing more to write.
+    textModified = 0;
+    return true;
+}
+
+bool AppState::ExportEditText(const char* path)
+{
+    // A temporary file of a unique name beside the target, so no file of the
+    // user's is emptied before the whole text is on disk.
+    // The ANSI file interfaces take no longer path; some would take it here.
+    if (lstrlenA(path) >= MAX_PATH)
+        return FailWith(ERROR_FILENAME_EXCED_RANGE);
+    WaitForBackgroundSave();
+    TextSave save;
+    save.path = path;
+    if (!CopyEditText(editControl, save.text))
+        return false;
+    std::string folder = save.path.substr(0, save.path.find_last_of("\\/") + 1);
+    char temporary[MAX_PATH + 16];
+    if (folder.size() + 14 > MAX_PATH || !GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "qpd", 0, temporary))
+        return false;
+    bool written = IsReplaceable(save.path) &&
+                   WriteBytes(temporary, save.text.data(), static_cast<DWORD>(save.text.size())) &&
+                   ReplaceWithRetries(temporary, save.path);
+    if (written)
+        return true;
+    DWORD error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
+    DeleteFileA(temporary);
+    return FailWith(error);
 }
 
 void AppState::LoadPageText(const Page& page)
 {
-    std::string path;
-    BuildPageTextPath(path, page);
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!file.IsValid()) {
+    WaitForBackgroundSave();
+    PageRead read;
+    BuildPageTextPath(shownPath, page);
+    // A name that the system takes for a device holds no page and is never
+    // opened: the page starts empty, and a save to it fails and says so.
+    if (!IsReservedDeviceName(page.GetName()))
+        ReadPageFile(shownPath, read);
+    shownStamp = read.stamp;
+    // An edit control that cannot take the whole text holds only part of it.
+    if (!SetWindowTextA(editControl, read.text.c_str()) && !read.text.empty()) {
         SetWindowTextA(editControl, "");
+        read.error = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    pageReadOnly = read.error != 0 || read.reason != 0;
+    SendMessageA(editControl, EM_SETREADONLY, pageReadOnly, 0);
+    // One warning for a file, however often it is shown again, until it
+    // has been read whole.
+    auto warned = std::find(readOnlyWarned.begin(), readOnlyWarned.end(), shownPath);
+    if (!pageReadOnly) {
+        if (warned != readOnlyWarned.end())
+            readOnlyWarned.erase(warned);
         return;
     }
-    // A file that opens but cannot be read whole shows as an empty page, and
-    // nothing is written over it unless the user types.
-    DWORD size = GetFileSize(file.Get(), nullptr);
-    HGLOBAL text = size == INVALID_FILE_SIZE ? nullptr : GlobalAlloc(GMEM_ZEROINIT, size + 1);
-    DWORD done = 0;
-    if (text && ReadFile(file.Get(), text, size, &done, nullptr) && done == size) {
-        static_cast<char*>(text)[size] = '\0';
-        SetWindowTextA(editControl, static_cast<const char*>(text));
-    } else {
-        SetWindowTextA(editControl, "");
-    }
-    if (text)
-        GlobalFree(text);
+    if (warned != readOnlyWarned.end())
+        return;
+    readOnlyWarned.push_back(shownPath);
+    char reason[300] = "";
+    if (read.reason)
+        LoadInterfaceText(read.reason, reason, ARRAYSIZE(reason));
+    else
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, read.error, 0, reason,
+                       ARRAYSIZE(reason), nullptr);
+    char message[300];
+    LoadInterfaceText(IDS_READ_ONLY_PAGE, message, ARRAYSIZE(message));
+    AddNotice(std::string(message) + "\n\n" + shownPath + "\n\n" + reason);
 }

@@ -76,5 +76,12 @@
 #define IDS_CLOSE_UNSAVED       36
 /* The reason given to Windows for holding up a log-off; %s is the page's name. */
 #define IDS_LOGOFF_UNSAVED      40
+/* A page file that the window cannot hold whole, another program's version
+   kept beside the user's text, and the export's question before replacing. */
+#define IDS_READ_ONLY_PAGE      45
+#define IDS_READ_TOO_LARGE      46
+#define IDS_READ_ZERO_BYTE      47
+#define IDS_CHANGED_ELSEWHERE   48
+#define IDS_REPLACE_QUESTION    49
 
 #endif

@@ -23,6 +23,11 @@ protected:
     HWND OpenSaveDialog() const
     {
         test::PressKeys({VK_CONTROL, 'S'});
+        return WaitForSaveDialog();
+    }
+
+    HWND WaitForSaveDialog() const
+    {
         HWND dialog = nullptr;
         test::WaitUntil([&] {
             dialog = test::FindDialog(program.ProcessId());
@@ -91,6 +96,9 @@ TEST_F(ExportTest, TheChosenPathGetsTxtUnlessItHoldsItAlready)
     test::TypeText("page text ");
     const std::string text = "page text saved text";
     ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == text; }));
+    // The automatic save writes the page's own file; the exports must not touch it.
+    ASSERT_TRUE(test::WaitUntil([&] { return Read(folder.File("Main.txt")) == text; }));
+    const FILETIME pageWritten = test::LastWriteTime(folder.File("Main.txt"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         std::string typed = folder.File(c.typed);
@@ -108,8 +116,9 @@ TEST_F(ExportTest, TheChosenPathGetsTxtUnlessItHoldsItAlready)
         DeleteFileA(written.c_str());
     }
 
-    // The page's own file is not written, and the typed text still counts as changed.
-    EXPECT_EQ("saved text", Read(folder.File("Main.txt")));
+    // The page's own file is not written by the exports.
+    const FILETIME after = test::LastWriteTime(folder.File("Main.txt"));
+    EXPECT_EQ(0, CompareFileTime(&pageWritten, &after));
     ASSERT_TRUE(program.Close());
     EXPECT_EQ(text, Read(folder.File("Main.txt")));
 }
@@ -144,22 +153,43 @@ TEST_F(ExportTest, CancellingWritesNothing)
 
 TEST_F(ExportTest, AnExistingFileIsReplacedOnlyAfterAsking)
 {
-    test::WriteFileBytes(folder.File("old.txt"), "old");
-    for (int answer : {IDNO, IDYES}) {
-        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
-        HWND dialog = OpenSaveDialog();
-        ASSERT_TRUE(dialog);
-        Choose(folder.File("old.txt"));
-        HWND question = OtherDialog(dialog);
-        ASSERT_TRUE(question) << "asks before overwriting";
-        PostMessageA(question, WM_COMMAND, answer, 0);
-        if (answer == IDNO) {
-            ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(question); }));
-            test::PressKeys({VK_ESCAPE});
+    struct Case {
+        const char* typed;
+        const char* file;
+        bool ours;   // ".txt" comes after the dialog: the program asks, not the dialog
+    } cases[] = {
+        {"old.txt", "old.txt", false},
+        {"report", "report.txt", true},
+    };
+    for (const Case& c : cases) {
+        const std::string target = folder.File(c.file);
+        test::WriteFileBytes(target, "old");
+        for (int answer : {IDNO, IDYES}) {
+            SCOPED_TRACE(std::string(c.typed) + (answer == IDYES ? ", yes" : ", no"));
+            HWND dialog = OpenSaveDialog();
+            ASSERT_TRUE(dialog);
+            Choose(folder.File(c.typed));
+            HWND question = OtherDialog(dialog);
+            ASSERT_TRUE(question) << "asks before replacing";
+            if (c.ours) {
+                EXPECT_NE(std::string::npos, test::DialogText(question).find(target)) << test::DialogText(question);
+            }
+            EXPECT_EQ("old", Read(target)) << "nothing written before the answer";
+            PostMessageA(question, WM_COMMAND, answer, 0);
+            if (answer == IDNO) {
+                // Back in the save dialog, for another name; Esc ends the export.
+                ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(question); }));
+                dialog = WaitForSaveDialog();
+                ASSERT_TRUE(dialog);
+                test::PressKeys({VK_ESCAPE});
+            }
+            ASSERT_TRUE(Closed(dialog));
+            EXPECT_TRUE(test::WaitUntil([&] { return Read(target) == (answer == IDYES ? "saved text" : "old"); }));
         }
-        ASSERT_TRUE(Closed(dialog));
-        EXPECT_TRUE(test::WaitUntil([&] { return Read(folder.File("old.txt")) == (answer == IDYES ? "saved text" : "old"); }));
     }
+    std::vector<std::string> files = Exported(folder.Path());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ((std::vector<std::string>{"old.txt", "report.txt"}), files) << "no temporary file is left";
 }
 
 TEST_F(ExportTest, TheDialogListsTextFilesAndRefusesAMissingFolder)
@@ -192,6 +222,11 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReported)
     ASSERT_TRUE(dialog);
     Choose(folder.File("locked"));
     ASSERT_TRUE(Closed(dialog));
+    // "locked.txt" exists: the export asks first.
+    HWND question = OtherDialog(dialog);
+    ASSERT_TRUE(question);
+    PostMessageA(question, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(question); }));
     HWND warning = nullptr;
     test::WaitUntil([&] { return (warning = test::FindDialog(program.ProcessId(), "Warning")) != nullptr; });
     ASSERT_TRUE(warning);

@@ -1,7 +1,8 @@
 // Bad page files: empty, a zero byte first, bytes 0x80 to 0xFF, lone line
 // ends, a folder in the file's place, a very large file. Each page shows what
 // its file holds up to the first zero byte, the program keeps answering, and
-// a file is rewritten only with the bytes that the page shows.
+// a file is rewritten only with the bytes that the page shows; a page that
+// cannot show its whole file warns and is read-only.
 #include "FaultSupport.h"
 #include <gtest/gtest.h>
 #include <iostream>
@@ -24,15 +25,16 @@ struct PageFile {
     std::string bytes;
     std::string shown;      // what the page shows
     bool typed;             // the user adds "!" at the end before leaving
+    bool readOnly;          // the window cannot hold the file whole
 };
 
 const PageFile pageFiles[] = {
-    {"1", "empty", false, "", "", false},
-    {"2", "a zero byte first", false, "\0hidden"s, "", false},
-    {"3", "bytes 0x80 to 0xFF", false, HighBytes(), HighBytes(), true},
-    {"4", "a lone carriage return", false, "one\rtwo", "one\rtwo", true},
-    {"5", "a lone line feed", false, "one\ntwo", "one\ntwo", true},
-    {"6", "a folder", true, "", "", false},
+    {"1", "empty", false, "", "", false, false},
+    {"2", "a zero byte first", false, "\0hidden"s, "", false, true},
+    {"3", "bytes 0x80 to 0xFF", false, HighBytes(), HighBytes(), true, false},
+    {"4", "a lone carriage return", false, "one\rtwo", "one\rtwo", true, false},
+    {"5", "a lone line feed", false, "one\ntwo", "one\ntwo", true, false},
+    {"6", "a folder", true, "", "", false, true},
 };
 
 class BadPageFileTest : public ::testing::Test {
@@ -64,6 +66,14 @@ TEST_F(BadPageFileTest, EachPageShowsItsFileAndWritesBackWhatItShows)
         ++tally.tried;
         ASSERT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == i; }));
         ASSERT_TRUE(faults::Responsive(program.Window()));
+        if (file.readOnly) {
+            std::string warning = faults::WaitForWarning(program.ProcessId());
+            EXPECT_NE(std::string::npos, warning.find(File(file.page))) << warning;
+            ASSERT_TRUE(faults::DismissBox(program.ProcessId()));
+        } else {
+            EXPECT_FALSE(test::WaitUntil([&] { return faults::FindWarning(program.ProcessId()) != nullptr; }, 300));
+        }
+        EXPECT_EQ(file.readOnly, (GetWindowLongA(program.Edit(), GWL_STYLE) & ES_READONLY) != 0);
         EXPECT_EQ(file.page, program.TabText(i));
         EXPECT_EQ(file.shown, program.EditText());
         if (file.typed) {
@@ -71,7 +81,6 @@ TEST_F(BadPageFileTest, EachPageShowsItsFileAndWritesBackWhatItShows)
             test::TypeText("!");
         }
         test::PressKeys({VK_CONTROL, VK_TAB});
-        EXPECT_FALSE(faults::FindWarning(program.ProcessId()));
     }
     ASSERT_TRUE(program.Close());
     tally.crashes += program.ExitCode() != 0;

@@ -1,5 +1,6 @@
 // Fault-test helpers.
 #include "FaultSupport.h"
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -53,6 +54,19 @@ size_t SameBytes(const std::string& expected, const std::string& actual)
 {
     auto end = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
     return static_cast<size_t>(end.first - expected.begin());
+}
+
+void CountWhatTheKillLeft(const std::string& old, const std::string& expected, const std::string& now, int& keptOld,
+                          int& wroteNew, Tally& tally)
+{
+    if (now == old) {
+        ++keptOld;
+    } else if (now == expected) {
+        ++wroteNew;
+    } else {
+        tally.bytesLost += static_cast<long long>(expected.size() - SameBytes(expected, now));
+        ADD_FAILURE() << "the page file holds " << now.size() << " bytes, neither the old nor the new text";
+    }
 }
 
 bool Responsive(HWND window, DWORD timeoutMs)

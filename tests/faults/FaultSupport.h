@@ -37,6 +37,11 @@ std::string ReadShared(const std::string& path);
 // Bytes of the longest common prefix of two texts: what survived of expected.
 size_t SameBytes(const std::string& expected, const std::string& actual);
 
+// After a kill during a save: counts a page file that holds the whole old or
+// the whole new text, and fails with the bytes lost for anything else.
+void CountWhatTheKillLeft(const std::string& old, const std::string& expected, const std::string& now, int& keptOld,
+                          int& wroteNew, Tally& tally);
+
 // The program answers messages within timeoutMs (it is neither hung nor gone).
 bool Responsive(HWND window, DWORD timeoutMs = 5000);
 

@@ -183,14 +183,7 @@ TEST_P(KillDuringSaveTest, ThePageFileHoldsTheWholeOldOrTheWholeNewText)
         program.Kill();
 
         std::string now = PageText();
-        if (now == text) {
-            ++keptOld;
-        } else if (now == expected) {
-            ++wroteNew;
-        } else {
-            tally.bytesLost += static_cast<long long>(expected.size() - faults::SameBytes(expected, now));
-            ADD_FAILURE() << "the page file holds " << now.size() << " bytes, neither the old nor the new text";
-        }
+        faults::CountWhatTheKillLeft(text, expected, now, keptOld, wroteNew, tally);
         temporariesLeft += !faults::TemporaryFiles(folder.Path()).empty();
         text = now;
     }

@@ -46,8 +46,10 @@ const Target targets[] = {
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
      },
      [](const std::string&, HANDLE& held) { CloseHandle(held); }, true},
+    // Made after the page was read: a folder there at the start makes a
+    // read-only page, which never saves.
     {"folder in place of the page file", nullptr,
-     [](const std::string&, HANDLE&) {},
+     [](const std::string& folder, HANDLE&) { CreateDirectoryA(PageFile(folder).c_str(), nullptr); },
      [](const std::string& folder, HANDLE&) { RemoveDirectoryA(PageFile(folder).c_str()); }, false},
 };
 
@@ -58,8 +60,6 @@ protected:
         test::ResetRegistry();
         if (GetParam().oldText)
             test::WriteFileBytes(PageFile(folder.Path()), GetParam().oldText);
-        else
-            CreateDirectoryA(PageFile(folder.Path()).c_str(), nullptr);
     }
     void TearDown() override { test::ResetRegistry(); }
 

@@ -91,12 +91,15 @@ TEST_F(PageOperationsTest, FileContentsAsTheEditControlHoldsThem)
     ASSERT_TRUE(app.SelectPage(1));
     EXPECT_EQ("", PageText("Main")) << "an empty text gives a file of 0 bytes";
     EXPECT_EQ("shown", EditText(app)) << "only what stands before a zero byte";
+    EXPECT_TRUE(GetWindowLongA(app.editControl, GWL_STYLE) & ES_READONLY) << "the page cannot show its whole file";
 
+    // Even a change that reaches the control never replaces the file.
     shell.Type("shown!");
     ASSERT_TRUE(app.SelectPage(0));
-    EXPECT_EQ("shown!", PageText("Info"));
+    EXPECT_EQ(std::string("shown\0hidden", 12), PageText("Info"));
+    EXPECT_FALSE(GetWindowLongA(app.editControl, GWL_STYLE) & ES_READONLY);
     ASSERT_TRUE(app.SelectPage(1));
-    EXPECT_EQ("shown!", EditText(app));
+    EXPECT_EQ("shown", EditText(app));
 }
 
 TEST_F(PageOperationsTest, DeletingShowsTheNeighbourWithListTabsAndIndexInStep)

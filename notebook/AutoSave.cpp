@@ -1,0 +1,193 @@
+// Automatic saves of the shown page while the user types, and the look at the
+// page file when the window comes back: another program's change is shown, or
+// kept beside the user's text, never written over unseen.
+#include "notebook/AutoSave.h"
+#include "app/AppState.h"
+#include "app/Messages.h"
+#include "res/resource.h"
+#include <utility>
+
+bool BackgroundSave::Start(TextSave& save, unsigned textGeneration, HWND window)
+{
+    if (thread)
+        return false;
+    // Suspended until it has its job, so a thread that cannot be made leaves
+    // the job with the caller, who then writes it itself.
+    thread = CreateThread(nullptr, 0, Run, this, CREATE_SUSPENDED, nullptr);
+    if (!thread)
+        return false;
+    job = std::move(save);
+    generation = textGeneration;
+    notify = window;
+    ResumeThread(thread);
+    return true;
+}
+
+DWORD WINAPI BackgroundSave::Run(void* self)
+{
+    BackgroundSave& save = *static_cast<BackgroundSave*>(self);
+    RunTextSave(save.job);
+    PostMessageA(save.notify, AutoSaveDoneMessage, 0, 0);
+    return 0;
+}
+
+bool BackgroundSave::Wait(TextSave* finished, unsigned* finishedGeneration)
+{
+    if (!thread)
+        return false;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    thread = nullptr;
+    if (finished)
+        *finished = std::move(job);
+    if (finishedGeneration)
+        *finishedGeneration = generation;
+    return true;
+}
+
+void AppState::NoteTextChanged()
+{
+    textModified = 1;
+    ++textGeneration;
+    if (sessionEnded || !mainWindow)
+        return;
+    SetTimer(mainWindow, AutoSavePauseTimer, AutoSavePauseMs, nullptr);
+    if (!longestTimerSet)
+        longestTimerSet = SetTimer(mainWindow, AutoSaveLongestTimer, AutoSaveLongestMs, nullptr) != 0;
+}
+
+void AppState::OnAutoSaveTimer(UINT_PTR timer)
+{
+    if (timer != AutoSavePauseTimer && timer != AutoSaveLongestTimer)
+        return;
+    KillTimer(mainWindow, AutoSavePauseTimer);
+    KillTimer(mainWindow, AutoSaveLongestTimer);
+    longestTimerSet = false;
+    AutoSaveNow();
+}
+
+void AppState::AutoSaveNow()
+{
+    Page* page = pageList.GetCurrent();
+    if (!textModified || !page || pageReadOnly || sessionEnded)
+        return;
+    if (backgroundSave.Running()) {
+        // One writer at a time: the text is written after the next pause.
+        SetTimer(mainWindow, AutoSavePauseTimer, AutoSavePauseMs, nullptr);
+        return;
+    }
+    TextSave save;
+    BuildPageTextPath(save.path, *page);
+    if (!CopyEditText(editControl, save.text)) {
+        autoSaveFailed = true;
+        return;
+    }
+    save.checkStamp = save.path == shownPath;
+    save.expected = shownStamp;
+    const unsigned generation = textGeneration;
+    // The copy is the window thread's part; a long text is written elsewhere,
+    // so typing goes on meanwhile.
+    if (save.text.size() > BackgroundSaveBytes && backgroundSave.Start(save, generation, mainWindow))
+        return;
+    RunTextSave(save);
+    TakeAutoSaveResult(save, generation);
+}
+
+void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
+{
+    // A failure shows nothing while the user types: the text stays changed,
+    // and the next switch, hide or close tries again and tells.
+    if (!save.written) {
+        autoSaveFailed = true;
+        return;
+    }
+    autoSaveFailed = false;
+    Page* page = pageList.GetCurrent();
+    std::string path;
+    if (page)
+        BuildPageTextPath(path, *page);
+    if (page && path == save.path) {
+        shownPath = save.path;
+        shownStamp = save.stamp;
+        // Unchanged only if nothing was typed since the copy.
+        if (generation == textGeneration)
+            textModified = 0;
+    }
+    if (!save.kept.empty())
+        NoteKeptVersion(save.kept);
+}
+
+void AppState::WaitForBackgroundSave()
+{
+    TextSave save;
+    unsigned generation = 0;
+    if (backgroundSave.Wait(&save, &generation))
+        TakeAutoSaveResult(save, generation);
+}
+
+bool AppState::SaveAtHide()
+{
+    if (SaveTextIfModified())
+        return true;
+    // A hide keeps the text without a word, unless an automatic save failed
+    // before it unseen: then the user hears of it now.
+    if (autoSaveFailed)
+        WarnTextNotSaved(*pageList.GetCurrent(), GetLastError());
+    return false;
+}
+
+void AppState::CheckPageFile()
+{
+    // While a box or dialog of the program is open the owner is disabled; the
+    // look waits for the next show or selection rather than open a second box.
+    Page* page = pageList.GetCurrent();
+    if (!page || sessionEnded || !IsWindowEnabled(mainWindow))
+        return;
+    WaitForBackgroundSave();
+    std::string path;
+    BuildPageTextPath(path, *page);
+    if (path != shownPath || !SameStamp(StampOf(path), shownStamp)) {
+        if (textModified && !pageReadOnly) {
+            // The save keeps the other program's version beside the page file.
+            // A failure keeps the text as a hide does; the next switch or
+            // close tells.
+            if (!SaveTextIfModified())
+                return;
+        } else {
+            // Nothing of the user's is lost: the window shows the file as it is
+            // now, at the same place where it still fits.
+            page->CaptureView(editControl);
+            LoadPageText(*page);
+            page->ApplyView(editControl);
+            textModified = 0;
+        }
+    }
+    ShowNotices();
+}
+
+void AppState::NoteKeptVersion(const std::string& kept)
+{
+    char text[300];
+    LoadInterfaceText(IDS_CHANGED_ELSEWHERE, text, ARRAYSIZE(text));
+    AddNotice(std::string(text) + "\n\n" + kept);
+}
+
+void AppState::AddNotice(const std::string& text)
+{
+    if (!notices.empty())
+        notices += "\n\n";
+    notices += text;
+    if (mainWindow)
+        PostMessageA(mainWindow, ShowNoticesMessage, 0, 0);
+}
+
+void AppState::ShowNotices()
+{
+    // Told while the user looks at the window; a hidden window keeps them.
+    if (notices.empty() || sessionEnded || !IsWindowVisible(mainWindow) || IsIconic(mainWindow) ||
+        !IsWindowEnabled(mainWindow))
+        return;
+    std::string text;
+    text.swap(notices);
+    ShowWarning(mainWindow, text.c_str());
+}

@@ -1,0 +1,42 @@
+// The pieces of a safe save that the window thread and the writer thread
+// share, and what the program remembers of a page file it read or wrote.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// A file's last-write time and size: when either differs from what the
+// program read or wrote, another program has written (or deleted) the file.
+struct FileStamp {
+    bool exists = false;
+    FILETIME lastWrite = {};
+    ULONGLONG size = 0;
+};
+
+// The file at path as it stands now.
+FileStamp StampOf(const std::string& path);
+bool SameStamp(const FileStamp& a, const FileStamp& b);
+
+// One safe save of a text to a page file: the text goes to a temporary file
+// beside it, which then replaces the page file. With a stamp to expect, a page
+// file that no longer matches it is first copied beside itself under a name
+// that says it was changed elsewhere, so the other program's version stays.
+struct TextSave {
+    std::string path;
+    std::string text;
+    bool checkStamp = false;
+    FileStamp expected;
+    // Results.
+    bool written = false;
+    DWORD error = ERROR_SUCCESS;
+    FileStamp stamp;     // the page file after the save
+    std::string kept;    // where the other program's version went, if anywhere
+};
+void RunTextSave(TextSave& save);
+
+// The edit control's whole text, as GetWindowTextA gives it; false when no
+// memory could be had for it or nothing could be copied.
+bool CopyEditText(HWND edit, std::string& text);
+
+// "<path without .txt> (changed elsewhere YYYY-MM-DD HH-MM).txt", with " 2",
+// " 3"... before the closing bracket when that name is taken.
+std::string ChangedElsewhereName(const std::string& path);
