@@ -107,13 +107,16 @@ struct PageRead {
 
 // Only a file or folder that is not there makes an empty page: any other
 // failure leaves a file the window does not hold, which must not be replaced.
+// A path the file system cannot name (a program folder whose letters the code
+// page lost, which start-up warns of) holds no file either: the page starts
+// empty, and a save there fails and says so.
 void ReadPageFile(const std::string& path, PageRead& read)
 {
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.IsValid()) {
         DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME) {
             read.error = error;
             // Not read again at every show while it stays as it is.
             read.stamp = StampOf(path);
