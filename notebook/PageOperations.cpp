@@ -33,7 +33,13 @@ bool AppState::SaveTextOrAskToClose()
     DWORD error = GetLastError();
     std::string path;
     BuildPageTextPath(path, *pageList.GetCurrent());
-    return AskToCloseUnsaved(mainWindow, path.c_str(), error);
+    // The user hears of the failure now, and a text given up is not tried
+    // again by the hide that the window's end brings.
+    autoSaveFailed = false;
+    if (!AskToCloseUnsaved(mainWindow, path.c_str(), error))
+        return false;
+    textModified = 0;
+    return true;
 }
 
 bool AppState::SaveTextOrWarn()

@@ -20,12 +20,13 @@ bool Ask(const test::Program& program, DWORD_PTR& answer)
 TEST_F(LogOffAnswerTest, NoWhileATextCannotBeWrittenYesOnceItIs)
 {
     faults::Tally tally("log-off with a text that cannot be written");
-    // A folder where the page's file would go: its text cannot be written.
-    const std::string blocked = folder.File("Main.txt");
-    ASSERT_TRUE(CreateDirectoryA(blocked.c_str(), nullptr));
     test::Program program(folder.Path());
     ASSERT_TRUE(program.Start());
     ASSERT_TRUE(program.ShowByHotKey());
+    // A folder where the page's file would go, made after the page was read
+    // (one there before would make the page read-only): its text cannot be written.
+    const std::string blocked = folder.File("Main.txt");
+    ASSERT_TRUE(CreateDirectoryA(blocked.c_str(), nullptr));
     test::TypeText("typed before log-off");
     ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "typed before log-off"; }));
 
