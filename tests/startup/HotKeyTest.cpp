@@ -96,8 +96,9 @@ TEST_F(HotKeyTest, TheStoredKeyShowsTheWindowAndNoOther)
         test::Program program(folder.Path());
         ASSERT_TRUE(program.Start());
         EXPECT_TRUE(HeldElsewhere(HIWORD(c.shows), LOWORD(c.shows))) << "the program holds its key";
-        if (LOWORD(c.shows) != VK_SCROLL)
+        if (LOWORD(c.shows) != VK_SCROLL) {
             EXPECT_FALSE(HeldElsewhere(0, VK_SCROLL)) << "Scroll Lock is free for others";
+        }
         EXPECT_FALSE(test::FindDialog(program.ProcessId())) << "no warning";
         EXPECT_TRUE(ShowWith(program, c.shows));
         ASSERT_TRUE(program.Close());
