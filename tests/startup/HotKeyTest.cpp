@@ -116,6 +116,10 @@ TEST_F(HotKeyTest, AKeyChosenInTheDialogWorksAtOnceAndIsStoredAtOnce)
     EXPECT_NE(std::string::npos, test::DialogText(dialog).find("Press the keys that show quirpad"));
     ASSERT_TRUE(WaitForKeys(dialog));
 
+    // A letter alone would be taken from every program's typing: Ctrl+Alt is added.
+    test::PressKeys({'Z'});
+    EXPECT_TRUE(test::WaitUntil([&] { return ControlValue(dialog) == MAKEWORD('Z', HOTKEYF_CONTROL | HOTKEYF_ALT); }))
+        << std::hex << ControlValue(dialog);
     test::SendChord({VK_CONTROL, VK_MENU, 'Q'});
     ASSERT_TRUE(test::WaitUntil([&] { return ControlValue(dialog) == MAKEWORD('Q', HOTKEYF_CONTROL | HOTKEYF_ALT); }))
         << std::hex << ControlValue(dialog);
