@@ -75,6 +75,8 @@ std::vector<ItemState> ItemStates(const AppState& app)
         {app.bookmarksMenu, CMD_PAGE_EXPORT, FALSE},
         {app.systemMenu, PositionOf(app.systemMenu, app.bookmarksMenu), TRUE},
         {app.systemMenu, PositionOf(app.systemMenu, app.languageMenu), TRUE},
+        {app.systemMenu, CMD_HOTKEY, FALSE},
+        {app.systemMenu, CMD_AUTOSTART, FALSE},
         {app.systemMenu, CMD_ABOUT, FALSE},
     };
     std::vector<ItemState> states;
