@@ -85,10 +85,11 @@ void ProgramFile(char* path, DWORD size)
 }
 }
 
-bool StartupShortcutPath(std::string& path)
+bool StartupShortcutPath(std::string& path, bool create)
 {
     char folder[MAX_PATH];
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_STARTUP | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder)))
+    int id = CSIDL_STARTUP | (create ? CSIDL_FLAG_CREATE : 0);
+    if (FAILED(SHGetFolderPathA(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, folder)))
         return false;
     path = std::string(folder) + ShortcutName;
     return true;
@@ -97,7 +98,7 @@ bool StartupShortcutPath(std::string& path)
 bool IsStartingWithWindows()
 {
     std::string path;
-    if (!StartupShortcutPath(path) || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (!StartupShortcutPath(path, false) || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return false;
     ComScope com;
     LinkObject shortcut(com);
@@ -115,7 +116,7 @@ bool IsStartingWithWindows()
 bool SetStartWithWindows(bool on)
 {
     std::string path;
-    if (!StartupShortcutPath(path))
+    if (!StartupShortcutPath(path, on))
         return false;
     if (!on)
         return DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;

@@ -143,6 +143,32 @@ TEST_F(HotKeyTest, AKeyChosenInTheDialogWorksAtOnceAndIsStoredAtOnce)
     ASSERT_TRUE(program.Close());
 }
 
+TEST_F(HotKeyTest, AnEmptiedBoxBringsBackScrollLock)
+{
+    test::WriteDword(test::MainKey, "hotkey", CtrlAltQ);
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(ShowWith(program, CtrlAltQ));
+    HWND dialog = OpenDialog(program);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(MAKEWORD('Q', HOTKEYF_CONTROL | HOTKEYF_ALT), ControlValue(dialog));
+    ASSERT_TRUE(WaitForKeys(dialog));
+    test::PressKeys({VK_BACK});
+    ASSERT_TRUE(test::WaitUntil([&] { return ControlValue(dialog) == 0; })) << std::hex << ControlValue(dialog);
+    test::PressKeys({VK_RETURN});
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); }));
+
+    DWORD stored = 1;
+    EXPECT_TRUE(StoredSetting(stored));
+    EXPECT_EQ(0u, stored);
+    EXPECT_TRUE(HeldElsewhere(0, VK_SCROLL));
+    EXPECT_FALSE(HeldElsewhere(MOD_CONTROL | MOD_ALT, 'Q'));
+    ASSERT_TRUE(test::WaitUntil([&] { return program.IsShown(); }));
+    ASSERT_TRUE(Hide(program));
+    EXPECT_TRUE(program.ShowByHotKey());
+    ASSERT_TRUE(program.Close());
+}
+
 TEST_F(HotKeyTest, AKeyHeldByAnotherProgramIsRefusedAndTheOldKeyStays)
 {
     ASSERT_TRUE(RegisterHotKey(nullptr, ProbeId, MOD_CONTROL | MOD_ALT, 'W'));
