@@ -7,22 +7,13 @@
 #include <string>
 
 namespace {
-class HotKeyTextsTest : public ::testing::Test {
+class HotKeyTextsTest : public language::InScratchFolder {
 protected:
     void SetUp() override
     {
-        test::ResetRegistry();
-        GetCurrentDirectoryA(ARRAYSIZE(savedDirectory), savedDirectory);
-        SetCurrentDirectoryA(folder.Path().c_str());
+        InScratchFolder::SetUp();
         language::CopyModules(folder.Path(), {"by.dll", "ru.dll"});
     }
-    void TearDown() override
-    {
-        SetCurrentDirectoryA(savedDirectory);
-        test::ResetRegistry();
-    }
-    test::ScratchFolder folder;
-    char savedDirectory[MAX_PATH] = "";
 };
 
 struct Language {

@@ -98,29 +98,11 @@ std::string LoadText(const AppState& app, UINT id)
     return text;
 }
 
-// Each test runs with a scratch folder as the current directory, where the
-// program looks for its "lang" folder.
-class LanguageMenuTest : public ::testing::Test {
+class LanguageMenuTest : public language::InScratchFolder {
 protected:
-    void SetUp() override
-    {
-        test::ResetRegistry();
-        GetCurrentDirectoryA(ARRAYSIZE(savedDirectory), savedDirectory);
-        SetCurrentDirectoryA(folder.Path().c_str());
-    }
-    void TearDown() override
-    {
-        // A folder cannot be removed while it is the current directory.
-        SetCurrentDirectoryA(savedDirectory);
-        test::ResetRegistry();
-    }
-
     void StoreLanguage(DWORD row) const { test::WriteDword(test::MainKey, "language", row); }
     std::string ModulePath(const char* file) const { return folder.File("lang\\") + file; }
     HMODULE Held(const char* file) const { return GetModuleHandleA(ModulePath(file).c_str()); }
-
-    test::ScratchFolder folder;
-    char savedDirectory[MAX_PATH] = "";
 };
 }
 

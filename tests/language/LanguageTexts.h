@@ -1,6 +1,7 @@
 // The interface texts as each language shows them, and the language modules of the build.
 #pragma once
 #include "TestSupport.h"
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <initializer_list>
 #include <string>
@@ -61,5 +62,26 @@ inline std::vector<std::string> RowNames()
 {
     return {"English", "\xC1\xE5\xEB\xE0\xF0\xF3\xF1\xEA\xE0\xFF", "\xD0\xF3\xF1\xF1\xEA\xE8\xE9"};
 }
+
+// Each test runs with a scratch folder as the current directory, where the
+// program looks for its "lang" folder, and a clean registry.
+class InScratchFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::ResetRegistry();
+        GetCurrentDirectoryA(ARRAYSIZE(savedDirectory), savedDirectory);
+        SetCurrentDirectoryA(folder.Path().c_str());
+    }
+    void TearDown() override
+    {
+        // A folder cannot be removed while it is the current directory.
+        SetCurrentDirectoryA(savedDirectory);
+        test::ResetRegistry();
+    }
+
+    test::ScratchFolder folder;
+    char savedDirectory[MAX_PATH] = "";
+};
 
 }
