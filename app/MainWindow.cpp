@@ -1,9 +1,11 @@
 // Main window procedure: one handler per message.
 #include "app/MainWindow.h"
 #include "app/AppState.h"
+#include "app/Autostart.h"
 #include "app/Commands.h"
 #include "app/ShutdownReason.h"
 #include "app/Messages.h"
+#include "app/Startup.h"
 #include "app/Toolbars.h"
 #include "res/resource.h"
 #include <commctrl.h>
@@ -245,6 +247,14 @@ void OnActivateApp(HWND window, bool active)
         HideMainWindow(window);
 }
 
+// The check mark of "Start with Windows" says what the Startup folder holds
+// now: the user may have removed the shortcut by hand.
+void OnInitMenu(HMENU menu, bool systemMenu)
+{
+    if (systemMenu || menu == gAppState->systemMenu)
+        RefreshAutostartCheck();
+}
+
 void OnEndSession(BOOL ending)
 {
     // The process may end as soon as this returns, before the normal teardown.
@@ -281,10 +291,16 @@ void HideMainWindow(HWND window)
 void ShowMainWindow(HWND window)
 {
     ShowWindow(window, SW_SHOWNORMAL);
+    // A monitor may have gone, or the resolution changed, while it was hidden.
+    KeepWindowReachable(window);
     SetFocus(gAppState->editControl);
     if (gSwitchToThisWindow)
         gSwitchToThisWindow(window, TRUE);
     PostMessageA(window, CheckPageFileMessage, 0, 0);
+    // A show asked for by another start: that start handed on its right to
+    // bring a window forward.
+    if (GetForegroundWindow() != window)
+        SetForegroundWindow(window);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -309,6 +325,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case ShowNoticesMessage: gAppState->ShowNotices(); return 0;
     case CheckPageFileMessage: gAppState->CheckPageFile(); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
+    case WM_QUIRPAD_SHOW: ShowMainWindow(window); return 0;
+    case WM_QUIRPAD_QUIT: OnClose(window); return 0;
+    case WM_QUIRPAD_KEEP_REACHABLE: KeepWindowReachable(window); return 0;
+    case WM_INITMENU: OnInitMenu(reinterpret_cast<HMENU>(wParam), false); return 0;
+    case WM_INITMENUPOPUP: OnInitMenu(reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0); return 0;
     case WM_ENDSESSION: OnEndSession(static_cast<BOOL>(wParam)); return 0;
     case WM_CLOSE: OnClose(window); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;

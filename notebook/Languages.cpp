@@ -111,6 +111,8 @@ void AppState::LabelMenus()
         // A pop-up item's identifier is the handle of its menu.
         {systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(bookmarksMenu)), IDS_MENU_PAGES},
         {systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(languageMenu)), IDS_MENU_LANGUAGE},
+        {systemMenu, CMD_HOTKEY, IDS_MENU_HOTKEY},
+        {systemMenu, CMD_AUTOSTART, IDS_MENU_AUTOSTART},
         {systemMenu, CMD_ABOUT, IDS_MENU_ABOUT},
     };
     char text[300];
@@ -120,6 +122,7 @@ void AppState::LabelMenus()
     info.fType = MFT_STRING;
     info.dwTypeData = text;
     for (const Label& label : labels) {
+        // A module from before a text existed leaves it to the built-in one.
         info.cch = LoadInterfaceText(label.text, text, ARRAYSIZE(text));
         SetMenuItemInfoA(label.menu, label.item, FALSE, &info);
     }

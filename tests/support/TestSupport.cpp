@@ -460,10 +460,10 @@ std::string DialogText(HWND dialog)
     return text;
 }
 
-DWORD RunToEnd(const std::string& exe, const std::string& folder, DWORD timeoutMs)
+DWORD RunToEnd(const std::string& exe, const std::string& folder, const std::string& arguments, DWORD timeoutMs)
 {
     Process process;
-    if (!process.Start(exe, folder))
+    if (!process.Start(exe, folder, arguments))
         return ~0u;
     if (process.WaitForEnd(timeoutMs))
         return process.ExitCode();
@@ -505,9 +505,9 @@ Program::Program(const std::wstring& folder)
     CopyFileW(Widen(ProgramDir() + "\\quirpad.exe").c_str(), (folder + L"\\quirpad.exe").c_str(), FALSE);
 }
 
-bool Program::Start()
+bool Program::Start(const std::string& arguments)
 {
-    bool started = wideFolder.empty() ? process.Start(folder + "\\quirpad.exe", folder)
+    bool started = wideFolder.empty() ? process.Start(folder + "\\quirpad.exe", folder, arguments)
                                       : process.Start(wideFolder + L"\\quirpad.exe", wideFolder);
     if (!started)
         return false;
