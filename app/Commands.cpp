@@ -1,6 +1,7 @@
 // System menu, about box, delete confirmation, page dialog and export.
 #include "app/Commands.h"
 #include "app/AppState.h"
+#include "app/FindDialog.h"
 #include "app/Messages.h"
 #include "dialogs/PageProperties.h"
 #include "res/resource.h"
@@ -101,6 +102,7 @@ void BuildSystemMenu()
         AppendMenuA(app.languageMenu, MF_STRING | state, app.languages[row].command, app.languages[row].displayName);
     }
     AppendMenuA(app.systemMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(app.languageMenu), "");
+    AppendMenuA(app.systemMenu, MF_STRING, CMD_FIND, "");
     AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(app.systemMenu, MF_STRING, CMD_ABOUT, "");
 
@@ -137,6 +139,9 @@ bool DispatchCommand(HWND window, WPARAM wParam, LPARAM)
     case CMD_PAGE_EXPORT:
         ExportPage(window);
         return false;
+    case CMD_FIND:
+        OpenFindDialog(window);
+        return true;
     default:
         return false;
     }

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/AppState.h"
 #include "app/Commands.h"
+#include "app/FindDialog.h"
 #include "app/Toolbars.h"
 #include "res/resource.h"
 #include <commctrl.h>
@@ -175,6 +176,12 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
     case CMD_PIN:
         app.SetPinned(app.pageList.pinned ? 0 : 1);
         return 1;
+    case CMD_FIND_NEXT:
+        FindAgain(window, true);
+        return 1;
+    case CMD_FIND_PREVIOUS:
+        FindAgain(window, false);
+        return 1;
     default:
         return 0;
     }
@@ -233,6 +240,7 @@ void HideMainWindow(HWND window)
     if (hiding)
         return;
     hiding = true;
+    HideFindDialog();
     ShowWindow(window, SW_MINIMIZE);
     // Without the hot key only the task bar brings the window back.
     if (gAppState->hotKeyRegistered)
@@ -249,10 +257,12 @@ void ShowMainWindow(HWND window)
     SetFocus(gAppState->editControl);
     if (gSwitchToThisWindow)
         gSwitchToThisWindow(window, TRUE);
+    RestoreFindDialog();
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (IsFindMessage(message)) return OnFindMessage(window, lParam);
     switch (message) {
     case WM_CREATE: return OnCreate(window);
     case WM_SIZE: return OnSize(wParam, LOWORD(lParam), HIWORD(lParam));

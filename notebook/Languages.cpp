@@ -1,5 +1,6 @@
 // Interface languages: the modules in "lang" under the current directory, and the menu texts.
 #include "app/AppState.h"
+#include "app/Messages.h"
 #include "res/resource.h"
 #include <cstring>
 
@@ -89,6 +90,7 @@ void AppState::LabelMenus()
         // A pop-up item's identifier is the handle of its menu.
         {systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(bookmarksMenu)), IDS_MENU_PAGES},
         {systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(languageMenu)), IDS_MENU_LANGUAGE},
+        {systemMenu, CMD_FIND, IDS_MENU_FIND},
         {systemMenu, CMD_ABOUT, IDS_MENU_ABOUT},
     };
     char text[300];
@@ -98,7 +100,7 @@ void AppState::LabelMenus()
     info.fType = MFT_STRING;
     info.dwTypeData = text;
     for (const Label& label : labels) {
-        info.cch = LoadStringA(resourceModule, label.text, text, ARRAYSIZE(text));
+        info.cch = LoadInterfaceText(label.text, text, ARRAYSIZE(text));
         SetMenuItemInfoA(label.menu, label.item, FALSE, &info);
     }
 }

@@ -30,6 +30,9 @@
 #define CMD_HIDE                40027
 #define CMD_PIN                 40028
 #define CMD_PAGE_EXPORT         40030
+#define CMD_FIND                40035
+#define CMD_FIND_NEXT           40036
+#define CMD_FIND_PREVIOUS       40037
 
 /* Children of the main window. */
 #define IDC_PAGE_EDIT           1041
@@ -70,5 +73,10 @@
 #define IDS_SAVE_FAILED         19
 #define IDS_EXPORT_FAILED       20
 #define IDS_HOTKEY_TAKEN        21
+/* Find; a language module may lack them too. */
+#define IDS_MENU_FIND           30
+#define IDS_FIND_CAPTION        31
+#define IDS_FIND_NOT_FOUND      32
+#define IDS_FIND_ONLY_SELECTED  33
 
 #endif
