@@ -241,7 +241,11 @@ void HideFindDialog()
 
 void RestoreFindDialog()
 {
-    if (IsOpen() && gHiddenWithWindow)
-        ShowWindow(gFindDialog, SW_SHOWNA);
+    // Above the window, without the activation: the text keeps the focus.
+    // Wine brings the window to the top above the dialog it owns when the
+    // window is shown and activated.
+    if (IsOpen() && (gHiddenWithWindow || IsWindowVisible(gFindDialog)))
+        SetWindowPos(gFindDialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     gHiddenWithWindow = false;
 }
+
