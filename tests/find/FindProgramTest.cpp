@@ -2,6 +2,7 @@
 // F3 and Shift+F3, the search over every page, and the dialog beside the window.
 #include "Fixtures.h"
 #include "FindDriver.h"
+#include "MarkedText.h"
 #include "res/resource.h"
 #include <dlgs.h>
 #include <gtest/gtest.h>
@@ -10,32 +11,8 @@
 #include <vector>
 
 namespace {
-constexpr DWORD None = 0xFFFFFFFF;
-
-// A text with marks: '|' where the caret stands, '[' and ']' around the match expected.
-struct Marked {
-    std::string text;
-    DWORD caret = 0;
-    DWORD start = None;
-    DWORD end = None;
-};
-
-Marked Parse(const std::string& marked)
-{
-    Marked result;
-    for (char c : marked) {
-        DWORD here = static_cast<DWORD>(result.text.size());
-        if (c == '|')
-            result.caret = here;
-        else if (c == '[')
-            result.start = here;
-        else if (c == ']')
-            result.end = here;
-        else
-            result.text += c;
-    }
-    return result;
-}
+using find::Marked;
+using find::Parse;
 
 std::string Lower(std::string text)
 {
@@ -98,13 +75,7 @@ TEST_F(FindProgramTest, FindNextInThePageForwardUpWithMatchCaseAndWholeWord)
     test::Program program(folder.Path());
     ASSERT_TRUE(Launch(program));
     ASSERT_EQ(text, program.EditText());
-    struct Case {
-        const char* marked;
-        const char* what;
-        bool matchCase;
-        bool wholeWord;
-        bool down;
-    } cases[] = {
+    const find::SearchCase cases[] = {
         {"Cat| [cat]_ category cat CAT concat cat.", "cat", false, false, true},
         {"Cat cat_| [cat]egory cat CAT concat cat.", "cat", true, false, true},
         {"Cat cat_| category [cat] CAT concat cat.", "cat", true, true, true},
@@ -115,16 +86,16 @@ TEST_F(FindProgramTest, FindNextInThePageForwardUpWithMatchCaseAndWholeWord)
         {"Cat cat_ category cat CAT con[cat]| cat.", "CAT", false, false, false},
         {"[Cat] cat_| category cat CAT concat cat.", "Cat", true, true, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.marked << " / " << c.what << (c.matchCase ? ", match case" : "")
-                                        << (c.wholeWord ? ", whole word" : "") << (c.down ? ", down" : ", up"));
+    for (const find::SearchCase& c : cases) {
+        SCOPED_TRACE(c.Describe());
         Marked marked = Parse(c.marked);
         ASSERT_EQ(text, marked.text);
-        test::Select(program, marked.caret, marked.caret);
+        test::Select(program, static_cast<DWORD>(marked.at), static_cast<DWORD>(marked.at));
         test::FindDriver find(program);
         ASSERT_TRUE(find.Open());
         find.Search(c.what, c.matchCase, c.wholeWord, c.down);
-        EXPECT_TRUE(SelectionIs(program, marked.start, marked.end)) << Describe(program);
+        EXPECT_TRUE(SelectionIs(program, static_cast<DWORD>(marked.start), static_cast<DWORD>(marked.end)))
+            << Describe(program);
         EXPECT_TRUE(find.Close());
         EXPECT_TRUE(program.IsShown()) << "Esc in the dialog closes the dialog only";
     }
@@ -220,7 +191,8 @@ TEST_F(FindProgramTest, SearchGoesOnInTheOtherPagesAndAround)
         Marked expected = Parse(c.marked);
         EXPECT_TRUE(test::WaitUntil([&] {
             return program.SelectedTab() == c.page && program.EditText() == expected.text &&
-                   test::SelectionOf(program) == test::Selection{expected.start, expected.end};
+                   test::SelectionOf(program) ==
+                       test::Selection{static_cast<DWORD>(expected.start), static_cast<DWORD>(expected.end)};
         })) << Describe(program);
         EXPECT_TRUE(find.IsShown()) << "the dialog stays open";
         EXPECT_TRUE(IsWindowVisible(program.Window()));

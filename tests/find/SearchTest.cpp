@@ -1,38 +1,15 @@
 // Finding a text in page texts, in-process: the matcher in several code pages
 // and the walk over the pages.
+#include "MarkedText.h"
 #include "notebook/Search.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
-constexpr size_t None = static_cast<size_t>(-1);
-
-// A case's text with its marks: '|' where the search starts (or, up, the
-// limit it stays before), '[' where the expected match starts and ']' where
-// it ends. No '[': no match expected.
-struct Marked {
-    std::string text;
-    size_t at = 0;
-    size_t start = None;
-    size_t end = None;
-};
-
-Marked Parse(const std::string& marked)
-{
-    Marked result;
-    for (char c : marked) {
-        if (c == '|')
-            result.at = result.text.size();
-        else if (c == '[')
-            result.start = result.text.size();
-        else if (c == ']')
-            result.end = result.text.size();
-        else
-            result.text += c;
-    }
-    return result;
-}
+using find::Marked;
+using find::None;
+using find::Parse;
 
 // A UTF-8 text in a code page.
 std::string InCodePage(const char* utf8, UINT codePage)
@@ -54,13 +31,7 @@ size_t Find(const TextMatcher& matcher, bool down, const std::string& text, size
 
 TEST(SearchTest, MatchCaseWholeWordAndDirectionInOneByteText)
 {
-    struct Case {
-        const char* marked;
-        const char* what;
-        bool matchCase;
-        bool wholeWord;
-        bool down;
-    } cases[] = {
+    const find::SearchCase cases[] = {
         {"The |[cat] sat", "cat", false, false, true},
         {"The cat| sat on the [Cat] mat", "cat", false, false, true},
         {"The cat| sat on the Cat mat, [cat]egory", "cat", true, false, true},
@@ -78,14 +49,14 @@ TEST(SearchTest, MatchCaseWholeWordAndDirectionInOneByteText)
         {"x[cat]|", "cat", false, false, false},
         {"aa[aa]|", "aa", false, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.marked << " / " << c.what << (c.matchCase ? ", match case" : "")
-                                        << (c.wholeWord ? ", whole word" : "") << (c.down ? ", down" : ", up"));
+    for (const find::SearchCase& c : cases) {
+        SCOPED_TRACE(c.Describe());
         Marked text = Parse(c.marked);
         TextMatcher matcher(c.what, c.matchCase, c.wholeWord, 1252, MAKELCID(0x409, SORT_DEFAULT));
         EXPECT_EQ(text.start, Find(matcher, c.down, text.text, text.at));
-        if (text.start != None)
+        if (text.start != None) {
             EXPECT_EQ(text.end - text.start, matcher.Length());
+        }
     }
 }
 
