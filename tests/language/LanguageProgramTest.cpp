@@ -198,7 +198,9 @@ void ChooseLanguage(const test::Program& program, int row)
 {
     test::PressKeys({VK_MENU, VK_SPACE});
     ASSERT_TRUE(test::WaitUntil([&] { return MenuOpen(program); })) << "the system menu did not open";
+    // From About, past the separator and Find, to the language menu.
     test::PressKeys({VK_END});
+    test::PressKeys({VK_UP});
     test::PressKeys({VK_UP});
     test::PressKeys({VK_RIGHT});
     for (int i = 0; i < row; ++i)
