@@ -2,6 +2,7 @@
 #include "app/Commands.h"
 #include "app/AppState.h"
 #include "app/Autostart.h"
+#include "app/FindDialog.h"
 #include "app/Messages.h"
 #include "dialogs/HotKeyDialog.h"
 #include "dialogs/PageProperties.h"
@@ -142,6 +143,7 @@ void BuildSystemMenu()
     AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
     AppendPageMenu(app);
     AppendLanguageMenu(app);
+    AppendMenuA(app.systemMenu, MF_STRING, CMD_FIND, "");
     AppendMenuA(app.systemMenu, MF_STRING, CMD_HOTKEY, "");
     AppendMenuA(app.systemMenu, MF_STRING, CMD_AUTOSTART, "");
     AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
@@ -180,6 +182,9 @@ bool DispatchCommand(HWND window, WPARAM wParam, LPARAM)
         return true;
     case CMD_AUTOSTART:
         ToggleStartWithWindows(window);
+        return true;
+    case CMD_FIND:
+        OpenFindDialog(window);
         return true;
     default:
         return false;

@@ -3,8 +3,9 @@
 #include "app/AppState.h"
 #include "app/Autostart.h"
 #include "app/Commands.h"
-#include "app/ShutdownReason.h"
+#include "app/FindDialog.h"
 #include "app/Messages.h"
+#include "app/ShutdownReason.h"
 #include "app/Startup.h"
 #include "app/Toolbars.h"
 #include "res/resource.h"
@@ -179,6 +180,12 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
     case CMD_PIN:
         app.SetPinned(app.pageList.pinned ? 0 : 1);
         return 1;
+    case CMD_FIND_NEXT:
+        FindAgain(window, true);
+        return 1;
+    case CMD_FIND_PREVIOUS:
+        FindAgain(window, false);
+        return 1;
     default:
         return 0;
     }
@@ -276,6 +283,7 @@ void HideMainWindow(HWND window)
     if (hiding)
         return;
     hiding = true;
+    HideFindDialog();
     ShowWindow(window, SW_MINIMIZE);
     // Without the hot key only the task bar brings the window back.
     if (gAppState->hotKeyRegistered)
@@ -301,10 +309,12 @@ void ShowMainWindow(HWND window)
     // bring a window forward.
     if (GetForegroundWindow() != window)
         SetForegroundWindow(window);
+    RestoreFindDialog();
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (IsFindMessage(message)) return OnFindMessage(window, lParam);
     switch (message) {
     case WM_CREATE: return OnCreate(window);
     case WM_SIZE: return OnSize(wParam, LOWORD(lParam), HIWORD(lParam));

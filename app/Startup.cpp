@@ -1,6 +1,7 @@
 // Start-up pieces: program folder, window class and window, hot key, task switch, message loop.
 #include "app/Startup.h"
 #include "app/AppState.h"
+#include "app/FindDialog.h"
 #include "app/MainWindow.h"
 #include "res/resource.h"
 #include <string>
@@ -169,6 +170,9 @@ int RunMessageLoop(HWND window, HACCEL accelerators)
 {
     MSG message = {};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        // The Find dialog's keys are its own: Esc there closes it, not the window.
+        if (IsFindDialogMessage(message))
+            continue;
         // Offered for the main window whatever the target, so the keys also
         // work while the edit control has the focus.
         if (!TranslateAcceleratorA(window, accelerators, &message)) {

@@ -1,9 +1,10 @@
 // The benchmark: start-up, hot key, page switch, hide and exit of the real
 // quirpad.exe, driven from this process as a user would drive it, side by
 // side with the platform's own note pad and with the floor of start-up.
-//   quirpad_bench [--runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,autosave,peer]
-#include "HideBench.h"
+//   quirpad_bench [--runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,autosave,peer,find]
 #include "AutoSaveBench.h"
+#include "FindBench.h"
+#include "HideBench.h"
 #include "Subject.h"
 #include "Table.h"
 #include "TestSupport.h"
@@ -482,5 +483,7 @@ int main(int argc, char** argv)
     if (options.Wants("peer"))
         MeasurePeer(options, results);
     PrintTable(options, results);
+    if (options.Wants("find"))
+        MeasureFind(options.runs);
     return 0;
 }

@@ -111,6 +111,7 @@ void AppState::LabelMenus()
         // A pop-up item's identifier is the handle of its menu.
         {systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(bookmarksMenu)), IDS_MENU_PAGES},
         {systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(languageMenu)), IDS_MENU_LANGUAGE},
+        {systemMenu, CMD_FIND, IDS_MENU_FIND},
         {systemMenu, CMD_HOTKEY, IDS_MENU_HOTKEY},
         {systemMenu, CMD_AUTOSTART, IDS_MENU_AUTOSTART},
         {systemMenu, CMD_ABOUT, IDS_MENU_ABOUT},

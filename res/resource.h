@@ -33,6 +33,9 @@
 #define CMD_PAGE_EXPORT         40030
 #define CMD_HOTKEY              40031
 #define CMD_AUTOSTART           40032
+#define CMD_FIND                40035
+#define CMD_FIND_NEXT           40036
+#define CMD_FIND_PREVIOUS       40037
 
 /* Children of the main window. */
 #define IDC_PAGE_EDIT           1041
@@ -86,6 +89,11 @@
 #define IDS_HOTKEY_REFUSED      27
 #define IDS_USAGE               28
 #define IDS_AUTOSTART_FAILED    29
+/* Find; a language module may lack them too. */
+#define IDS_MENU_FIND           30
+#define IDS_FIND_CAPTION        31
+#define IDS_FIND_NOT_FOUND      32
+#define IDS_FIND_ONLY_SELECTED  33
 /* Never trapped: a program folder that pages cannot be kept in, and a close
    that would lose text that could not be written. */
 #define IDS_FOLDER_UNUSABLE     35

@@ -91,7 +91,7 @@ private:
 };
 }
 
-TEST_F(SystemMenuTest, AcceleratorTableHoldsTheTenKeysWithTheirFlagBytes)
+TEST_F(SystemMenuTest, AcceleratorTableHoldsItsKeysWithTheirFlagBytes)
 {
     ProgramResources program;
     ASSERT_TRUE(program.Module());
@@ -104,7 +104,9 @@ TEST_F(SystemMenuTest, AcceleratorTableHoldsTheTenKeysWithTheirFlagBytes)
         {0x03, VK_ESCAPE, CMD_HIDE},         {0x13, VK_INSERT, CMD_PAGE_NEW},
         {0x1B, VK_LEFT, CMD_PAGE_PREVIOUS},  {0x13, VK_RETURN, CMD_PAGE_EDIT},
         {0x1B, VK_RIGHT, CMD_PAGE_NEXT},     {0x0B, VK_TAB, CMD_PAGE_NEXT},
-        {0x0F, VK_TAB, CMD_PAGE_PREVIOUS},   {0x9B, VK_UP, CMD_PIN},
+        {0x0F, VK_TAB, CMD_PAGE_PREVIOUS},   {0x1B, VK_UP, CMD_PIN},
+        {0x0B, 'F', CMD_FIND},               {0x03, VK_F3, CMD_FIND_NEXT},
+        {0x87, VK_F3, CMD_FIND_PREVIOUS},
     };
     // Each entry of the resource: flags, key, command and a padding word.
     std::string table = program.Raw(IDA_ACCELERATORS, RT_ACCELERATOR);
@@ -155,7 +157,7 @@ TEST_F(SystemMenuTest, PageMenuResourceAndItemBitmapsOfTheProgram)
     }
 }
 
-TEST_F(SystemMenuTest, SystemMenuGainsPagesLanguagesAndAboutWithTheirBitmaps)
+TEST_F(SystemMenuTest, SystemMenuGainsPagesLanguagesFindAndAboutWithTheirBitmaps)
 {
     test::InProcessApp shell(folder.Path());
     AppState& app = shell.app;
@@ -164,15 +166,18 @@ TEST_F(SystemMenuTest, SystemMenuGainsPagesLanguagesAndAboutWithTheirBitmaps)
     EXPECT_NE(0xFFFFFFFFu, GetMenuState(system, SC_CLOSE, MF_BYCOMMAND)) << "the standard items stay";
 
     int count = GetMenuItemCount(system);
-    ASSERT_GE(count, 7);
-    Item first = ItemAt(system, count - 7), pages = ItemAt(system, count - 6), languages = ItemAt(system, count - 5),
-         hotKey = ItemAt(system, count - 4), autostart = ItemAt(system, count - 3), second = ItemAt(system, count - 2),
-         about = ItemAt(system, count - 1);
+    ASSERT_GE(count, 8);
+    Item first = ItemAt(system, count - 8), pages = ItemAt(system, count - 7), languages = ItemAt(system, count - 6),
+         find = ItemAt(system, count - 5), hotKey = ItemAt(system, count - 4), autostart = ItemAt(system, count - 3),
+         second = ItemAt(system, count - 2), about = ItemAt(system, count - 1);
     EXPECT_TRUE(first.type & MFT_SEPARATOR);
     EXPECT_EQ(app.bookmarksMenu, pages.subMenu);
     EXPECT_EQ("Bookmarks", pages.text);
     EXPECT_EQ(app.languageMenu, languages.subMenu);
     EXPECT_EQ("Change language", languages.text);
+    EXPECT_EQ(static_cast<UINT>(CMD_FIND), find.id);
+    EXPECT_EQ("Find...", find.text);
+    EXPECT_FALSE(find.subMenu);
     EXPECT_EQ(static_cast<UINT>(CMD_HOTKEY), hotKey.id);
     EXPECT_EQ("Hot key...", hotKey.text);
     EXPECT_EQ(static_cast<UINT>(CMD_AUTOSTART), autostart.id);
@@ -261,7 +266,7 @@ TEST_F(SystemMenuTest, DeleteItemIsGrayedInBothMenusWhileOnePageIsLeft)
         test::InProcessApp shell(folder.Path());
         AppState& app = shell.app;
         // The system menu's pop-up is the tab strip's menu itself.
-        ASSERT_EQ(app.bookmarksMenu, GetSubMenu(app.systemMenu, GetMenuItemCount(app.systemMenu) - 6));
+        ASSERT_EQ(app.bookmarksMenu, GetSubMenu(app.systemMenu, GetMenuItemCount(app.systemMenu) - 7));
         EXPECT_EQ(pages == 1, Grayed(GetMenuState(app.bookmarksMenu, CMD_PAGE_DELETE, MF_BYCOMMAND)));
         EXPECT_EQ(pages == 1, Grayed(GetMenuState(app.systemMenu, CMD_PAGE_DELETE, MF_BYCOMMAND)));
         for (UINT other : {CMD_PAGE_NEW, CMD_PAGE_EDIT, CMD_PAGE_EXPORT})

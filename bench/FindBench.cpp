@@ -1,0 +1,145 @@
+// Find across 50 pages of 20 KB and one of 8 MB to a match on the last page,
+// against the plain switch to that page: what the search itself costs.
+#include "FindBench.h"
+#include "Subject.h"
+#include "Table.h"
+#include "TestSupport.h"
+#include "Texts.h"
+#include "res/resource.h"
+#include <commctrl.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace bench {
+namespace {
+constexpr char Word[] = "zanzibar";
+constexpr int PageCount = 51;
+constexpr int BigPage = 25;   // in the middle, searched in its file
+
+std::string PageName(int index)
+{
+    char name[8];
+    snprintf(name, ARRAYSIZE(name), "P%02d", index + 1);
+    return name;
+}
+
+int SelectedTab(const Subject& program)
+{
+    return static_cast<int>(SendMessageA(program.Child(IDC_PAGE_TABS), TCM_GETCURSEL, 0, 0));
+}
+
+bool SelectionIs(const Subject& program, DWORD start, DWORD end)
+{
+    DWORD packed = static_cast<DWORD>(SendMessageA(program.Child(IDC_PAGE_EDIT), EM_GETSEL, 0, 0));
+    return LOWORD(packed) == start && HIWORD(packed) == end;
+}
+
+// Milliseconds from the keys until the last page shows with the word selected; <0 on failure.
+double FindOnLastPage(const Subject& program, const std::vector<WORD>& keys, DWORD at)
+{
+    double begin = Now();
+    test::SendChord(keys);
+    bool found = Poll([&] {
+        return SelectedTab(program) == PageCount - 1 && SelectionIs(program, at, at + sizeof(Word) - 1);
+    });
+    return found ? Now() - begin : -1;
+}
+
+// Milliseconds from the keys until the last page's whole text shows; <0 on failure.
+double SwitchToLastPage(const Subject& program, const TextMark& last)
+{
+    double begin = Now();
+    test::SendChord({VK_CONTROL, VK_SHIFT, VK_TAB});
+    bool shown = Poll([&] { return SelectedTab(program) == PageCount - 1 && Holds(program.Child(IDC_PAGE_EDIT), last); });
+    return shown ? Now() - begin : -1;
+}
+
+// Back to the first page, after the last.
+bool ToFirstPage(const Subject& program)
+{
+    test::SendChord({VK_CONTROL, VK_TAB});
+    return Poll([&] { return SelectedTab(program) == 0 && SelectionIs(program, 0, 0); });
+}
+
+void Report(Series& series, double sample, const char* what, bool warmUp)
+{
+    fprintf(stderr, sample < 0 ? "  %s: FAILED\n" : warmUp ? "  %s: %.1f (warm-up)\n" : "  %s: %.1f\n", what, sample);
+    if (sample >= 0 && !warmUp)
+        series.Add(sample);
+}
+}
+
+void MeasureFind(int runs)
+{
+    fprintf(stderr, "find across 50 pages of 20 KB and one of 8 MB\n");
+    test::ScratchFolder folder;
+    std::string exe = folder.File("quirpad.exe");
+    CopyFileA((test::ProgramDir() + "\\quirpad.exe").c_str(), exe.c_str(), FALSE);
+    test::ResetRegistry();
+    std::string last;
+    for (int i = 0; i < PageCount; ++i) {
+        std::string name = PageName(i);
+        std::string text = MakeText(name, i == BigPage ? 8 * MB : 20 * KB);
+        if (i == PageCount - 1) {
+            text.replace(text.size() / 2, sizeof(Word) - 1, Word);
+            last = text;
+        }
+        test::WriteDword(test::PageKey(name), "FirstLine", 0);
+        test::WriteFileBytes(folder.File(name + ".txt"), text);
+    }
+    const DWORD at = static_cast<DWORD>(last.find(Word));
+    const TextMark lastMark = MarkOf(last);
+
+    Series find, switching, difference;
+    Subject program;
+    if (!program.Start(exe, "", folder.Path()) || program.WaitReady("QUIRPAD", IDC_PIN_TOOLBAR) < 0 ||
+        !test::ShowByHotKey(program.Window())) {
+        fprintf(stderr, "  start: FAILED\n");
+        return;
+    }
+    // The warm-up run goes through the dialog, which keeps the text for F3.
+    test::SendChord({VK_CONTROL, 'F'});
+    DWORD processId = 0;
+    GetWindowThreadProcessId(program.Window(), &processId);
+    HWND dialog = nullptr;
+    bool opened = test::WaitUntil([&] {
+        dialog = test::FindDialog(processId);
+        return dialog && GetForegroundWindow() == dialog;
+    });
+    if (!opened) {
+        fprintf(stderr, "  the Find dialog: FAILED\n");
+        return;
+    }
+    test::WaitUntilActivated([&] { return GetForegroundWindow() == dialog; });
+    test::TypeText(Word);
+    Report(find, FindOnLastPage(program, {VK_RETURN}, at), "Find Next in the dialog to the last page", true);
+    test::SendChord({VK_ESCAPE});
+    test::WaitUntil([&] { return !IsWindow(dialog); });
+
+    for (int run = 0; run < runs; ++run) {
+        if (!ToFirstPage(program))
+            break;
+        double found = FindOnLastPage(program, {VK_F3}, at);
+        Report(find, found, "F3 to the word on the last page", false);
+        if (!ToFirstPage(program))
+            break;
+        double shown = SwitchToLastPage(program, lastMark);
+        Report(switching, shown, "Ctrl+Shift+Tab to the last page", false);
+        if (found >= 0 && shown >= 0)
+            difference.Add(found - shown);
+    }
+    program.Close();
+    test::ResetRegistry();
+
+    Table table;
+    table.Add(Row("F3 to a match on the last of 51 pages (50 of 20 KB, one of 8 MB)", find)
+                  .Against("Ctrl+Shift+Tab to that page", switching));
+    table.Add(Row("Ctrl+Shift+Tab to the last page (20 KB)", switching));
+    table.Add(Row("F3 less the switch: the search itself", difference).MedianAtMost(100));
+    printf("\nFind: medians of %d runs after a warm-up; min and max beside them.\n\n", runs);
+    table.Print(stdout);
+    fflush(stdout);
+}
+
+}

@@ -1,0 +1,311 @@
+// Find on the real quirpad.exe: the system's Find dialog driven with keys,
+// F3 and Shift+F3, the search over every page, and the dialog beside the window.
+#include "Fixtures.h"
+#include "FindDriver.h"
+#include "MarkedText.h"
+#include "res/resource.h"
+#include <dlgs.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace {
+using find::Marked;
+using find::Parse;
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    return text;
+}
+
+class FindProgramTest : public test::ProgramTest {
+protected:
+    // Registry pages in this order, each with its text file.
+    void StorePages(const std::vector<std::pair<std::string, std::string>>& pages) const
+    {
+        for (const auto& page : pages) {
+            test::WriteDword(test::PageKey(page.first), "FirstLine", 0);
+            test::WriteFileBytes(folder.File(page.first + ".txt"), page.second);
+        }
+    }
+
+    bool Launch(test::Program& program) const { return program.Start() && program.ShowByHotKey(); }
+
+    static bool SelectionIs(const test::Program& program, DWORD start, DWORD end)
+    {
+        return test::WaitUntil([&] { return test::SelectionOf(program) == test::Selection{start, end}; });
+    }
+
+    static std::string Describe(const test::Program& program)
+    {
+        test::Selection selection = test::SelectionOf(program);
+        return "tab " + std::to_string(program.SelectedTab()) + ", selection " + std::to_string(selection.start) +
+               "-" + std::to_string(selection.end);
+    }
+
+    // Whether the dialog's text field shows above everything else.
+    static bool DialogOnTop(const test::FindDriver& find)
+    {
+        HWND field = GetDlgItem(find.Dialog(), edt1);
+        POINT point = {5, 5};
+        ClientToScreen(field, &point);
+        return WindowFromPoint(point) == field;
+    }
+
+    // The text of the box that shows now; the box is then answered with OK.
+    static std::string AnswerBox(const test::FindDriver& find)
+    {
+        HWND box = find.WaitForBox();
+        if (!box)
+            return "<no box>";
+        std::string text = test::DialogText(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        test::WaitUntil([&] { return !IsWindow(box); });
+        return text;
+    }
+};
+}
+
+TEST_F(FindProgramTest, FindNextInThePageForwardUpWithMatchCaseAndWholeWord)
+{
+    const char text[] = "Cat cat_ category cat CAT concat cat.";
+    test::WriteFileBytes(folder.File("Main.txt"), text);
+    test::Program program(folder.Path());
+    ASSERT_TRUE(Launch(program));
+    ASSERT_EQ(text, program.EditText());
+    const find::SearchCase cases[] = {
+        {"Cat| [cat]_ category cat CAT concat cat.", "cat", false, false, true},
+        {"Cat cat_| [cat]egory cat CAT concat cat.", "cat", true, false, true},
+        {"Cat cat_| category [cat] CAT concat cat.", "cat", true, true, true},
+        {"Cat cat_ category cat| [CAT] concat cat.", "cat", false, true, true},
+        {"Cat cat_ category cat CAT| concat [cat].", "cat", true, true, true},
+        {"Cat cat_ category [cat] CAT| concat cat.", "cat", true, false, false},
+        {"Cat cat_ category cat [CAT] conc|at cat.", "cat", false, true, false},
+        {"Cat cat_ category cat CAT con[cat]| cat.", "CAT", false, false, false},
+        {"[Cat] cat_| category cat CAT concat cat.", "Cat", true, true, false},
+    };
+    for (const find::SearchCase& c : cases) {
+        SCOPED_TRACE(c.Describe());
+        Marked marked = Parse(c.marked);
+        ASSERT_EQ(text, marked.text);
+        test::Select(program, static_cast<DWORD>(marked.at), static_cast<DWORD>(marked.at));
+        test::FindDriver find(program);
+        ASSERT_TRUE(find.Open());
+        find.Search(c.what, c.matchCase, c.wholeWord, c.down);
+        EXPECT_TRUE(SelectionIs(program, static_cast<DWORD>(marked.start), static_cast<DWORD>(marked.end)))
+            << Describe(program);
+        EXPECT_TRUE(find.Close());
+        EXPECT_TRUE(program.IsShown()) << "Esc in the dialog closes the dialog only";
+    }
+    EXPECT_EQ(0, program.SelectedTab());
+    EXPECT_EQ(text, PageText("Main")) << "a search changes no text";
+    ASSERT_TRUE(program.Close());
+}
+
+TEST_F(FindProgramTest, F3AndShiftF3RepeatTheLastSearchThroughEveryMatch)
+{
+    const std::string text = "cat Cat\r\ncategory\r\nconcat CAT";
+    test::WriteFileBytes(folder.File("Main.txt"), text);
+    test::Program program(folder.Path());
+    ASSERT_TRUE(Launch(program));
+
+    // Before any search F3 and Shift+F3 do nothing and say nothing.
+    test::Select(program, 2, 2);
+    test::PressKeys({VK_F3});
+    test::PressKeys({VK_SHIFT, VK_F3});
+    test::FindDriver find(program);
+    ASSERT_TRUE(find.Open());   // keys are handled in order: F3 has had its effect
+    EXPECT_FALSE(find.BoxShown());
+    EXPECT_TRUE((test::SelectionOf(program) == test::Selection{2, 2})) << Describe(program);
+
+    find.Search("cat");
+    std::vector<DWORD> matches;
+    for (size_t at = Lower(text).find("cat"); at != std::string::npos; at = Lower(text).find("cat", at + 1))
+        matches.push_back(static_cast<DWORD>(at));
+    ASSERT_GE(matches.size(), 4u);
+    const size_t count = matches.size();
+    ASSERT_TRUE(SelectionIs(program, matches[1], matches[1] + 3)) << Describe(program);
+    ASSERT_TRUE(find.Close());
+
+    // On from the second match, around the page and back.
+    for (size_t step = 1; step <= count; ++step) {
+        DWORD at = matches[(1 + step) % count];
+        test::PressKeys({VK_F3});
+        EXPECT_TRUE(SelectionIs(program, at, at + 3)) << "F3 number " << step << ": " << Describe(program);
+    }
+    // Now on the second match again, and back.
+    for (size_t step = 1; step <= count; ++step) {
+        DWORD at = matches[(1 + count - step) % count];
+        test::PressKeys({VK_SHIFT, VK_F3});
+        EXPECT_TRUE(SelectionIs(program, at, at + 3)) << "Shift+F3 number " << step << ": " << Describe(program);
+    }
+    ASSERT_TRUE(program.Close());
+}
+
+TEST_F(FindProgramTest, SearchGoesOnInTheOtherPagesAndAround)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> pages;
+        int start;            // page shown when the search begins
+        const char* typed;    // typed at the start of that page first, unsaved
+        bool down;
+        int page;             // page of the match
+        const char* marked;   // that page's text with the match in brackets
+    } cases[] = {
+        {"the next page, the changed page saved first", {{"A", "alpha"}, {"B", "beta"}, {"C", "a zebra here"}}, 0,
+         "typed ", true, 2, "a [zebra] here"},
+        {"around the last page to the first", {{"A", "zebra one"}, {"B", "beta"}, {"C", "gamma"}}, 2, "", true, 0,
+         "[zebra] one"},
+        {"up from the first page to the last", {{"A", "alpha"}, {"B", "zebra"}, {"C", "zebra, zebra"}}, 0, "", false,
+         2, "zebra, [zebra]"},
+        {"back to the start of the same page", {{"A", "zebra in A"}, {"B", "beta"}, {"C", "gamma"}}, 0, "", true, 0,
+         "[zebra] in A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetRegistry();
+        test::ScratchFolder pages;
+        for (const auto& page : c.pages) {
+            test::WriteDword(test::PageKey(page.first), "FirstLine", 0);
+            test::WriteFileBytes(pages.File(page.first + ".txt"), page.second);
+        }
+        test::Program program(pages.Path());
+        ASSERT_TRUE(Launch(program));
+        for (int i = 0; i < c.start; ++i)
+            test::PressKeys({VK_CONTROL, VK_TAB});
+        ASSERT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == c.start; }));
+        std::string typed = std::string(c.typed) + c.pages[c.start].second;
+        if (*c.typed) {
+            test::TypeText(c.typed);
+            ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == typed; }));
+        }
+        // The caret after the first match of the starting page, if it has one.
+        test::Select(program, 1, 1);
+
+        test::FindDriver find(program);
+        ASSERT_TRUE(find.Open());
+        find.Search("zebra", false, false, c.down);
+        Marked expected = Parse(c.marked);
+        EXPECT_TRUE(test::WaitUntil([&] {
+            return program.SelectedTab() == c.page && program.EditText() == expected.text &&
+                   test::SelectionOf(program) ==
+                       test::Selection{static_cast<DWORD>(expected.start), static_cast<DWORD>(expected.end)};
+        })) << Describe(program);
+        EXPECT_TRUE(find.IsShown()) << "the dialog stays open";
+        EXPECT_TRUE(IsWindowVisible(program.Window()));
+        EXPECT_EQ(typed, test::FileText(pages.File(c.pages[c.start].first + ".txt")))
+            << "the page left holds its text, changed or not";
+        ASSERT_TRUE(program.Close());
+    }
+}
+
+TEST_F(FindProgramTest, OneBoxWhenNothingOrOnlyTheSelectionMatches)
+{
+    StorePages({{"A", "a zebra b"}, {"B", "beta"}, {"C", "gamma"}});
+    test::Program program(folder.Path());
+    ASSERT_TRUE(Launch(program));
+    test::FindDriver find(program);
+    ASSERT_TRUE(find.Open());
+
+    find.Search("lion");
+    EXPECT_EQ("\"lion\" was not found in any page.", AnswerBox(find));
+    // Keys reach the dialog again only once no other box is up.
+    EXPECT_TRUE(find.SetOption(chx2, true)) << "one box only";
+    EXPECT_FALSE(find.BoxShown());
+    EXPECT_TRUE(find.SetOption(chx2, false));
+    EXPECT_EQ(0, program.SelectedTab());
+    ASSERT_TRUE(find.Close());
+
+    // The selection, on one line, is the text to find; its only match is itself.
+    test::Select(program, 2, 7);
+    ASSERT_TRUE(find.Open());
+    EXPECT_EQ("zebra", find.Text());
+    find.FindNext();
+    EXPECT_EQ("\"zebra\" was not found in any page but where it is selected.", AnswerBox(find));
+    EXPECT_TRUE(SelectionIs(program, 2, 7));
+    EXPECT_TRUE(find.IsShown());
+    ASSERT_TRUE(find.Close());
+
+    // A selection over two lines is not.
+    test::Select(program, 0, 0);
+    test::TypeText("x\n");
+    test::Select(program, 0, 5);
+    ASSERT_TRUE(find.Open());
+    EXPECT_EQ("zebra", find.Text()) << "the last text to find stays";
+    ASSERT_TRUE(find.Close());
+    ASSERT_TRUE(program.Close());
+}
+
+TEST_F(FindProgramTest, UnsavedTextOfTheCurrentPageIsSearchedNotItsFile)
+{
+    StorePages({{"A", "old words"}, {"B", "beta"}});
+    test::Program program(folder.Path());
+    ASSERT_TRUE(Launch(program));
+    test::TypeText("zebra ");
+    ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "zebra old words"; }));
+    test::FindDriver find(program);
+    ASSERT_TRUE(find.Open());
+    find.Search("zebra");
+    EXPECT_TRUE(SelectionIs(program, 0, 5)) << Describe(program);
+    EXPECT_EQ(0, program.SelectedTab());
+    EXPECT_EQ("old words", PageText("A")) << "the search writes nothing";
+
+    // Words gone from the text are not found in the file they were saved to.
+    find.Search("old");
+    ASSERT_TRUE(SelectionIs(program, 6, 9));
+    ASSERT_TRUE(find.Close());
+    test::PressKeys({VK_DELETE});
+    ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "zebra  words"; }));
+    test::PressKeys({VK_F3});
+    EXPECT_EQ("\"old\" was not found in any page.", AnswerBox(find));
+    ASSERT_TRUE(program.Close());
+}
+
+TEST_F(FindProgramTest, DialogStaysWithTheWindowHidesAndComesBackWithIt)
+{
+    test::WriteFileBytes(folder.File("Main.txt"), "one zebra");
+    test::Program program(folder.Path());
+    ASSERT_TRUE(Launch(program));
+
+    // The dialog from the system menu item; its activation does not hide the window.
+    PostMessageA(program.Window(), WM_SYSCOMMAND, CMD_FIND, 0);
+    test::FindDriver find(program);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(test::WaitUntilActivated([&] {
+        dialog = test::FindDialog(program.ProcessId());
+        return dialog && GetForegroundWindow() == dialog;
+    }));
+    EXPECT_EQ(program.Window(), GetWindow(dialog, GW_OWNER));
+    test::PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_TRUE(program.IsShown());
+
+    ASSERT_TRUE(find.Open());
+    find.Search("zebra");
+    ASSERT_TRUE(SelectionIs(program, 4, 9));
+    EXPECT_TRUE(IsWindowVisible(program.Window())) << "the window stays while its dialog is active";
+
+    // The window's own Esc hides both; Scroll Lock brings both back.
+    test::ClickWindow(program.Edit(), {5, 5});
+    ASSERT_TRUE(test::WaitUntilActivated([&] { return program.IsShown() && program.Focus() == program.Edit(); }));
+    test::PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(program.Window()) && !find.IsShown(); }));
+    EXPECT_TRUE(IsWindow(find.Dialog()));
+    ASSERT_TRUE(program.ShowByHotKey());
+    EXPECT_TRUE(test::WaitUntil([&] { return find.IsShown(); }));
+    EXPECT_TRUE(program.IsShown()) << "the window, not the dialog, has the activation";
+    EXPECT_TRUE(DialogOnTop(find)) << "above the window";
+
+    // Turning to another program hides both as well.
+    test::ClickWindow(GetDlgItem(find.Dialog(), edt1), {5, 5});
+    ASSERT_TRUE(test::WaitUntil([&] { return GetForegroundWindow() == find.Dialog(); }));
+    test::OtherWindow other;
+    other.Activate();
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(program.Window()) && !find.IsShown(); }));
+    ASSERT_TRUE(program.ShowByHotKey());
+    EXPECT_TRUE(test::WaitUntil([&] { return find.IsShown(); }));
+    ASSERT_TRUE(program.Close());
+}
