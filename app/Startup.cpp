@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/FindDialog.h"
 #include "app/MainWindow.h"
+#include "app/Messages.h"
 #include "res/resource.h"
 #include <string>
 

@@ -174,8 +174,9 @@ TEST_F(CommandLineTest, AnUnknownSwitchShowsTheUsageAndStartsNothing)
 {
     test::Program running(folder.Path());
     for (bool withInstance : {false, true}) {
-        if (withInstance)
+        if (withInstance) {
             ASSERT_TRUE(running.Start());
+        }
         for (const char* arguments : {"/hide", "show", "/show /quit", "/showx", "--show", "/"}) {
             SCOPED_TRACE(std::string(arguments) + (withInstance ? ", an instance runs" : ", none runs"));
             test::Process start;

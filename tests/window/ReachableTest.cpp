@@ -27,8 +27,9 @@ void MoveTo(test::Program& program, POINT to)
 // brings it back at the moved place.
 void HideAt(test::Program& program, bool withEsc, POINT to)
 {
-    if (withEsc)
+    if (withEsc) {
         ASSERT_TRUE(program.ShowByHotKey());
+    }
     MoveTo(program, to);
     RECT moved = {};
     GetWindowRect(program.Window(), &moved);
