@@ -508,12 +508,14 @@ TEST_F(LanguageMenuTest, WhatABadModuleLacksComesInEnglish)
         EXPECT_EQ(bad.loads ? 1 : 0, app.pageList.language);
         EXPECT_EQ(bad.loads ? (Rows{Enabled, Checked, Enabled}) : (Rows{Checked, Grayed, Enabled}), RowStates(app));
         const UINT menuIds[] = {IDS_PAGE_NEW, IDS_PAGE_EDIT, IDS_PAGE_DELETE, IDS_PAGE_EXPORT,
-                                IDS_MENU_PAGES, IDS_MENU_LANGUAGE, IDS_MENU_ABOUT};
+                                IDS_MENU_PAGES, IDS_MENU_LANGUAGE, IDS_MENU_HOTKEY, IDS_MENU_AUTOSTART,
+                                IDS_MENU_ABOUT};
         Texts expected;
         for (UINT id : menuIds)
             expected.push_back(EnglishOr(id, bad.texts));
         EXPECT_EQ(expected, MenuTexts(app));
-        for (UINT id = IDS_ABOUT_NOTICE; id <= IDS_CLOSE_UNSAVED; ++id) {
+        // Every string the program has, the highest number last.
+        for (UINT id = IDS_ABOUT_NOTICE; id <= IDS_REPLACE_QUESTION; ++id) {
             char text[300] = "";
             LoadInterfaceText(id, text, ARRAYSIZE(text));
             EXPECT_EQ(EnglishOr(id, bad.texts), text) << "string " << id;
