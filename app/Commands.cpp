@@ -1,10 +1,10 @@
 // System menu, about box, delete confirmation, page dialog and export.
 #include "app/Commands.h"
 #include "app/AppState.h"
+#include "app/CommonDialogs.h"
 #include "app/Messages.h"
 #include "dialogs/PageProperties.h"
 #include "res/resource.h"
-#include <commdlg.h>
 #include <mbstring.h>
 #include <cstring>
 #include <string>
@@ -61,7 +61,7 @@ void ExportPage(HWND window)
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameA(&dialog))
+    if (!ShowSaveDialog(dialog))
         return;
     AppendTextExtension(path);
     if (!gAppState->WriteEditText(path))

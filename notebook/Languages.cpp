@@ -3,6 +3,22 @@
 #include "res/resource.h"
 #include <cstring>
 
+namespace {
+// "<current directory>\\lang\\<file>"; false when it does not fit in MAX_PATH.
+bool BuildModulePath(const char* file, char (&path)[MAX_PATH])
+{
+    DWORD length = GetCurrentDirectoryA(ARRAYSIZE(path), path);
+    if (length == 0 || length >= ARRAYSIZE(path))
+        return false;
+    static const char folder[] = "\\lang\\";
+    if (length + strlen(folder) + strlen(file) + 1 > ARRAYSIZE(path))
+        return false;
+    strcat(path, folder);
+    strcat(path, file);
+    return true;
+}
+}
+
 HMODULE AppState::LoadLanguageModule(int row)
 {
     if (row == 0)
@@ -10,15 +26,8 @@ HMODULE AppState::LoadLanguageModule(int row)
     if (row < 0 || row >= LanguageCount)
         return nullptr;
     char path[MAX_PATH];
-    DWORD length = GetCurrentDirectoryA(ARRAYSIZE(path), path);
-    if (length == 0 || length >= ARRAYSIZE(path))
+    if (!BuildModulePath(languages[row].moduleFile, path))
         return nullptr;
-    static const char folder[] = "\\lang\\";
-    const char* file = languages[row].moduleFile;
-    if (length + strlen(folder) + strlen(file) + 1 > ARRAYSIZE(path))
-        return nullptr;
-    strcat(path, folder);
-    strcat(path, file);
     return LoadLibraryA(path);
 }
 
@@ -26,11 +35,15 @@ bool AppState::IsLanguageAvailable(int row)
 {
     if (row == 0)
         return true;
-    HMODULE module = LoadLanguageModule(row);
-    if (!module)
+    if (row < 0 || row >= LanguageCount)
         return false;
-    FreeLibrary(module);
-    return true;
+    // A look at the file, not a load: every start asks about every row, and
+    // a module that is there but does not load fails its switch quietly.
+    char path[MAX_PATH];
+    if (!BuildModulePath(languages[row].moduleFile, path))
+        return false;
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool AppState::SelectLanguage(int row)
