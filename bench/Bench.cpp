@@ -30,13 +30,19 @@ struct Results {
     Series startDefault, startMany, exitMany, startBig;
     Series hotKeySmall, hideSmall, hotKeyBig, hideBig;
     Series floorHotKey, floorHide;
-    Series switchPlain[3], switchModified[3];   // 1 KB, 1 MB, 8 MB
+    // By size (1 KB, 10 KB, 1 MB, 8 MB), and plain ones by where the caret of
+    // the page left and the stored view of the page shown are (start, middle, end).
+    Series switchPlain[4][3], switchModified[4];
     Series peakBig;
     Series peerWrap[2], peerPlain[2];           // 1 MB, 8 MB
     Series peerPeakBig;
 };
 
-const size_t SwitchSizes[3] = {KB, MB, 8 * MB};
+const size_t SwitchSizes[4] = {KB, 10 * KB, MB, 8 * MB};
+constexpr int SwitchSizeCount = 4;
+constexpr int BigSize = 3;   // 8 MB: its own run, MeasureBigPages
+enum Where { AtStart, InMiddle, AtEnd, WhereCount };
+const char* const WhereNames[WhereCount] = {"start", "middle", "end"};
 const size_t PeerSizes[2] = {MB, 8 * MB};
 
 // The window every subject gets: the program's stored frame, the peer's too.
@@ -71,6 +77,10 @@ public:
         : pages(std::move(pages))
     {
         CopyFileA((test::ProgramDir() + "\\quirpad.exe").c_str(), Exe().c_str(), FALSE);
+        // As installed: the language modules beside it, which start-up looks for.
+        CreateDirectoryA(folder.File("lang").c_str(), nullptr);
+        for (const char* module : {"lang\\by.dll", "lang\\ru.dll"})
+            CopyFileA((test::ProgramDir() + "\\" + module).c_str(), folder.File(module).c_str(), FALSE);
         for (const auto& page : this->pages)
             test::WriteFileBytes(folder.File(page.first + ".txt"), page.second);
     }
@@ -150,14 +160,25 @@ double HideByEsc(const Subject& program)
     return hidden ? elapsed : -1;
 }
 
-// Ctrl+Tab until the edit control holds the next page's whole text.
+// Ctrl+Tab until the edit control holds the next page's whole text and has
+// drawn it: nothing of the control is left to paint.
 double SwitchPage(const Subject& program, const TextMark& next)
 {
     HWND edit = program.Child(IDC_PAGE_EDIT);
     double begin = Now();
     Chord(VK_CONTROL, VK_TAB);
-    bool switched = Poll([&] { return Holds(edit, next); });
+    bool switched = Poll([&] { return Holds(edit, next); }) && Poll([&] { return IsPainted(edit); });
     return switched ? Now() - begin : -1;
+}
+
+// Puts the caret of the page shown at its start, in its middle or at its end,
+// and scrolls it into view, as the keys and the mouse do: the page is left
+// with that view, and shown with it the next time.
+bool PlaceCaret(const Subject& program, Where where, size_t length)
+{
+    HWND edit = program.Child(IDC_PAGE_EDIT);
+    size_t at = where == AtStart ? 0 : where == InMiddle ? length / 2 : length;
+    return Place(edit, at);
 }
 
 // A page longer than the edit control's limit takes no typing. The program
@@ -263,19 +284,23 @@ void MeasureHotKey(const Options& options, Results& results)
 // when asked for, then runs in turns without and with a modified page to
 // write first.
 void MeasureSwitches(Subject& program, const Notebook& notebook, TextMark marks[2], bool warmUp, int runs,
-                     Series& plain, Series& modified)
+                     Where where, Series& plain, Series* modified)
 {
     const std::string name[2] = {"A", "B"};
     int current = 0;
     LiftTextLimit(program, marks[0].length);
-    for (int turn = warmUp ? -1 : 0; turn < 2 * runs; ++turn) {
-        bool modify = turn >= 0 && turn % 2 == 1;
+    Progress("  caret and view of the pages at their %s\n", WhereNames[where]);
+    int turns = modified ? 2 * runs : runs;
+    for (int turn = warmUp ? -1 : 0; turn < turns; ++turn) {
+        bool modify = modified && turn >= 0 && turn % 2 == 1;
+        if (!PlaceCaret(program, where, marks[current].length))
+            return Progress("  %s: FAILED\n", "placing the caret");
         int next = 1 - current;
         std::string page = notebook.File(name[current]);
         FILETIME before = test::LastWriteTime(page);
         if (modify && !TypeInto(program, marks[current]))
             return Progress("  %s: FAILED\n", "typing into the page");
-        Record(modify ? modified : plain, SwitchPage(program, marks[next]),
+        Record(modify ? *modified : plain, SwitchPage(program, marks[next]),
                modify ? "Ctrl+Tab to next page's text, modified page written first" : "Ctrl+Tab to next page's text",
                turn < 0);
         FILETIME after = test::LastWriteTime(page);
@@ -300,8 +325,10 @@ void MeasurePageSwitch(const Options& options, Results& results, int sizeIndex)
         return Progress("  %s: FAILED\n", "start");
     if (ShowByHotKey(program) < 0 || !Holds(program.Child(IDC_PAGE_EDIT), marks[0]))
         return Progress("  %s: FAILED\n", "first page shown");
-    MeasureSwitches(program, notebook, marks, true, options.runs, results.switchPlain[sizeIndex],
-                    results.switchModified[sizeIndex]);
+    for (int where = AtStart; where < WhereCount; ++where)
+        MeasureSwitches(program, notebook, marks, true, options.runs, static_cast<Where>(where),
+                        results.switchPlain[sizeIndex][where],
+                        where == AtStart ? &results.switchModified[sizeIndex] : nullptr);
     program.Close();
 }
 
@@ -322,8 +349,10 @@ void MeasureBigPages(const Options& options, Results& results)
     Record(results.peakBig, Megabytes(program.PeakWorkingSet()), "peak working set, MB", false);
     MeasureShowAndHide(program, options.runs, results.hotKeyBig, results.hideBig);
     // A switch of 8 MB takes long here: no warm-up, and fewer runs.
-    MeasureSwitches(program, notebook, marks, false, options.bigRuns, results.switchPlain[2],
-                    results.switchModified[2]);
+    for (int where = AtStart; where < WhereCount; ++where)
+        MeasureSwitches(program, notebook, marks, false, options.bigRuns, static_cast<Where>(where),
+                        results.switchPlain[BigSize][where],
+                        where == AtStart ? &results.switchModified[BigSize] : nullptr);
     program.Close();
 }
 
@@ -396,20 +425,25 @@ void PrintTable(const Options& options, const Results& r)
     table.Add(Row("Start to ready, 8 MB first page", r.startBig).Against("floor", r.floorStart).Note("one run"));
     table.Add(Row("Scroll Lock to shown, 1 KB pages", r.hotKeySmall).Against("floor", r.floorHotKey).MedianAtMost(16));
     table.Add(Row("Esc to hidden, 1 KB pages", r.hideSmall).Against("floor", r.floorHide).MedianAtMost(16));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SwitchSizeCount; ++i) {
         std::string size = SizeName(SwitchSizes[i]);
-        Row plain("Ctrl+Tab to whole text, " + size, r.switchPlain[i]);
-        Row modified("Ctrl+Tab to whole text, " + size + ", modified page written first", r.switchModified[i]);
-        if (i > 0) {
-            plain.Against("peer, wrap on, " + size, r.peerWrap[i - 1]);
-            modified.Against("peer, wrap on, " + size, r.peerWrap[i - 1]).RatioAtMost(0.8);
+        bool small = SwitchSizes[i] <= 10 * KB;
+        const Series* peer = i == 2 ? &r.peerWrap[0] : i == BigSize ? &r.peerWrap[1] : nullptr;
+        auto compare = [&](Row& row) -> Row& {
+            if (small)
+                return row.MedianAtMost(16);
+            row.Against("peer, wrap on, " + size, *peer).RatioAtMost(1.0);
+            if (i == BigSize)
+                row.Note(big);
+            return row;
+        };
+        for (int where = AtStart; where < WhereCount; ++where) {
+            Row plain("Ctrl+Tab to painted, " + size + ", caret and view at " + WhereNames[where],
+                      r.switchPlain[i][where]);
+            table.Add(compare(plain));
         }
-        if (i == 2) {
-            plain.Note(big);
-            modified.Note(big);
-        }
-        table.Add(plain);
-        table.Add(modified);
+        Row modified("Ctrl+Tab to painted, " + size + ", modified page written first", r.switchModified[i]);
+        table.Add(compare(modified));
     }
     table.Add(Row("WM_CLOSE to end, 50 pages", r.exitMany).Against("floor", r.floorExit));
     table.Add(Row("Peak working set, 8 MB page shown", r.peakBig, "MB")
@@ -462,8 +496,8 @@ int main(int argc, char** argv)
     if (options.Wants("hotkey"))
         MeasureHotKey(options, results);
     if (options.Wants("switch")) {
-        MeasurePageSwitch(options, results, 0);
-        MeasurePageSwitch(options, results, 1);
+        for (int size = 0; size < BigSize; ++size)
+            MeasurePageSwitch(options, results, size);
     }
     if (options.Wants("big"))
         MeasureBigPages(options, results);

@@ -122,6 +122,63 @@ void ProfileSwitch(size_t size)
     test::Pump(100);
 }
 
+// What a small text costs a shown edit control, and which of the control's
+// companions (focus, caret, scroll bar) the time goes to.
+void ProfileSmallText(size_t size)
+{
+    printf("small text into the shown program window, %s\n", SizeName(size).c_str());
+    test::ScratchFolder folder;
+    WritePages(folder, {"A", "B"}, size);
+    test::InProcessApp program(folder.Path());
+    AppState& app = program.app;
+    ShowMainWindow(app.mainWindow);
+    test::Pump(200);
+    HWND edit = app.editControl;
+    std::string texts[2] = {MakeText("A", size), MakeText("B", size)};
+    int turn = 0;
+    auto next = [&] { return texts[turn++ % 2].c_str(); };
+    auto paint = [&] { UpdateWindow(app.mainWindow); };
+    for (int run = 0; run < 2; ++run) {
+        Step("SetWindowTextA, painted", [&] { SetWindowTextA(edit, next()); paint(); });
+        Step("SetWindowTextA one line, painted", [&] { SetWindowTextA(edit, "x"); paint(); });
+        Step("hidden: SetWindowTextA, painted", [&] {
+            ShowWindow(edit, SW_HIDE);
+            SetWindowTextA(edit, next());
+            ShowWindow(edit, SW_SHOWNA);
+            paint();
+        });
+        printf("    focus on edit: %d\n", GetFocus() == edit);
+        SetFocus(edit);
+        Step("SetWindowPos hide noredraw, SetWindowTextA, show, painted", [&] {
+            SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+            SetWindowTextA(edit, next());
+            SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+            InvalidateRect(edit, nullptr, TRUE);
+            paint();
+        });
+        printf("    focus on edit: %d\n", GetFocus() == edit);
+        SetFocus(edit);
+        Step("style without WS_VISIBLE, SetWindowTextA, back, painted", [&] {
+            SetWindowLongA(edit, GWL_STYLE, GetWindowLongA(edit, GWL_STYLE) & ~WS_VISIBLE);
+            SetWindowTextA(edit, next());
+            SetWindowLongA(edit, GWL_STYLE, GetWindowLongA(edit, GWL_STYLE) | WS_VISIBLE);
+            RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+            paint();
+        });
+        Step("without WS_VSCROLL, SetWindowTextA, painted", [&] {
+            SetWindowLongA(edit, GWL_STYLE, GetWindowLongA(edit, GWL_STYLE) & ~WS_VSCROLL);
+            SetWindowTextA(edit, next());
+            paint();
+        });
+        SetWindowLongA(edit, GWL_STYLE, GetWindowLongA(edit, GWL_STYLE) | WS_VSCROLL);
+        Step("SetScrollInfo redraw, painted", [&] { SetScrollPos(edit, SB_VERT, 2, TRUE); paint(); });
+        Step("SetScrollInfo no redraw, painted", [&] { SetScrollPos(edit, SB_VERT, 1, FALSE); paint(); });
+        Step("GetDC ReleaseDC", [&] { ReleaseDC(edit, GetDC(edit)); });
+        Step("GetDCEx window ReleaseDC", [&] { ReleaseDC(edit, GetDCEx(edit, nullptr, DCX_WINDOW|DCX_CACHE)); });
+        Step("pump after", [&] { test::Pump(0); });
+    }
+}
+
 // Hiding and showing as the hot key does, and the pieces of the show.
 void ProfileShow(size_t size)
 {
@@ -265,6 +322,10 @@ int main(int argc, char** argv)
     using namespace bench;
     if (argc > 1 && strcmp(argv[1], "start") == 0) {
         ProfileDefaultStartup();
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "small") == 0) {
+        ProfileSmallText(KB);
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "show") == 0) {
