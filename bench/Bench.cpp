@@ -167,8 +167,13 @@ double SwitchPage(const Subject& program, const TextMark& next)
     HWND edit = program.Child(IDC_PAGE_EDIT);
     double begin = Now();
     Chord(VK_CONTROL, VK_TAB);
-    bool switched = Poll([&] { return Holds(edit, next); }) && Poll([&] { return IsPainted(edit); });
-    return switched ? Now() - begin : -1;
+    if (!Poll([&] { return Holds(edit, next); }))
+        return -1;
+    if (!Poll([&] { return IsPainted(edit); }, 10000)) {
+        Progress("  %s\n", "the text was not painted");
+        return -1;
+    }
+    return Now() - begin;
 }
 
 // Puts the caret of the page shown at its start, in its middle or at its end,
@@ -283,11 +288,11 @@ void MeasureHotKey(const Options& options, Results& results)
 // Switches back and forth between two pages of one size: a warm-up switch
 // when asked for, then runs in turns without and with a modified page to
 // write first.
-void MeasureSwitches(Subject& program, const Notebook& notebook, TextMark marks[2], bool warmUp, int runs,
-                     Where where, Series& plain, Series* modified)
+// current is the page shown, 0 or 1, before and after.
+void MeasureSwitches(Subject& program, const Notebook& notebook, TextMark marks[2], int& current, bool warmUp,
+                     int runs, Where where, Series& plain, Series* modified)
 {
     const std::string name[2] = {"A", "B"};
-    int current = 0;
     LiftTextLimit(program, marks[0].length);
     Progress("  caret and view of the pages at their %s\n", WhereNames[where]);
     int turns = modified ? 2 * runs : runs;
@@ -325,8 +330,9 @@ void MeasurePageSwitch(const Options& options, Results& results, int sizeIndex)
         return Progress("  %s: FAILED\n", "start");
     if (ShowByHotKey(program) < 0 || !Holds(program.Child(IDC_PAGE_EDIT), marks[0]))
         return Progress("  %s: FAILED\n", "first page shown");
+    int current = 0;
     for (int where = AtStart; where < WhereCount; ++where)
-        MeasureSwitches(program, notebook, marks, true, options.runs, static_cast<Where>(where),
+        MeasureSwitches(program, notebook, marks, current, true, options.runs, static_cast<Where>(where),
                         results.switchPlain[sizeIndex][where],
                         where == AtStart ? &results.switchModified[sizeIndex] : nullptr);
     program.Close();
@@ -349,8 +355,9 @@ void MeasureBigPages(const Options& options, Results& results)
     Record(results.peakBig, Megabytes(program.PeakWorkingSet()), "peak working set, MB", false);
     MeasureShowAndHide(program, options.runs, results.hotKeyBig, results.hideBig);
     // A switch of 8 MB takes long here: no warm-up, and fewer runs.
+    int current = 0;
     for (int where = AtStart; where < WhereCount; ++where)
-        MeasureSwitches(program, notebook, marks, false, options.bigRuns, static_cast<Where>(where),
+        MeasureSwitches(program, notebook, marks, current, false, options.bigRuns, static_cast<Where>(where),
                         results.switchPlain[BigSize][where],
                         where == AtStart ? &results.switchModified[BigSize] : nullptr);
     program.Close();

@@ -18,6 +18,10 @@ void SetTabText(HWND tabs, int index, const char* text, UINT message)
 // every step of a text replacement, most of the time of a small page switch.
 // The control is taken off the screen without a redraw while its text and
 // view change, and drawn once, whole, when it comes back.
+// From this length on, where the caret of the text being replaced stands
+// costs more than moving it.
+constexpr int LongTextLength = 64 * 1024;
+
 class OffScreenWhileReplaced {
 public:
     explicit OffScreenWhileReplaced(HWND control) : control(control), shown(IsWindowVisible(control) != FALSE)
@@ -77,11 +81,12 @@ bool AppState::SelectPage(int index)
     SendMessageA(tabControl, TCM_SETCURSEL, pageList.currentIndex, 0);
     if (Page* page = pageList.GetCurrent()) {
         OffScreenWhileReplaced offScreen(editControl);
-        // Emptied first: Wine's edit control replaces a long text far more
-        // slowly while the old caret is far into it, and an empty control
-        // takes the new text as fast as a new control, wherever the old view
-        // was. The font goes next, so the text is laid out once, in its own font.
-        SetWindowTextA(editControl, "");
+        // Wine's edit control replaces a long text far more slowly while the
+        // old caret is far into it: the caret goes to the start first. A short
+        // text is replaced as fast wherever its caret is, and is left alone.
+        // The font goes next, so the text is laid out once, in its own font.
+        if (GetWindowTextLengthA(editControl) > LongTextLength)
+            SendMessageA(editControl, EM_SETSEL, 0, 0);
         page->ApplyFont(editControl);
         LoadPageText(*page);
         page->ApplyView(editControl);

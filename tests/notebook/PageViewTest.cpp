@@ -78,10 +78,12 @@ std::string Text(HWND edit)
 class PageViewTest : public test::ProgramTest {};
 }
 
-TEST_F(PageViewTest, BothPagesComeBackExactlyAsLeftFromAndToStartMiddleAndEnd)
+namespace {
+// Both pages of size, the window shown, every pair of places in turn.
+void CheckSwitches(const test::ScratchFolder& folder, size_t size)
 {
-    const size_t Size = 200 * 1024;
-    const std::string texts[2] = {LongText("A", Size), LongText("B", Size)};
+    test::ResetRegistry();
+    const std::string texts[2] = {LongText("A", size), LongText("B", size)};
     test::WriteFileBytes(folder.File("A.txt"), texts[0]);
     test::WriteFileBytes(folder.File("B.txt"), texts[1]);
     for (const char* page : {"A", "B"})
@@ -125,5 +127,15 @@ TEST_F(PageViewTest, BothPagesComeBackExactlyAsLeftFromAndToStartMiddleAndEnd)
     // The ends were really reached: a test of starts alone would pass with any switch.
     SendMessageA(edit, EM_SETSEL, texts[0].size(), texts[0].size());
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
-    EXPECT_GT(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1000);
+    EXPECT_GT(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), static_cast<LRESULT>(size / 200));
+}
+}
+
+TEST_F(PageViewTest, BothPagesComeBackExactlyAsLeftFromAndToStartMiddleAndEnd)
+{
+    // A page a little over a screen, and one of thousands of lines.
+    for (size_t size : {1024u, 200u * 1024u}) {
+        SCOPED_TRACE(size);
+        CheckSwitches(folder, size);
+    }
 }
