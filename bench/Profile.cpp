@@ -1,7 +1,7 @@
 // Where the time of a page switch and of start-up goes: the program's own
 // operations, run in this process the way start-up builds the program, each
 // step timed on its own.
-//   quirpad_profile
+//   quirpad_profile [start | show | small]
 #include "InProcessApp.h"
 #include "Subject.h"
 #include "TestSupport.h"
@@ -76,6 +76,43 @@ void ProfileEditControl(size_t size, bool visible)
     DeleteObject(courier);
 }
 
+// Where a small switch's time goes in the shown window: the text replaced in
+// the shown control (its scroll bar drawn at every step), or off the screen
+// and drawn once, each until painted.
+void ProfileSmallText(const test::InProcessApp& program, size_t size)
+{
+    printf("small text into the shown program window, %s, each until painted\n", SizeName(size).c_str());
+    AppState& app = program.app;
+    HWND edit = app.editControl;
+    std::string texts[2] = {MakeText("A", size), MakeText("B", size)};
+    int turn = 0;
+    auto next = [&] { return texts[turn++ % 2].c_str(); };
+    auto paint = [&] { UpdateWindow(app.mainWindow); };
+    constexpr UINT Unchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+    for (int run = 0; run < 2; ++run) {
+        Step("whole switch (CMD_PAGE_NEXT)", [&] { program.Command(CMD_PAGE_NEXT); paint(); });
+        Step("SetWindowTextA, shown", [&] { SetWindowTextA(edit, next()); paint(); });
+        Step("SetWindowTextA one line, shown", [&] { SetWindowTextA(edit, "x"); paint(); });
+        Step("SetScrollPos with redraw", [&] { SetScrollPos(edit, SB_VERT, 2, TRUE); paint(); });
+        Step("SetScrollPos without redraw", [&] { SetScrollPos(edit, SB_VERT, 1, FALSE); paint(); });
+        Step("SetWindowTextA off screen (SWP_HIDEWINDOW, no redraw), drawn once", [&] {
+            SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | Unchanged);
+            SetWindowTextA(edit, next());
+            SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | Unchanged);
+            RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+            paint();
+        });
+        Step("WM_SETREDRAW off, SetWindowTextA, on, drawn", [&] {
+            SendMessageA(edit, WM_SETREDRAW, FALSE, 0);
+            SetWindowTextA(edit, next());
+            SendMessageA(edit, WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+            paint();
+        });
+        test::Pump(50);
+    }
+}
+
 // One switch between two pages of size, modified or not, step by step as SelectPage takes it.
 void ProfileSwitch(size_t size)
 {
@@ -120,63 +157,8 @@ void ProfileSwitch(size_t size)
         SendMessageA(app.editControl, EM_SETSEL, next.selectBegin, next.selectEnd);
     });
     test::Pump(100);
-}
-
-// What a small text costs a shown edit control, and which of the control's
-// companions (focus, caret, scroll bar) the time goes to.
-void ProfileSmallText(size_t size)
-{
-    printf("small text into the shown program window, %s\n", SizeName(size).c_str());
-    test::ScratchFolder folder;
-    WritePages(folder, {"A", "B"}, size);
-    test::InProcessApp program(folder.Path());
-    AppState& app = program.app;
-    ShowMainWindow(app.mainWindow);
-    test::Pump(200);
-    HWND edit = app.editControl;
-    std::string texts[2] = {MakeText("A", size), MakeText("B", size)};
-    int turn = 0;
-    auto next = [&] { return texts[turn++ % 2].c_str(); };
-    auto paint = [&] { UpdateWindow(app.mainWindow); };
-    for (int run = 0; run < 2; ++run) {
-        Step("SetWindowTextA, painted", [&] { SetWindowTextA(edit, next()); paint(); });
-        Step("SetWindowTextA one line, painted", [&] { SetWindowTextA(edit, "x"); paint(); });
-        Step("hidden: SetWindowTextA, painted", [&] {
-            ShowWindow(edit, SW_HIDE);
-            SetWindowTextA(edit, next());
-            ShowWindow(edit, SW_SHOWNA);
-            paint();
-        });
-        printf("    focus on edit: %d\n", GetFocus() == edit);
-        SetFocus(edit);
-        Step("SetWindowPos hide noredraw, SetWindowTextA, show, painted", [&] {
-            SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-            SetWindowTextA(edit, next());
-            SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-            InvalidateRect(edit, nullptr, TRUE);
-            paint();
-        });
-        printf("    focus on edit: %d\n", GetFocus() == edit);
-        SetFocus(edit);
-        Step("style without WS_VISIBLE, SetWindowTextA, back, painted", [&] {
-            SetWindowLongA(edit, GWL_STYLE, GetWindowLongA(edit, GWL_STYLE) & ~WS_VISIBLE);
-            SetWindowTextA(edit, next());
-            SetWindowLongA(edit, GWL_STYLE, GetWindowLongA(edit, GWL_STYLE) | WS_VISIBLE);
-            RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-            paint();
-        });
-        Step("without WS_VSCROLL, SetWindowTextA, painted", [&] {
-            SetWindowLongA(edit, GWL_STYLE, GetWindowLongA(edit, GWL_STYLE) & ~WS_VSCROLL);
-            SetWindowTextA(edit, next());
-            paint();
-        });
-        SetWindowLongA(edit, GWL_STYLE, GetWindowLongA(edit, GWL_STYLE) | WS_VSCROLL);
-        Step("SetScrollInfo redraw, painted", [&] { SetScrollPos(edit, SB_VERT, 2, TRUE); paint(); });
-        Step("SetScrollInfo no redraw, painted", [&] { SetScrollPos(edit, SB_VERT, 1, FALSE); paint(); });
-        Step("GetDC ReleaseDC", [&] { ReleaseDC(edit, GetDC(edit)); });
-        Step("GetDCEx window ReleaseDC", [&] { ReleaseDC(edit, GetDCEx(edit, nullptr, DCX_WINDOW|DCX_CACHE)); });
-        Step("pump after", [&] { test::Pump(0); });
-    }
+    if (size <= 10 * KB)
+        ProfileSmallText(program, size);
 }
 
 // Hiding and showing as the hot key does, and the pieces of the show.
@@ -325,7 +307,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "small") == 0) {
-        ProfileSmallText(KB);
+        ProfileSwitch(KB);
+        ProfileSwitch(10 * KB);
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "show") == 0) {
