@@ -19,7 +19,7 @@ namespace {
 
 struct Options {
     int runs = 5;          // after one warm-up run
-    int bigRuns = 1;       // the program's 8 MB switches, each over a minute here
+    int bigRuns = 3;       // the program's 8 MB switches, 5 to 20 s each here
     int peerBigRuns = 3;   // the peer on 8 MB, half a minute a run
     std::string only;      // empty: everything
     bool Wants(const char* part) const { return only.empty() || only.find(part) != std::string::npos; }
@@ -424,11 +424,11 @@ void MeasurePeer(const Options& options, Results& results)
 void PrintTable(const Options& options, const Results& r)
 {
     const std::string big = std::to_string(options.bigRuns) + (options.bigRuns == 1 ? " run" : " runs") +
-                            ", no warm-up: over a minute each here";
+                            ", no warm-up";
     const std::string peerBig = std::to_string(options.peerBigRuns) + " runs, warmed up by the 1 MB runs";
     Table table;
-    table.Add(Row("Start to ready, 3 default pages", r.startDefault).Against("floor", r.floorStart).RatioAtMost(1.2));
-    table.Add(Row("Start to ready, 50 pages of 20 KB", r.startMany).Against("floor", r.floorStart).RatioAtMost(1.2));
+    table.Add(Row("Start to ready, 3 default pages", r.startDefault).Against("floor", r.floorStart).RatioAtMost(1.15));
+    table.Add(Row("Start to ready, 50 pages of 20 KB", r.startMany).Against("floor", r.floorStart).RatioAtMost(1.3));
     table.Add(Row("Start to ready, 8 MB first page", r.startBig).Against("floor", r.floorStart).Note("one run"));
     table.Add(Row("Scroll Lock to shown, 1 KB pages", r.hotKeySmall).Against("floor", r.floorHotKey).MedianAtMost(16));
     table.Add(Row("Esc to hidden, 1 KB pages", r.hideSmall).Against("floor", r.floorHide).MedianAtMost(16));

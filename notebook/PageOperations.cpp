@@ -20,7 +20,7 @@ void SetTabText(HWND tabs, int index, const char* text, UINT message)
 // view change, and drawn once, whole, when it comes back.
 // From this length on, where the caret of the text being replaced stands
 // costs more than moving it.
-constexpr int LongTextLength = 64 * 1024;
+constexpr int LongTextLength = 4 * 1024;
 
 class OffScreenWhileReplaced {
 public:
