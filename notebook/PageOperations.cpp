@@ -14,14 +14,14 @@ void SetTabText(HWND tabs, int index, const char* text, UINT message)
     SendMessageA(tabs, message, index, reinterpret_cast<LPARAM>(&item));
 }
 
-// While it is on screen, Wine's edit control draws its scroll bar at once at
-// every step of a text replacement, most of the time of a small page switch.
-// The control is taken off the screen without a redraw while its text and
-// view change, and drawn once, whole, when it comes back.
 // From this length on, where the caret of the text being replaced stands
 // costs more than moving it.
 constexpr int LongTextLength = 4 * 1024;
 
+// While it is on screen, Wine's edit control draws its scroll bar at once at
+// every step of a text replacement, most of the time of a small page switch.
+// The control is taken off the screen without a redraw while its text and
+// view change, and drawn once, whole, when it comes back.
 class OffScreenWhileReplaced {
 public:
     explicit OffScreenWhileReplaced(HWND control) : control(control), shown(IsWindowVisible(control) != FALSE)
