@@ -363,11 +363,16 @@ void MeasureBigPages(const Options& options, Results& results)
     program.Close();
 }
 
-// The peer keeps its settings here; its window gets the program's frame.
+// The peer keeps its settings here; its window gets the program's frame, and
+// its text the program's font (Courier New, 13 pixels high at 96 dpi), which
+// the wrapping takes longer to lay out than the peer's own.
 void PreparePeer(bool wrap)
 {
     const char key[] = "Software\\Microsoft\\Notepad";
     test::WriteDword(key, "fWrap", wrap ? 1 : 0);
+    test::WriteString(key, "lfFaceName", "Courier New");
+    test::WriteDword(key, "iPointSize", 100);
+    test::WriteDword(key, "lfWeight", FW_NORMAL);
     test::WriteDword(key, "iWindowPosX", FrameX);
     test::WriteDword(key, "iWindowPosY", FrameY);
     test::WriteDword(key, "iWindowPosDX", FrameWidth);

@@ -1,7 +1,7 @@
 // Where the time of a page switch and of start-up goes: the program's own
 // operations, run in this process the way start-up builds the program, each
 // step timed on its own.
-//   quirpad_profile [start | show | small]
+//   quirpad_profile [start | show | small | big]
 #include "InProcessApp.h"
 #include "Subject.h"
 #include "TestSupport.h"
@@ -66,6 +66,15 @@ void ProfileEditControl(size_t size, bool visible)
     Step("SetWindowTextA, Courier New", [&] { SetWindowTextA(edit, text.c_str()); });
     Step("SetWindowTextA empty", [&] { SetWindowTextA(edit, ""); });
     Step("SetWindowTextA, Courier New, from empty", [&] { SetWindowTextA(edit, text.c_str()); });
+    Step("SetWindowTextA, caret at the end before", [&] {
+        SendMessageA(edit, EM_SETSEL, text.size(), text.size());
+        SetWindowTextA(edit, text.c_str());
+    });
+    Step("SetWindowTextA, caret at the end, moved to 0,0 first", [&] {
+        SendMessageA(edit, EM_SETSEL, text.size(), text.size());
+        SendMessageA(edit, EM_SETSEL, 0, 0);
+        SetWindowTextA(edit, text.c_str());
+    });
     Step("MoveWindow, same size", [&] { MoveWindow(edit, 0, 0, 300, 400, TRUE); });
     Step("MoveWindow, 1 pixel narrower", [&] { MoveWindow(edit, 0, 0, 299, 400, TRUE); });
     Step("MoveWindow, zero size", [&] { MoveWindow(edit, 0, 0, 0, 0, TRUE); });
@@ -304,6 +313,10 @@ int main(int argc, char** argv)
     using namespace bench;
     if (argc > 1 && strcmp(argv[1], "start") == 0) {
         ProfileDefaultStartup();
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "big") == 0) {
+        ProfileEditControl(8 * MB, false);
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "small") == 0) {
