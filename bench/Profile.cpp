@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace bench {
 namespace {
@@ -100,17 +101,39 @@ void ProfileSmallText(const test::InProcessApp& program, size_t size)
     constexpr UINT Unchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
     for (int run = 0; run < 2; ++run) {
         Step("whole switch (CMD_PAGE_NEXT)", [&] { program.Command(CMD_PAGE_NEXT); paint(); });
-        Step("SetWindowTextA, shown", [&] { SetWindowTextA(edit, next()); paint(); });
-        Step("SetWindowTextA one line, shown", [&] { SetWindowTextA(edit, "x"); paint(); });
-        Step("SetScrollPos with redraw", [&] { SetScrollPos(edit, SB_VERT, 2, TRUE); paint(); });
-        Step("SetScrollPos without redraw", [&] { SetScrollPos(edit, SB_VERT, 1, FALSE); paint(); });
-        Step("SetWindowTextA off screen (SWP_HIDEWINDOW, no redraw), drawn once", [&] {
+        Step("TCM_SETCURSEL, tabs painted", [&] {
+            SendMessageA(app.tabControl, TCM_SETCURSEL, turn++ % 2, 0);
+            paint();
+        });
+        Step("LoadPageText off screen, drawn once", [&] {
             SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | Unchanged);
-            SetWindowTextA(edit, next());
+            app.LoadPageText(*app.pageList.GetAt(turn++ % 2));
             SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | Unchanged);
             RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
             paint();
         });
+        Step("ApplyView, painted", [&] { app.pageList.GetCurrent()->ApplyView(edit); paint(); });
+        Step("SetWindowTextA, shown", [&] { SetWindowTextA(edit, next()); paint(); });
+        Step("SetWindowTextA one line, shown", [&] { SetWindowTextA(edit, "x"); paint(); });
+        Step("SetScrollPos with redraw", [&] { SetScrollPos(edit, SB_VERT, 2, TRUE); paint(); });
+        Step("SetScrollPos without redraw", [&] { SetScrollPos(edit, SB_VERT, 1, FALSE); paint(); });
+        // Off the screen while the text changes, then drawn once, with or
+        // without the frame (its scroll bar) and the background.
+        const std::pair<const char*, UINT> redraws[] = {
+            {"SetWindowTextA off screen, drawn once: text, background, frame",
+             RDW_INVALIDATE | RDW_ERASE | RDW_FRAME},
+            {"SetWindowTextA off screen, drawn once: text, background", RDW_INVALIDATE | RDW_ERASE},
+            {"SetWindowTextA off screen, drawn once: text", RDW_INVALIDATE},
+        };
+        for (const auto& redraw : redraws) {
+            Step(redraw.first, [&] {
+                SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | Unchanged);
+                SetWindowTextA(edit, next());
+                SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | Unchanged);
+                RedrawWindow(edit, nullptr, nullptr, redraw.second);
+                paint();
+            });
+        }
         Step("WM_SETREDRAW off, SetWindowTextA, on, drawn", [&] {
             SendMessageA(edit, WM_SETREDRAW, FALSE, 0);
             SetWindowTextA(edit, next());
