@@ -13,10 +13,13 @@ AppState::AppState()
     languages[1] = {"\xC1\xE5\xEB\xE0\xF0\xF3\xF1\xEA\xE0\xFF", "by.dll", CMD_LANGUAGE_1};
     languages[2] = {"\xD0\xF3\xF1\xF1\xEA\xE8\xE9", "ru.dll", CMD_LANGUAGE_2};
 
+    // The stored language's module is loaded once, by the selection itself;
+    // one that cannot be had leaves English.
     LONG& language = pageList.language;
-    if (language < 0 || language >= LanguageCount || !IsLanguageAvailable(language))
+    if (language < 0 || language >= LanguageCount || !SelectLanguage(language)) {
         language = 0;
-    SelectLanguage(language);
+        SelectLanguage(language);
+    }
 }
 
 void AppState::SaveSettings()

@@ -2,6 +2,7 @@
 #include "app/Autostart.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
+#include "app/SystemLibrary.h"
 #include "res/resource.h"
 #include <objbase.h>
 #include <shlobj.h>
@@ -15,14 +16,10 @@ class ComScope {
 public:
     ComScope()
     {
-        static HMODULE ole32 = LoadLibraryA("ole32.dll");
-        if (!ole32)
-            return;
-        auto initialize = reinterpret_cast<HRESULT(WINAPI*)(void*, DWORD)>(
-            reinterpret_cast<void*>(GetProcAddress(ole32, "CoInitializeEx")));
-        create = reinterpret_cast<CreateProc>(reinterpret_cast<void*>(GetProcAddress(ole32, "CoCreateInstance")));
-        uninitialize = reinterpret_cast<void(WINAPI*)()>(
-            reinterpret_cast<void*>(GetProcAddress(ole32, "CoUninitialize")));
+        static HMODULE ole32 = LoadSystemLibrary("ole32.dll");
+        auto initialize = FindProc<HRESULT(WINAPI*)(void*, DWORD)>(ole32, "CoInitializeEx");
+        create = FindProc<CreateProc>(ole32, "CoCreateInstance");
+        uninitialize = FindProc<void(WINAPI*)()>(ole32, "CoUninitialize");
         if (initialize && create && uninitialize)
             initialized = SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
     }
@@ -87,9 +84,13 @@ void ProgramFile(char* path, DWORD size)
 
 bool StartupShortcutPath(std::string& path, bool create)
 {
+    // The shell, like ole32, is loaded only when the Startup folder is asked for.
+    using FolderProc = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+    static HMODULE shell32 = LoadSystemLibrary("shell32.dll");
+    auto folderPath = FindProc<FolderProc>(shell32, "SHGetFolderPathA");
     char folder[MAX_PATH];
     int id = CSIDL_STARTUP | (create ? CSIDL_FLAG_CREATE : 0);
-    if (FAILED(SHGetFolderPathA(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, folder)))
+    if (!folderPath || FAILED(folderPath(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, folder)))
         return false;
     path = std::string(folder) + ShortcutName;
     return true;

@@ -2,12 +2,12 @@
 #include "app/Commands.h"
 #include "app/AppState.h"
 #include "app/Autostart.h"
+#include "app/CommonDialogs.h"
 #include "app/FindDialog.h"
 #include "app/Messages.h"
 #include "dialogs/HotKeyDialog.h"
 #include "dialogs/PageProperties.h"
 #include "res/resource.h"
-#include <commdlg.h>
 #include <mbstring.h>
 #include <cstring>
 #include <string>
@@ -80,7 +80,7 @@ void ExportPage(HWND window)
     // The dialog asked about the name as typed; a name that gets ".txt" only
     // now is asked about again, and "No" goes back to the dialog.
     do {
-        if (!GetSaveFileNameA(&dialog))
+        if (!ShowSaveDialog(dialog))
             return;
     } while (AppendTextExtension(path) && !ConfirmReplace(window, path));
     if (!gAppState->ExportEditText(path))

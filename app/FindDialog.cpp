@@ -1,6 +1,7 @@
 // Find: the system's Find dialog, the search over every page, F3 and Shift+F3.
 #include "app/FindDialog.h"
 #include "app/AppState.h"
+#include "app/CommonDialogs.h"
 #include "app/Messages.h"
 #include "notebook/Search.h"
 #include "res/resource.h"
@@ -199,7 +200,7 @@ void OpenFindDialog(HWND window)
     gFind.lpstrFindWhat = gFindWhat;
     gFind.wFindWhatLen = sizeof(gFindWhat);
     gFind.Flags = options;
-    gFindDialog = FindTextA(&gFind);
+    gFindDialog = ShowFindDialog(gFind);
     gHiddenWithWindow = false;
 }
 

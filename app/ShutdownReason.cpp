@@ -1,8 +1,8 @@
 // Shut-down reasons, from user32 where the system has them (Vista and later).
 #include "app/ShutdownReason.h"
 #include "app/Messages.h"
+#include "app/SystemLibrary.h"
 #include "res/resource.h"
-#include <cstring>
 #include <string>
 
 namespace {
@@ -10,18 +10,12 @@ using CreateReasonProc = BOOL(WINAPI*)(HWND, LPCWSTR);
 using DestroyReasonProc = BOOL(WINAPI*)(HWND);
 
 // user32 from the system folder by its full name, never a file of that name
-// in the current directory; it stays loaded for the life of the process.
-FARPROC FindInUser32(const char* function)
+// in the current directory.
+template <typename Proc>
+Proc FindInUser32(const char* function)
 {
-    static HMODULE user32 = [] {
-        char path[MAX_PATH];
-        UINT length = GetSystemDirectoryA(path, ARRAYSIZE(path));
-        if (length == 0 || length + sizeof("\\user32.dll") > ARRAYSIZE(path))
-            return HMODULE(nullptr);
-        strcat(path, "\\user32.dll");
-        return LoadLibraryA(path);
-    }();
-    return user32 ? GetProcAddress(user32, function) : nullptr;
+    static HMODULE user32 = LoadSystemLibrary("user32.dll");
+    return FindProc<Proc>(user32, function);
 }
 
 bool reasonGiven = false;
@@ -29,8 +23,7 @@ bool reasonGiven = false;
 
 void BlockShutdown(HWND window, const char* pageName)
 {
-    auto create = reinterpret_cast<CreateReasonProc>(
-        reinterpret_cast<void*>(FindInUser32("ShutdownBlockReasonCreate")));
+    auto create = FindInUser32<CreateReasonProc>("ShutdownBlockReasonCreate");
     if (!create)
         return;
     // Composed, not formatted: the text may come from a language module,
@@ -53,8 +46,7 @@ void AllowShutdown(HWND window)
 {
     if (!reasonGiven)
         return;
-    auto destroy = reinterpret_cast<DestroyReasonProc>(
-        reinterpret_cast<void*>(FindInUser32("ShutdownBlockReasonDestroy")));
+    auto destroy = FindInUser32<DestroyReasonProc>("ShutdownBlockReasonDestroy");
     if (destroy)
         destroy(window);
     reasonGiven = false;

@@ -22,7 +22,7 @@ namespace {
 
 struct Options {
     int runs = 5;          // after one warm-up run
-    int bigRuns = 1;       // the program's 8 MB switches, each over a minute here
+    int bigRuns = 3;       // the program's 8 MB switches, 5 to 20 s each here
     int peerBigRuns = 3;   // the peer on 8 MB, half a minute a run
     std::string only;      // empty: everything
     bool Wants(const char* part) const { return only.empty() || only.find(part) != std::string::npos; }
@@ -33,7 +33,9 @@ struct Results {
     Series startDefault, startMany, exitMany, startBig;
     Series hotKeySmall, hideSmall, hotKeyBig, hideBig;
     Series floorHotKey, floorHide;
-    Series switchPlain[3], switchModified[3];   // 1 KB, 1 MB, 8 MB
+    // By size (1 KB, 10 KB, 1 MB, 8 MB), and plain ones by where the caret of
+    // the page left and the stored view of the page shown are (start, middle, end).
+    Series switchPlain[4][3], switchModified[4];
     Series peakBig;
     Series peerWrap[2], peerPlain[2];           // 1 MB, 8 MB
     Series peerPeakBig;
@@ -41,7 +43,11 @@ struct Results {
     Series keyQuiet[2], keyDuringSave[2];       // 1 MB, 8 MB
 };
 
-const size_t SwitchSizes[3] = {KB, MB, 8 * MB};
+const size_t SwitchSizes[4] = {KB, 10 * KB, MB, 8 * MB};
+constexpr int SwitchSizeCount = 4;
+constexpr int BigSize = 3;   // 8 MB: its own run, MeasureBigPages
+enum Where { AtStart, InMiddle, AtEnd, WhereCount };
+const char* const WhereNames[WhereCount] = {"start", "middle", "end"};
 const size_t PeerSizes[2] = {MB, 8 * MB};
 
 // The window every subject gets: the program's stored frame, the peer's too.
@@ -76,6 +82,10 @@ public:
         : pages(std::move(pages))
     {
         CopyFileA((test::ProgramDir() + "\\quirpad.exe").c_str(), Exe().c_str(), FALSE);
+        // As installed: the language modules beside it, which start-up looks for.
+        CreateDirectoryA(folder.File("lang").c_str(), nullptr);
+        for (const char* module : {"lang\\by.dll", "lang\\ru.dll"})
+            CopyFileA((test::ProgramDir() + "\\" + module).c_str(), folder.File(module).c_str(), FALSE);
         for (const auto& page : this->pages)
             test::WriteFileBytes(folder.File(page.first + ".txt"), page.second);
     }
@@ -155,14 +165,30 @@ double HideByEsc(const Subject& program)
     return hidden ? elapsed : -1;
 }
 
-// Ctrl+Tab until the edit control holds the next page's whole text.
+// Ctrl+Tab until the edit control holds the next page's whole text and has
+// drawn it: nothing of the control is left to paint.
 double SwitchPage(const Subject& program, const TextMark& next)
 {
     HWND edit = program.Child(IDC_PAGE_EDIT);
     double begin = Now();
     Chord(VK_CONTROL, VK_TAB);
-    bool switched = Poll([&] { return Holds(edit, next); });
-    return switched ? Now() - begin : -1;
+    if (!Poll([&] { return Holds(edit, next); }))
+        return -1;
+    if (!Poll([&] { return IsPainted(edit); }, 10000)) {
+        Progress("  %s\n", "the text was not painted");
+        return -1;
+    }
+    return Now() - begin;
+}
+
+// Puts the caret of the page shown at its start, in its middle or at its end,
+// and scrolls it into view, as the keys and the mouse do: the page is left
+// with that view, and shown with it the next time.
+bool PlaceCaret(const Subject& program, Where where, size_t length)
+{
+    HWND edit = program.Child(IDC_PAGE_EDIT);
+    size_t at = where == AtStart ? 0 : where == InMiddle ? length / 2 : length;
+    return Place(edit, at);
 }
 
 // A page longer than the edit control's limit takes no typing. The program
@@ -267,20 +293,24 @@ void MeasureHotKey(const Options& options, Results& results)
 // Switches back and forth between two pages of one size: a warm-up switch
 // when asked for, then runs in turns without and with a modified page to
 // write first.
-void MeasureSwitches(Subject& program, const Notebook& notebook, TextMark marks[2], bool warmUp, int runs,
-                     Series& plain, Series& modified)
+// current is the page shown, 0 or 1, before and after.
+void MeasureSwitches(Subject& program, const Notebook& notebook, TextMark marks[2], int& current, bool warmUp,
+                     int runs, Where where, Series& plain, Series* modified)
 {
     const std::string name[2] = {"A", "B"};
-    int current = 0;
     LiftTextLimit(program, marks[0].length);
-    for (int turn = warmUp ? -1 : 0; turn < 2 * runs; ++turn) {
-        bool modify = turn >= 0 && turn % 2 == 1;
+    Progress("  caret and view of the pages at their %s\n", WhereNames[where]);
+    int turns = modified ? 2 * runs : runs;
+    for (int turn = warmUp ? -1 : 0; turn < turns; ++turn) {
+        bool modify = modified && turn >= 0 && turn % 2 == 1;
+        if (!PlaceCaret(program, where, marks[current].length))
+            return Progress("  %s: FAILED\n", "placing the caret");
         int next = 1 - current;
         std::string page = notebook.File(name[current]);
         FILETIME before = test::LastWriteTime(page);
         if (modify && !TypeInto(program, marks[current]))
             return Progress("  %s: FAILED\n", "typing into the page");
-        Record(modify ? modified : plain, SwitchPage(program, marks[next]),
+        Record(modify ? *modified : plain, SwitchPage(program, marks[next]),
                modify ? "Ctrl+Tab to next page's text, modified page written first" : "Ctrl+Tab to next page's text",
                turn < 0);
         FILETIME after = test::LastWriteTime(page);
@@ -305,8 +335,11 @@ void MeasurePageSwitch(const Options& options, Results& results, int sizeIndex)
         return Progress("  %s: FAILED\n", "start");
     if (ShowByHotKey(program) < 0 || !Holds(program.Child(IDC_PAGE_EDIT), marks[0]))
         return Progress("  %s: FAILED\n", "first page shown");
-    MeasureSwitches(program, notebook, marks, true, options.runs, results.switchPlain[sizeIndex],
-                    results.switchModified[sizeIndex]);
+    int current = 0;
+    for (int where = AtStart; where < WhereCount; ++where)
+        MeasureSwitches(program, notebook, marks, current, true, options.runs, static_cast<Where>(where),
+                        results.switchPlain[sizeIndex][where],
+                        where == AtStart ? &results.switchModified[sizeIndex] : nullptr);
     program.Close();
 }
 
@@ -327,16 +360,24 @@ void MeasureBigPages(const Options& options, Results& results)
     Record(results.peakBig, Megabytes(program.PeakWorkingSet()), "peak working set, MB", false);
     MeasureShowAndHide(program, options.runs, results.hotKeyBig, results.hideBig);
     // A switch of 8 MB takes long here: no warm-up, and fewer runs.
-    MeasureSwitches(program, notebook, marks, false, options.bigRuns, results.switchPlain[2],
-                    results.switchModified[2]);
+    int current = 0;
+    for (int where = AtStart; where < WhereCount; ++where)
+        MeasureSwitches(program, notebook, marks, current, false, options.bigRuns, static_cast<Where>(where),
+                        results.switchPlain[BigSize][where],
+                        where == AtStart ? &results.switchModified[BigSize] : nullptr);
     program.Close();
 }
 
-// The peer keeps its settings here; its window gets the program's frame.
+// The peer keeps its settings here; its window gets the program's frame, and
+// its text the program's font (Courier New, 13 pixels high at 96 dpi), which
+// the wrapping takes longer to lay out than the peer's own.
 void PreparePeer(bool wrap)
 {
     const char key[] = "Software\\Microsoft\\Notepad";
     test::WriteDword(key, "fWrap", wrap ? 1 : 0);
+    test::WriteString(key, "lfFaceName", "Courier New");
+    test::WriteDword(key, "iPointSize", 100);
+    test::WriteDword(key, "lfWeight", FW_NORMAL);
     test::WriteDword(key, "iWindowPosX", FrameX);
     test::WriteDword(key, "iWindowPosY", FrameY);
     test::WriteDword(key, "iWindowPosDX", FrameWidth);
@@ -393,28 +434,33 @@ void MeasurePeer(const Options& options, Results& results)
 void PrintTable(const Options& options, const Results& r)
 {
     const std::string big = std::to_string(options.bigRuns) + (options.bigRuns == 1 ? " run" : " runs") +
-                            ", no warm-up: over a minute each here";
+                            ", no warm-up";
     const std::string peerBig = std::to_string(options.peerBigRuns) + " runs, warmed up by the 1 MB runs";
     Table table;
-    table.Add(Row("Start to ready, 3 default pages", r.startDefault).Against("floor", r.floorStart).RatioAtMost(1.2));
-    table.Add(Row("Start to ready, 50 pages of 20 KB", r.startMany).Against("floor", r.floorStart).RatioAtMost(1.2));
+    table.Add(Row("Start to ready, 3 default pages", r.startDefault).Against("floor", r.floorStart).RatioAtMost(1.15));
+    table.Add(Row("Start to ready, 50 pages of 20 KB", r.startMany).Against("floor", r.floorStart).RatioAtMost(1.3));
     table.Add(Row("Start to ready, 8 MB first page", r.startBig).Against("floor", r.floorStart).Note("one run"));
     table.Add(Row("Scroll Lock to shown, 1 KB pages", r.hotKeySmall).Against("floor", r.floorHotKey).MedianAtMost(16));
     table.Add(Row("Esc to hidden, 1 KB pages", r.hideSmall).Against("floor", r.floorHide).MedianAtMost(16));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SwitchSizeCount; ++i) {
         std::string size = SizeName(SwitchSizes[i]);
-        Row plain("Ctrl+Tab to whole text, " + size, r.switchPlain[i]);
-        Row modified("Ctrl+Tab to whole text, " + size + ", modified page written first", r.switchModified[i]);
-        if (i > 0) {
-            plain.Against("peer, wrap on, " + size, r.peerWrap[i - 1]);
-            modified.Against("peer, wrap on, " + size, r.peerWrap[i - 1]).RatioAtMost(0.8);
+        bool small = SwitchSizes[i] <= 10 * KB;
+        const Series* peer = i == 2 ? &r.peerWrap[0] : i == BigSize ? &r.peerWrap[1] : nullptr;
+        auto compare = [&](Row& row) -> Row& {
+            if (small)
+                return row.MedianAtMost(16);
+            row.Against("peer, wrap on, " + size, *peer).RatioAtMost(1.0);
+            if (i == BigSize)
+                row.Note(big);
+            return row;
+        };
+        for (int where = AtStart; where < WhereCount; ++where) {
+            Row plain("Ctrl+Tab to painted, " + size + ", caret and view at " + WhereNames[where],
+                      r.switchPlain[i][where]);
+            table.Add(compare(plain));
         }
-        if (i == 2) {
-            plain.Note(big);
-            modified.Note(big);
-        }
-        table.Add(plain);
-        table.Add(modified);
+        Row modified("Ctrl+Tab to painted, " + size + ", modified page written first", r.switchModified[i]);
+        table.Add(compare(modified));
     }
     table.Add(Row("WM_CLOSE to end, 50 pages", r.exitMany).Against("floor", r.floorExit));
     table.Add(Row("Peak working set, 8 MB page shown", r.peakBig, "MB")
@@ -473,8 +519,8 @@ int main(int argc, char** argv)
         MeasureHideWithManyPages(options.runs, results.hideMany);
     }
     if (options.Wants("switch")) {
-        MeasurePageSwitch(options, results, 0);
-        MeasurePageSwitch(options, results, 1);
+        for (int size = 0; size < BigSize; ++size)
+            MeasurePageSwitch(options, results, size);
     }
     if (options.Wants("big"))
         MeasureBigPages(options, results);

@@ -1,7 +1,7 @@
 // Where the time of a page switch and of start-up goes: the program's own
 // operations, run in this process the way start-up builds the program, each
 // step timed on its own.
-//   quirpad_profile [start | show | autosave]
+//   quirpad_profile [start | show | small | big | autosave]
 #include "InProcessApp.h"
 #include "Subject.h"
 #include "TestSupport.h"
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace bench {
 namespace {
@@ -66,6 +67,15 @@ void ProfileEditControl(size_t size, bool visible)
     Step("SetWindowTextA, Courier New", [&] { SetWindowTextA(edit, text.c_str()); });
     Step("SetWindowTextA empty", [&] { SetWindowTextA(edit, ""); });
     Step("SetWindowTextA, Courier New, from empty", [&] { SetWindowTextA(edit, text.c_str()); });
+    Step("SetWindowTextA, caret at the end before", [&] {
+        SendMessageA(edit, EM_SETSEL, text.size(), text.size());
+        SetWindowTextA(edit, text.c_str());
+    });
+    Step("SetWindowTextA, caret at the end, moved to 0,0 first", [&] {
+        SendMessageA(edit, EM_SETSEL, text.size(), text.size());
+        SendMessageA(edit, EM_SETSEL, 0, 0);
+        SetWindowTextA(edit, text.c_str());
+    });
     Step("MoveWindow, same size", [&] { MoveWindow(edit, 0, 0, 300, 400, TRUE); });
     Step("MoveWindow, 1 pixel narrower", [&] { MoveWindow(edit, 0, 0, 299, 400, TRUE); });
     Step("MoveWindow, zero size", [&] { MoveWindow(edit, 0, 0, 0, 0, TRUE); });
@@ -74,6 +84,65 @@ void ProfileEditControl(size_t size, bool visible)
     Step("GetWindowTextA", [&] { GetWindowTextA(edit, &copy[0], static_cast<int>(copy.size())); });
     DestroyWindow(parent);
     DeleteObject(courier);
+}
+
+// Where a small switch's time goes in the shown window: the text replaced in
+// the shown control (its scroll bar drawn at every step), or off the screen
+// and drawn once, each until painted.
+void ProfileSmallText(const test::InProcessApp& program, size_t size)
+{
+    printf("small text into the shown program window, %s, each until painted\n", SizeName(size).c_str());
+    AppState& app = program.app;
+    HWND edit = app.editControl;
+    std::string texts[2] = {MakeText("A", size), MakeText("B", size)};
+    int turn = 0;
+    auto next = [&] { return texts[turn++ % 2].c_str(); };
+    auto paint = [&] { UpdateWindow(app.mainWindow); };
+    constexpr UINT Unchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+    for (int run = 0; run < 2; ++run) {
+        Step("whole switch (CMD_PAGE_NEXT)", [&] { program.Command(CMD_PAGE_NEXT); paint(); });
+        Step("TCM_SETCURSEL, tabs painted", [&] {
+            SendMessageA(app.tabControl, TCM_SETCURSEL, turn++ % 2, 0);
+            paint();
+        });
+        Step("LoadPageText off screen, drawn once", [&] {
+            SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | Unchanged);
+            app.LoadPageText(*app.pageList.GetAt(turn++ % 2));
+            SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | Unchanged);
+            RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+            paint();
+        });
+        Step("ApplyView, painted", [&] { app.pageList.GetCurrent()->ApplyView(edit); paint(); });
+        Step("SetWindowTextA, shown", [&] { SetWindowTextA(edit, next()); paint(); });
+        Step("SetWindowTextA one line, shown", [&] { SetWindowTextA(edit, "x"); paint(); });
+        Step("SetScrollPos with redraw", [&] { SetScrollPos(edit, SB_VERT, 2, TRUE); paint(); });
+        Step("SetScrollPos without redraw", [&] { SetScrollPos(edit, SB_VERT, 1, FALSE); paint(); });
+        // Off the screen while the text changes, then drawn once, with or
+        // without the frame (its scroll bar) and the background.
+        const std::pair<const char*, UINT> redraws[] = {
+            {"SetWindowTextA off screen, drawn once: text, background, frame",
+             RDW_INVALIDATE | RDW_ERASE | RDW_FRAME},
+            {"SetWindowTextA off screen, drawn once: text, background", RDW_INVALIDATE | RDW_ERASE},
+            {"SetWindowTextA off screen, drawn once: text", RDW_INVALIDATE},
+        };
+        for (const auto& redraw : redraws) {
+            Step(redraw.first, [&] {
+                SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | Unchanged);
+                SetWindowTextA(edit, next());
+                SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | Unchanged);
+                RedrawWindow(edit, nullptr, nullptr, redraw.second);
+                paint();
+            });
+        }
+        Step("WM_SETREDRAW off, SetWindowTextA, on, drawn", [&] {
+            SendMessageA(edit, WM_SETREDRAW, FALSE, 0);
+            SetWindowTextA(edit, next());
+            SendMessageA(edit, WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+            paint();
+        });
+        test::Pump(50);
+    }
 }
 
 // One switch between two pages of size, modified or not, step by step as SelectPage takes it.
@@ -120,6 +189,8 @@ void ProfileSwitch(size_t size)
         SendMessageA(app.editControl, EM_SETSEL, next.selectBegin, next.selectEnd);
     });
     test::Pump(100);
+    if (size <= 10 * KB)
+        ProfileSmallText(program, size);
 }
 
 // Hiding and showing as the hot key does, and the pieces of the show.
@@ -281,6 +352,15 @@ int main(int argc, char** argv)
     using namespace bench;
     if (argc > 1 && strcmp(argv[1], "start") == 0) {
         ProfileDefaultStartup();
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "big") == 0) {
+        ProfileEditControl(8 * MB, false);
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "small") == 0) {
+        ProfileSwitch(KB);
+        ProfileSwitch(10 * KB);
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "autosave") == 0) {

@@ -122,6 +122,16 @@ bool Holds(HWND edit, const TextMark& mark)
            Head(edit, mark.head.size()) == mark.head && LastLine(edit) == mark.tail;
 }
 
+bool IsPainted(HWND window)
+{
+    return !GetUpdateRect(window, nullptr, FALSE);
+}
+
+bool Place(HWND edit, size_t at)
+{
+    return Ask(edit, EM_SETSEL, at, at) >= 0 && Ask(edit, EM_SCROLLCARET, 0, 0) >= 0;
+}
+
 TextMark MarkOfEdit(HWND edit)
 {
     TextMark mark;

@@ -47,6 +47,10 @@ private:
 // Whether edit holds the marked text. It asks the edit control, so it returns
 // only once the control's thread takes messages again.
 bool Holds(HWND edit, const TextMark& mark);
+// Whether window has nothing left to paint.
+bool IsPainted(HWND window);
+// Moves edit's caret to the character at, and scrolls it into view.
+bool Place(HWND edit, size_t at);
 // What edit holds now, marked the same way.
 TextMark MarkOfEdit(HWND edit);
 

@@ -2,6 +2,7 @@
 #include "dialogs/PageProperties.h"
 #include "app/AppState.h"
 #include "app/Commands.h"
+#include "app/CommonDialogs.h"
 #include "app/Messages.h"
 #include "store/PageNames.h"
 #include "store/RegistryPaths.h"
@@ -66,7 +67,7 @@ void OnSelectFont(HWND dialog)
     chooser.hwndOwner = dialog;
     chooser.lpLogFont = &font;
     chooser.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
-    if (!ChooseFontA(&chooser))
+    if (!ShowFontDialog(chooser))
         return;
     if (sampleFont)
         DeleteObject(sampleFont);

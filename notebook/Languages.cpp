@@ -22,6 +22,20 @@ HMODULE LoadAsData(const char* path)
         module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     return module;
 }
+
+// "<current directory>\\lang\\<file>"; false when it does not fit in MAX_PATH.
+bool BuildModulePath(const char* file, char (&path)[MAX_PATH])
+{
+    DWORD length = GetCurrentDirectoryA(ARRAYSIZE(path), path);
+    if (length == 0 || length >= ARRAYSIZE(path))
+        return false;
+    static const char folder[] = "\\lang\\";
+    if (length + strlen(folder) + strlen(file) + 1 > ARRAYSIZE(path))
+        return false;
+    strcat(path, folder);
+    strcat(path, file);
+    return true;
+}
 }
 
 HMODULE AppState::LoadLanguageModule(int row)
@@ -31,15 +45,8 @@ HMODULE AppState::LoadLanguageModule(int row)
     if (row < 0 || row >= LanguageCount)
         return nullptr;
     char path[MAX_PATH];
-    DWORD length = GetCurrentDirectoryA(ARRAYSIZE(path), path);
-    if (length == 0 || length >= ARRAYSIZE(path))
+    if (!BuildModulePath(languages[row].moduleFile, path))
         return nullptr;
-    static const char folder[] = "\\lang\\";
-    const char* file = languages[row].moduleFile;
-    if (length + strlen(folder) + strlen(file) + 1 > ARRAYSIZE(path))
-        return nullptr;
-    strcat(path, folder);
-    strcat(path, file);
     return LoadAsData(path);
 }
 
@@ -47,6 +54,8 @@ bool AppState::IsLanguageAvailable(int row)
 {
     if (row == 0)
         return true;
+    // Mapped as data, a module costs about a millisecond to look at, so a
+    // file that is there but damaged is found now and its row grayed.
     HMODULE module = LoadLanguageModule(row);
     if (!module)
         return false;

@@ -15,6 +15,37 @@ void SetTabText(HWND tabs, int index, const char* text, UINT message)
     item.cchTextMax = lstrlenA(text);
     SendMessageA(tabs, message, index, reinterpret_cast<LPARAM>(&item));
 }
+
+// From this length on, where the caret of the text being replaced stands
+// costs more than moving it.
+constexpr int LongTextLength = 4 * 1024;
+
+// While it is on screen, Wine's edit control draws its scroll bar at once at
+// every step of a text replacement, most of the time of a small page switch.
+// The control is taken off the screen without a redraw while its text and
+// view change, and drawn once, whole, when it comes back.
+class OffScreenWhileReplaced {
+public:
+    explicit OffScreenWhileReplaced(HWND control) : control(control), shown(IsWindowVisible(control) != FALSE)
+    {
+        if (shown)
+            SetWindowPos(control, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | Unchanged);
+    }
+    OffScreenWhileReplaced(const OffScreenWhileReplaced&) = delete;
+    OffScreenWhileReplaced& operator=(const OffScreenWhileReplaced&) = delete;
+    ~OffScreenWhileReplaced()
+    {
+        if (!shown)
+            return;
+        SetWindowPos(control, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | Unchanged);
+        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
+
+private:
+    static constexpr UINT Unchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+    HWND control;
+    bool shown;
+};
 }
 
 void AppState::WarnTextNotSaved(const Page& page, DWORD error)
@@ -69,7 +100,13 @@ bool AppState::SelectPage(int index)
     }
     SendMessageA(tabControl, TCM_SETCURSEL, pageList.currentIndex, 0);
     if (Page* page = pageList.GetCurrent()) {
-        // The font goes first, so the text is laid out once, in its own font.
+        OffScreenWhileReplaced offScreen(editControl);
+        // Wine's edit control replaces a long text far more slowly while the
+        // old caret is far into it: the caret goes to the start first. A short
+        // text is replaced as fast wherever its caret is, and is left alone.
+        // The font goes next, so the text is laid out once, in its own font.
+        if (GetWindowTextLengthA(editControl) > LongTextLength)
+            SendMessageA(editControl, EM_SETSEL, 0, 0);
         page->ApplyFont(editControl);
         LoadPageText(*page);
         page->ApplyView(editControl);

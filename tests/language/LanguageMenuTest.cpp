@@ -305,6 +305,29 @@ TEST_F(LanguageMenuTest, AModulePathMustFitInMaxPath)
     }
 }
 
+TEST_F(LanguageMenuTest, AStoredModuleFileThatDoesNotLoadIsGrayedAndLeavesEnglish)
+{
+    // A damaged module is found when the rows are made; a stored language
+    // whose module does not load starts in English, and its switch fails quietly.
+    language::CopyModules(folder.Path(), {"by.dll"});
+    test::WriteFileBytes(ModulePath("ru.dll"), "not a module");
+    StoreLanguage(2);
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    EXPECT_EQ(0, app.pageList.language) << "the stored language could not be had";
+    EXPECT_EQ(GetModuleHandleA(nullptr), app.resourceModule);
+    EXPECT_EQ((Rows{Checked, Enabled, Grayed}), RowStates(app));
+
+    EXPECT_FALSE(app.SwitchLanguage(2));
+    EXPECT_EQ(0, app.pageList.language);
+    EXPECT_EQ((Rows{Checked, Enabled, Grayed}), RowStates(app));
+    EXPECT_EQ(language::EnglishMenus(), MenuTexts(app));
+    EXPECT_EQ(nullptr, Held("by.dll")) << "looking at a module does not keep it";
+
+    EXPECT_TRUE(app.SwitchLanguage(1));
+    EXPECT_EQ(language::BelarusianMenus(), MenuTexts(app));
+}
+
 namespace {
 // What every message box, tool tip and dialog may hold: one byte less than its buffer.
 size_t BufferOf(UINT id)

@@ -1,0 +1,16 @@
+// Libraries of the system that the program loads only when a feature needs them.
+#pragma once
+#include <windows.h>
+
+// The library of that file name from the system folder, by its full path, so
+// that a file of the same name in the program's folder or the current
+// directory is never taken for it. Null when it cannot be loaded. The library
+// stays loaded for the life of the process.
+HMODULE LoadSystemLibrary(const char* file);
+
+// The function of that name in module as a pointer of type Proc, or null.
+template <typename Proc>
+Proc FindProc(HMODULE module, const char* name)
+{
+    return module ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
