@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 build=${QUIRPAD_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target quirpad lang_by lang_ru -j"$(nproc)" >/dev/null
+cmake --build "$build" --target quirpad lang_by lang_ru icons -j"$(nproc)" >/dev/null
 
 if [ -n "${DISPLAY:-}" ]; then
     exec sh package/quirpad.sh "$@" "$build/bin"
