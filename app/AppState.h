@@ -1,5 +1,6 @@
 // AppState: the one record of the program's windows, menus and run-time state.
 #pragma once
+#include "store/HotKeySetting.h"
 #include "store/PageList.h"
 #include <string>
 
@@ -66,9 +67,13 @@ public:
     HMODULE resourceModule = nullptr;
     LanguageEntry languages[LanguageCount] = {};
 
-    // The hot key's identifier, and whether it could be registered: without
-    // it the window must stay reachable from the task bar.
+    // The hot key's setting, its two identifiers (a change registers the new
+    // key under the one not in use), the one in use, and whether it could be
+    // registered: without it the window must stay reachable from the task bar.
+    HotKeySetting hotKey;
     ATOM hotKeyAtom = 0;
+    ATOM spareHotKeyAtom = 0;
+    ATOM hotKeyId = 0;
     bool hotKeyRegistered = false;
     // Set once the session-end save has run: nothing is written after it, and
     // no message box may block the log-off.

@@ -1,7 +1,9 @@
 // System menu, about box, delete confirmation, page dialog and export.
 #include "app/Commands.h"
 #include "app/AppState.h"
+#include "app/Autostart.h"
 #include "app/Messages.h"
+#include "dialogs/HotKeyDialog.h"
 #include "dialogs/PageProperties.h"
 #include "res/resource.h"
 #include <commdlg.h>
@@ -82,15 +84,15 @@ void EnableDeleteCommand(bool enable)
                    MF_BYCOMMAND | (enable ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
 }
 
-void BuildSystemMenu()
+namespace {
+void AppendPageMenu(AppState& app)
 {
-    AppState& app = *gAppState;
-    app.systemMenu = GetSystemMenu(app.mainWindow, FALSE);
-    AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
-
     app.bookmarksMenu = LoadMenuA(app.instance, MAKEINTRESOURCEA(IDM_BOOKMARKS));
     AppendMenuA(app.systemMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(app.bookmarksMenu), "");
+}
 
+void AppendLanguageMenu(AppState& app)
+{
     app.languageMenu = CreatePopupMenu();
     for (int row = 0; row < LanguageCount; ++row) {
         UINT state = MF_ENABLED;
@@ -101,16 +103,34 @@ void BuildSystemMenu()
         AppendMenuA(app.languageMenu, MF_STRING | state, app.languages[row].command, app.languages[row].displayName);
     }
     AppendMenuA(app.systemMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(app.languageMenu), "");
-    AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(app.systemMenu, MF_STRING, CMD_ABOUT, "");
+}
 
+void SetMenuBitmaps(AppState& app)
+{
     SetItemBitmap(app.systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(app.bookmarksMenu)), IDB_MENU_PAGES);
     SetItemBitmap(app.systemMenu, CMD_ABOUT, IDB_MENU_ABOUT);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_NEW, IDB_MENU_NEW);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_DELETE, IDB_MENU_DELETE);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_EDIT, IDB_MENU_EDIT);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_EXPORT, IDB_MENU_EXPORT);
+}
+}
 
+// The items after the window's own, in menu order; their texts come from LabelMenus.
+void BuildSystemMenu()
+{
+    AppState& app = *gAppState;
+    app.systemMenu = GetSystemMenu(app.mainWindow, FALSE);
+    AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendPageMenu(app);
+    AppendLanguageMenu(app);
+    AppendMenuA(app.systemMenu, MF_STRING, CMD_HOTKEY, "");
+    AppendMenuA(app.systemMenu, MF_STRING, CMD_AUTOSTART, "");
+    AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(app.systemMenu, MF_STRING, CMD_ABOUT, "");
+
+    SetMenuBitmaps(app);
+    RefreshAutostartCheck();
     if (app.pageList.GetCount() == 1)
         EnableDeleteCommand(false);
 }
@@ -137,6 +157,12 @@ bool DispatchCommand(HWND window, WPARAM wParam, LPARAM)
     case CMD_PAGE_EXPORT:
         ExportPage(window);
         return false;
+    case CMD_HOTKEY:
+        RunHotKeyDialog(window);
+        return true;
+    case CMD_AUTOSTART:
+        ToggleStartWithWindows(window);
+        return true;
     default:
         return false;
     }

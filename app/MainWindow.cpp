@@ -1,7 +1,9 @@
 // Main window procedure: one handler per message.
 #include "app/MainWindow.h"
 #include "app/AppState.h"
+#include "app/Autostart.h"
 #include "app/Commands.h"
+#include "app/Startup.h"
 #include "app/Toolbars.h"
 #include "res/resource.h"
 #include <commctrl.h>
@@ -214,6 +216,14 @@ void OnClose(HWND window)
     DestroyWindow(window);
 }
 
+// The check mark of "Start with Windows" says what the Startup folder holds
+// now: the user may have removed the shortcut by hand.
+void OnInitMenu(HMENU menu, bool systemMenu)
+{
+    if (systemMenu || menu == gAppState->systemMenu)
+        RefreshAutostartCheck();
+}
+
 void OnEndSession(BOOL ending)
 {
     // The process may end as soon as this returns, before the normal teardown.
@@ -248,9 +258,15 @@ void HideMainWindow(HWND window)
 void ShowMainWindow(HWND window)
 {
     ShowWindow(window, SW_SHOWNORMAL);
+    // A monitor may have gone, or the resolution changed, while it was hidden.
+    KeepWindowReachable(window);
     SetFocus(gAppState->editControl);
     if (gSwitchToThisWindow)
         gSwitchToThisWindow(window, TRUE);
+    // A show asked for by another start: that start handed on its right to
+    // bring a window forward.
+    if (GetForegroundWindow() != window)
+        SetForegroundWindow(window);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -273,6 +289,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     // the text is what the user types into.
     case WM_SETFOCUS: SetFocus(gAppState->editControl); return 0;
     case WM_HOTKEY: ShowMainWindow(window); return 0;
+    case WM_QUIRPAD_SHOW: ShowMainWindow(window); return 0;
+    case WM_QUIRPAD_QUIT: OnClose(window); return 0;
+    case WM_QUIRPAD_KEEP_REACHABLE: KeepWindowReachable(window); return 0;
+    case WM_INITMENU: OnInitMenu(reinterpret_cast<HMENU>(wParam), false); return 0;
+    case WM_INITMENUPOPUP: OnInitMenu(reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION: OnEndSession(static_cast<BOOL>(wParam)); return 0;
     case WM_CLOSE: OnClose(window); return 0;

@@ -5,6 +5,11 @@
 constexpr char MainWindowClass[] = "QUIRPAD";
 constexpr char MainWindowTitle[] = "quirpad - 0.3.0321";
 
+// What a later start asks of the running instance's main window.
+constexpr UINT WM_QUIRPAD_SHOW = WM_APP + 1;            // show it as the hot key does
+constexpr UINT WM_QUIRPAD_QUIT = WM_APP + 2;            // end as by the close button
+constexpr UINT WM_QUIRPAD_KEEP_REACHABLE = WM_APP + 3;  // it has been shown: bring it onto a screen
+
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 void HideMainWindow(HWND window);

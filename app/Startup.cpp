@@ -35,24 +35,24 @@ bool RegisterMainWindowClass(HINSTANCE instance)
     return RegisterClassExA(&windowClass) != 0;
 }
 
-namespace {
-// A rectangle that a hand-edited registry, or a monitor that has since gone,
-// left off every screen or too small to use would make the window
-// unreachable: it comes back at the top left of the work area. A window that
-// shows at least a corner of itself stays where the user put it.
-void KeepReachable(PageList& list)
+// A window that shows at least a corner of itself stays where the user put it.
+bool KeepReachable(LONG& x, LONG& y, LONG& width, LONG& height)
 {
     constexpr LONG MinWidth = 120, MinHeight = 100;   // room for the tab strip and some text
     constexpr LONG MinVisible = 100;
-    if (list.width < MinWidth)
-        list.width = PageList::DefaultWidth;
-    if (list.height < MinHeight)
-        list.height = PageList::DefaultHeight;
+    bool changed = false;
+    if (width < MinWidth) {
+        width = PageList::DefaultWidth;
+        changed = true;
+    }
+    if (height < MinHeight) {
+        height = PageList::DefaultHeight;
+        changed = true;
+    }
     auto clamp = [](LONGLONG value) {
         return static_cast<LONG>(value > 0x3FFFFFFF ? 0x3FFFFFFF : value < -0x3FFFFFFF ? -0x3FFFFFFF : value);
     };
-    RECT frame = {clamp(list.x), clamp(list.y), clamp(LONGLONG(list.x) + list.width),
-                  clamp(LONGLONG(list.y) + list.height)};
+    RECT frame = {clamp(x), clamp(y), clamp(LONGLONG(x) + width), clamp(LONGLONG(y) + height)};
     RECT visible;
     HMONITOR monitor = MonitorFromRect(&frame, MONITOR_DEFAULTTONULL);
     if (monitor) {
@@ -61,39 +61,39 @@ void KeepReachable(PageList& list)
         GetMonitorInfoA(monitor, &info);
         if (IntersectRect(&visible, &frame, &info.rcWork) && visible.right - visible.left >= MinVisible &&
             visible.bottom - visible.top >= MinVisible)
-            return;
+            return changed;
     }
     RECT work;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    list.x = work.left;
-    list.y = work.top;
-    list.width = list.width < work.right - work.left ? list.width : work.right - work.left;
-    list.height = list.height < work.bottom - work.top ? list.height : work.bottom - work.top;
+    x = work.left;
+    y = work.top;
+    width = width < work.right - work.left ? width : work.right - work.left;
+    height = height < work.bottom - work.top ? height : work.bottom - work.top;
+    return true;
 }
+
+void KeepWindowReachable(HWND window)
+{
+    RECT frame;
+    if (!IsWindowVisible(window) || IsIconic(window) || !GetWindowRect(window, &frame))
+        return;
+    LONG x = frame.left, y = frame.top, width = frame.right - frame.left, height = frame.bottom - frame.top;
+    if (!KeepReachable(x, y, width, height))
+        return;
+    SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    PageList& list = gAppState->pageList;
+    list.x = x;
+    list.y = y;
+    list.width = width;
+    list.height = height;
 }
 
 HWND CreateMainWindow(HINSTANCE instance)
 {
     PageList& list = gAppState->pageList;
-    KeepReachable(list);
+    KeepReachable(list.x, list.y, list.width, list.height);
     return CreateWindowExA(WS_EX_CLIENTEDGE, MainWindowClass, MainWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                            list.x, list.y, list.width, list.height, nullptr, nullptr, instance, nullptr);
-}
-
-void RegisterShowHotKey(HWND window)
-{
-    gAppState->hotKeyAtom = GlobalAddAtomA(HotKeyAtomName);
-    gAppState->hotKeyRegistered = RegisterHotKey(window, gAppState->hotKeyAtom, 0, VK_SCROLL) != 0;
-    if (!gAppState->hotKeyRegistered) {
-        char text[300];
-        LoadInterfaceText(IDS_HOTKEY_TAKEN, text, ARRAYSIZE(text));
-        ShowWarning(window, text);
-    }
-}
-
-void UnregisterShowHotKey(HWND window)
-{
-    UnregisterHotKey(window, gAppState->hotKeyAtom);
 }
 
 void LoadTaskSwitch()

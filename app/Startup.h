@@ -2,17 +2,18 @@
 #pragma once
 #include <windows.h>
 
-constexpr char HotKeyAtomName[] = "HALVO::QPD::SHOW";
-
 // The folder of the program's file, without a trailing backslash.
 void GetProgramFolder(char* folder, DWORD size);
 
 bool RegisterMainWindowClass(HINSTANCE instance);
 HWND CreateMainWindow(HINSTANCE instance);
 
-// Registers Scroll Lock on the window; warns once when another program holds it.
-void RegisterShowHotKey(HWND window);
-void UnregisterShowHotKey(HWND window);
+// A window rectangle that shows too little of itself on every monitor (one
+// gone since, or a hand-edited registry) comes back at the top left of the
+// work area; one too small to use gets the default size. True when changed.
+bool KeepReachable(LONG& x, LONG& y, LONG& width, LONG& height);
+// The same for the shown main window, which is moved and its rectangle kept.
+void KeepWindowReachable(HWND window);
 
 // Looks up SwitchToThisWindow in user32, keeping the library only if it has it.
 void LoadTaskSwitch();

@@ -1,41 +1,19 @@
-// Entry point: one instance, a hidden window, Scroll Lock to show it.
+// Entry point: one instance, a hidden window, a hot key to show it.
 #include "app/AppState.h"
+#include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/HotKey.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
-namespace {
-// Brings the window of a running instance forward; false when there is none.
-bool BringRunningForward()
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
 {
-    HWND running = FindWindowA(MainWindowClass, nullptr);
-    if (!running)
-        return false;
-    if (IsIconic(running))
-        ShowWindow(running, SW_RESTORE);
-    SetForegroundWindow(running);
-    return true;
-}
-
-// Starts at the same moment would all find no window yet. The first start
-// holds this mutex for as long as it runs; a later one waits for its window.
-bool IsFirstInstance()
-{
-    CreateMutexA(nullptr, FALSE, "Local\\QUIRPAD");
-    if (GetLastError() != ERROR_ALREADY_EXISTS)
-        return true;
-    for (int waited = 0; waited < 10000 && !BringRunningForward(); waited += 50)
-        Sleep(50);
-    return false;
-}
-}
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
-{
-    if (BringRunningForward() || !IsFirstInstance())
-        return 0;
+    StartCommand command = ParseCommandLine(arguments);
+    int exitCode = 0;
+    if (HandToRunningInstance(instance, command, exitCode))
+        return exitCode;
 
     char folder[MAX_PATH];
     GetProgramFolder(folder, ARRAYSIZE(folder));
@@ -46,7 +24,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     app.pageList.SetVersion(MainWindowTitle);
     app.pageList.SetFolder(folder);
 
-    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES};
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES | ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&controls);
 
     if (!RegisterMainWindowClass(instance)) {
@@ -69,8 +47,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     BuildSystemMenu();
     app.LabelMenus();
     HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDA_ACCELERATORS));
+    if (command == StartCommand::Show)
+        ShowMainWindow(app.mainWindow);
 
-    int exitCode = RunMessageLoop(app.mainWindow, accelerators);
+    exitCode = RunMessageLoop(app.mainWindow, accelerators);
 
     UnregisterShowHotKey(app.mainWindow);
     ReleaseTaskSwitch();

@@ -1,5 +1,6 @@
 // Interface languages: the modules in "lang" under the current directory, and the menu texts.
 #include "app/AppState.h"
+#include "app/Messages.h"
 #include "res/resource.h"
 #include <cstring>
 
@@ -89,6 +90,8 @@ void AppState::LabelMenus()
         // A pop-up item's identifier is the handle of its menu.
         {systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(bookmarksMenu)), IDS_MENU_PAGES},
         {systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(languageMenu)), IDS_MENU_LANGUAGE},
+        {systemMenu, CMD_HOTKEY, IDS_MENU_HOTKEY},
+        {systemMenu, CMD_AUTOSTART, IDS_MENU_AUTOSTART},
         {systemMenu, CMD_ABOUT, IDS_MENU_ABOUT},
     };
     char text[300];
@@ -98,7 +101,8 @@ void AppState::LabelMenus()
     info.fType = MFT_STRING;
     info.dwTypeData = text;
     for (const Label& label : labels) {
-        info.cch = LoadStringA(resourceModule, label.text, text, ARRAYSIZE(text));
+        // A module from before a text existed leaves it to the built-in one.
+        info.cch = LoadInterfaceText(label.text, text, ARRAYSIZE(text));
         SetMenuItemInfoA(label.menu, label.item, FALSE, &info);
     }
 }

@@ -16,6 +16,7 @@
 #define IDB_PAGE_BUTTONS        113
 #define IDB_MENU_EXPORT         114
 #define IDD_PAGE_PROPERTIES     106
+#define IDD_HOTKEY              115
 
 /* Commands, one number for the menus, the tool bars, the accelerators and the code. */
 #define CMD_ABOUT               100
@@ -30,6 +31,8 @@
 #define CMD_HIDE                40027
 #define CMD_PIN                 40028
 #define CMD_PAGE_EXPORT         40030
+#define CMD_HOTKEY              40031
+#define CMD_AUTOSTART           40032
 
 /* Children of the main window. */
 #define IDC_PAGE_EDIT           1041
@@ -45,6 +48,11 @@
 #define IDC_FONT_SAMPLE         1005
 #define IDC_FONT_GROUP          1006
 #define IDC_NAME_LABEL          1007
+
+/* Controls of the hot key dialog; OK and Cancel are IDOK and IDCANCEL. */
+#define IDC_HOTKEY              1010
+#define IDC_HOTKEY_LABEL        1011
+#define IDC_HOTKEY_STATUS       1012
 
 /* Interface strings; a language module holds the same numbers. */
 #define IDS_ABOUT_NOTICE        1
@@ -69,6 +77,14 @@
 #define IDS_WARNING_CAPTION     18
 #define IDS_SAVE_FAILED         19
 #define IDS_EXPORT_FAILED       20
-#define IDS_HOTKEY_TAKEN        21
+/* Hot key, start with Windows and the command line; "%s" in a text is the key's name. */
+#define IDS_HOTKEY_TAKEN        22
+#define IDS_MENU_HOTKEY         23
+#define IDS_MENU_AUTOSTART      24
+#define IDS_HOTKEY_CAPTION      25
+#define IDS_HOTKEY_LABEL        26
+#define IDS_HOTKEY_REFUSED      27
+#define IDS_USAGE               28
+#define IDS_AUTOSTART_FAILED    29
 
 #endif

@@ -2,8 +2,9 @@
 # Needs WINEPREFIX set by the caller.
 
 export WINEDEBUG=-all
-# No prompts for Wine's optional .NET and HTML engines.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No prompts for Wine's optional .NET and HTML engines, and no menu entries on
+# the host's desktop for the shortcuts that a program makes.
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 export WINEARCH=win32
 
 # Starts a private Xvfb on a free display and exports DISPLAY.

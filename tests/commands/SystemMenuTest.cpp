@@ -164,14 +164,20 @@ TEST_F(SystemMenuTest, SystemMenuGainsPagesLanguagesAndAboutWithTheirBitmaps)
     EXPECT_NE(0xFFFFFFFFu, GetMenuState(system, SC_CLOSE, MF_BYCOMMAND)) << "the standard items stay";
 
     int count = GetMenuItemCount(system);
-    ASSERT_GE(count, 5);
-    Item first = ItemAt(system, count - 5), pages = ItemAt(system, count - 4), languages = ItemAt(system, count - 3),
-         second = ItemAt(system, count - 2), about = ItemAt(system, count - 1);
+    ASSERT_GE(count, 7);
+    Item first = ItemAt(system, count - 7), pages = ItemAt(system, count - 6), languages = ItemAt(system, count - 5),
+         hotKey = ItemAt(system, count - 4), autostart = ItemAt(system, count - 3), second = ItemAt(system, count - 2),
+         about = ItemAt(system, count - 1);
     EXPECT_TRUE(first.type & MFT_SEPARATOR);
     EXPECT_EQ(app.bookmarksMenu, pages.subMenu);
     EXPECT_EQ("Bookmarks", pages.text);
     EXPECT_EQ(app.languageMenu, languages.subMenu);
     EXPECT_EQ("Change language", languages.text);
+    EXPECT_EQ(static_cast<UINT>(CMD_HOTKEY), hotKey.id);
+    EXPECT_EQ("Hot key...", hotKey.text);
+    EXPECT_EQ(static_cast<UINT>(CMD_AUTOSTART), autostart.id);
+    EXPECT_EQ("Start with Windows", autostart.text);
+    EXPECT_FALSE(hotKey.checked || autostart.checked) << "no pictures";
     EXPECT_TRUE(second.type & MFT_SEPARATOR);
     EXPECT_EQ(static_cast<UINT>(CMD_ABOUT), about.id);
     EXPECT_EQ("About", about.text);
@@ -255,7 +261,7 @@ TEST_F(SystemMenuTest, DeleteItemIsGrayedInBothMenusWhileOnePageIsLeft)
         test::InProcessApp shell(folder.Path());
         AppState& app = shell.app;
         // The system menu's pop-up is the tab strip's menu itself.
-        ASSERT_EQ(app.bookmarksMenu, GetSubMenu(app.systemMenu, GetMenuItemCount(app.systemMenu) - 4));
+        ASSERT_EQ(app.bookmarksMenu, GetSubMenu(app.systemMenu, GetMenuItemCount(app.systemMenu) - 6));
         EXPECT_EQ(pages == 1, Grayed(GetMenuState(app.bookmarksMenu, CMD_PAGE_DELETE, MF_BYCOMMAND)));
         EXPECT_EQ(pages == 1, Grayed(GetMenuState(app.systemMenu, CMD_PAGE_DELETE, MF_BYCOMMAND)));
         for (UINT other : {CMD_PAGE_NEW, CMD_PAGE_EDIT, CMD_PAGE_EXPORT})

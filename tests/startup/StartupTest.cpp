@@ -67,7 +67,8 @@ TEST_F(StartupTest, WithScrollLockTakenTheWindowWaitsOnTheTaskBar)
     ASSERT_TRUE(program.Start());
     HWND warning = nullptr;
     ASSERT_TRUE(test::WaitUntil([&] { return (warning = test::FindDialog(program.ProcessId())) != nullptr; }));
-    EXPECT_NE(std::string::npos, test::DialogText(warning).find("Scroll Lock is taken by another program"));
+    EXPECT_NE(std::string::npos, test::DialogText(warning).find("Scroll Lock is taken by another program"))
+        << test::DialogText(warning);
     PostMessageA(warning, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(test::WaitUntil([&] { return !test::FindDialog(program.ProcessId()); }));
     UnregisterHotKey(nullptr, 0x5151);

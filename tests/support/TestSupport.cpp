@@ -460,10 +460,10 @@ std::string DialogText(HWND dialog)
     return text;
 }
 
-DWORD RunToEnd(const std::string& exe, const std::string& folder, DWORD timeoutMs)
+DWORD RunToEnd(const std::string& exe, const std::string& folder, const std::string& arguments, DWORD timeoutMs)
 {
     Process process;
-    if (!process.Start(exe, folder))
+    if (!process.Start(exe, folder, arguments))
         return ~0u;
     if (process.WaitForEnd(timeoutMs))
         return process.ExitCode();
@@ -483,9 +483,9 @@ Program::Program(const std::string& folder, bool languages)
     }
 }
 
-bool Program::Start()
+bool Program::Start(const std::string& arguments)
 {
-    if (!process.Start(folder + "\\quirpad.exe", folder))
+    if (!process.Start(folder + "\\quirpad.exe", folder, arguments))
         return false;
     bool found = WaitUntil(
         [this] {

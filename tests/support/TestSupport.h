@@ -86,8 +86,9 @@ std::string WindowText(HWND window);
 // The texts of a dialog's static controls, joined with newlines.
 std::string DialogText(HWND dialog);
 
-// Starts exe in folder and waits for its end; its exit code, or ~0u if it hangs.
-DWORD RunToEnd(const std::string& exe, const std::string& folder, DWORD timeoutMs = 10000);
+// Starts exe in folder with arguments and waits for its end; its exit code, or ~0u if it hangs.
+DWORD RunToEnd(const std::string& exe, const std::string& folder, const std::string& arguments = "",
+               DWORD timeoutMs = 10000);
 
 // The real program, started in its own folder with that folder as current directory.
 class Program {
@@ -95,7 +96,8 @@ public:
     // Copies quirpad.exe (and, with languages, lang\*.dll) into folder.
     explicit Program(const std::string& folder, bool languages = false);
 
-    bool Start();                     // waits until its hidden main window exists
+    // Waits until its main window exists (hidden, unless the arguments show it).
+    bool Start(const std::string& arguments = "");
     bool Close(DWORD timeoutMs = 10000); // WM_CLOSE, then waits for the end
     DWORD ExitCode() const { return process.ExitCode(); }   // STILL_ACTIVE while it runs
     bool Running() const { return process.Running(); }

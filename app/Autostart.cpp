@@ -1,0 +1,121 @@
+// The Startup folder shortcut, made and read through the shell's link object.
+#include "app/Autostart.h"
+#include "app/AppState.h"
+#include "app/Messages.h"
+#include "res/resource.h"
+#include <objbase.h>
+#include <shlobj.h>
+
+namespace {
+constexpr char ShortcutName[] = "\\quirpad.lnk";
+
+// COM for the length of one operation, on this thread.
+class ComScope {
+public:
+    ComScope() : result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~ComScope() { if (SUCCEEDED(result)) CoUninitialize(); }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+private:
+    HRESULT result;
+};
+
+// A shell link object and its file interface; released when it goes.
+class LinkObject {
+public:
+    LinkObject()
+    {
+        if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                       reinterpret_cast<void**>(&link))))
+            link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    }
+    ~LinkObject()
+    {
+        if (file)
+            file->Release();
+        if (link)
+            link->Release();
+    }
+    LinkObject(const LinkObject&) = delete;
+    LinkObject& operator=(const LinkObject&) = delete;
+
+    IShellLinkA* link = nullptr;
+    IPersistFile* file = nullptr;
+};
+
+bool WidePath(const std::string& path, WCHAR* wide, int size)
+{
+    return MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, size) > 0;
+}
+
+void ProgramFile(char* path, DWORD size)
+{
+    DWORD length = GetModuleFileNameA(nullptr, path, size);
+    path[length < size ? length : size - 1] = '\0';
+}
+}
+
+bool StartupShortcutPath(std::string& path)
+{
+    char folder[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_STARTUP | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder)))
+        return false;
+    path = std::string(folder) + ShortcutName;
+    return true;
+}
+
+bool IsStartingWithWindows()
+{
+    std::string path;
+    if (!StartupShortcutPath(path) || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    ComScope com;
+    LinkObject shortcut;
+    WCHAR wide[MAX_PATH];
+    if (!shortcut.file || !WidePath(path, wide, ARRAYSIZE(wide)) || FAILED(shortcut.file->Load(wide, STGM_READ)))
+        return false;
+    char target[MAX_PATH] = "";
+    char program[MAX_PATH];
+    ProgramFile(program, ARRAYSIZE(program));
+    // Another copy's shortcut does not start this one.
+    return SUCCEEDED(shortcut.link->GetPath(target, ARRAYSIZE(target), nullptr, SLGP_RAWPATH)) &&
+           lstrcmpiA(target, program) == 0;
+}
+
+bool SetStartWithWindows(bool on)
+{
+    std::string path;
+    if (!StartupShortcutPath(path))
+        return false;
+    if (!on)
+        return DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+    ComScope com;
+    LinkObject shortcut;
+    WCHAR wide[MAX_PATH];
+    if (!shortcut.file || !WidePath(path, wide, ARRAYSIZE(wide)))
+        return false;
+    char program[MAX_PATH];
+    ProgramFile(program, ARRAYSIZE(program));
+    // Started in its own folder, where it finds its pages and language modules.
+    const char* folder = gAppState->pageList.GetFolder();
+    shortcut.link->SetPath(program);
+    shortcut.link->SetWorkingDirectory(folder ? folder : "");
+    shortcut.link->SetDescription("quirpad");
+    return SUCCEEDED(shortcut.file->Save(wide, TRUE));
+}
+
+void RefreshAutostartCheck()
+{
+    CheckMenuItem(gAppState->systemMenu, CMD_AUTOSTART,
+                  MF_BYCOMMAND | (IsStartingWithWindows() ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void ToggleStartWithWindows(HWND window)
+{
+    if (!SetStartWithWindows(!IsStartingWithWindows())) {
+        char text[300];
+        LoadInterfaceText(IDS_AUTOSTART_FAILED, text, ARRAYSIZE(text));
+        ShowWarning(window, text);
+    }
+    RefreshAutostartCheck();
+}

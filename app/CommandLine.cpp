@@ -1,0 +1,127 @@
+// Command-line switches, the usage box, and the requests to the running instance.
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
+#include "res/resource.h"
+#include <cstring>
+
+namespace {
+constexpr DWORD QuitWaitMs = 10000;
+constexpr DWORD StartWaitMs = 10000;
+
+StartCommand SwitchOf(const char* word, size_t length)
+{
+    if (length < 2 || (word[0] != '/' && word[0] != '-'))
+        return StartCommand::Unknown;
+    if (length == 5 && _strnicmp(word + 1, "show", 4) == 0)
+        return StartCommand::Show;
+    if (length == 5 && _strnicmp(word + 1, "quit", 4) == 0)
+        return StartCommand::Quit;
+    return StartCommand::Unknown;
+}
+
+void ShowUsage(HINSTANCE instance)
+{
+    // Before any settings are read: the built-in texts.
+    char text[300];
+    LoadStringA(instance, IDS_USAGE, text, ARRAYSIZE(text));
+    MessageBoxA(nullptr, text, "quirpad", MB_OK | MB_ICONINFORMATION);
+}
+
+// Starts at the same moment would all find no window yet. The first start
+// holds this mutex for as long as it runs; a later one waits for its window.
+bool IsFirstInstance()
+{
+    CreateMutexA(nullptr, FALSE, "Local\\QUIRPAD");
+    return GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+HWND WaitForRunningWindow()
+{
+    HWND running = nullptr;
+    for (DWORD waited = 0; waited < StartWaitMs && !(running = FindWindowA(MainWindowClass, nullptr)); waited += 50)
+        Sleep(50);
+    return running;
+}
+
+// A start without switches: restored if minimised and brought forward.
+void BringForward(HWND running)
+{
+    if (IsIconic(running))
+        ShowWindow(running, SW_RESTORE);
+    SetForegroundWindow(running);
+    PostMessageA(running, WM_QUIRPAD_KEEP_REACHABLE, 0, 0);
+}
+
+void ShowRunning(HWND running)
+{
+    // The user started this process, so it may bring a window forward; the
+    // running instance may only with that right handed on.
+    DWORD processId = 0;
+    GetWindowThreadProcessId(running, &processId);
+    AllowSetForegroundWindow(processId);
+    SendMessageTimeoutA(running, WM_QUIRPAD_SHOW, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+}
+
+// Closes the running instance as its close button does; true once it has ended.
+bool QuitRunning(HWND running)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(running, &processId);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    PostMessageA(running, WM_QUIRPAD_QUIT, 0, 0);
+    bool ended;
+    if (process) {
+        ended = WaitForSingleObject(process, QuitWaitMs) == WAIT_OBJECT_0;
+        CloseHandle(process);
+    } else {
+        DWORD waited = 0;
+        for (; waited < QuitWaitMs && IsWindow(running); waited += 50)
+            Sleep(50);
+        ended = !IsWindow(running);
+    }
+    return ended;
+}
+}
+
+StartCommand ParseCommandLine(const char* arguments)
+{
+    StartCommand command = StartCommand::None;
+    const char* at = arguments ? arguments : "";
+    for (;;) {
+        while (*at == ' ' || *at == '\t')
+            ++at;
+        if (!*at)
+            return command;
+        size_t length = strcspn(at, " \t");
+        StartCommand word = SwitchOf(at, length);
+        if (word == StartCommand::Unknown || (command != StartCommand::None && command != word))
+            return StartCommand::Unknown;
+        command = word;
+        at += length;
+    }
+}
+
+bool HandToRunningInstance(HINSTANCE instance, StartCommand command, int& exitCode)
+{
+    exitCode = 0;
+    if (command == StartCommand::Unknown) {
+        ShowUsage(instance);
+        exitCode = 1;
+        return true;
+    }
+    HWND running = FindWindowA(MainWindowClass, nullptr);
+    if (!running) {
+        // Nothing runs: a quit has nothing to do, anything else starts.
+        if (IsFirstInstance())
+            return command == StartCommand::Quit;
+        running = WaitForRunningWindow();
+        if (!running)
+            return true;
+    }
+    switch (command) {
+    case StartCommand::Show: ShowRunning(running); break;
+    case StartCommand::Quit: exitCode = QuitRunning(running) ? 0 : 1; break;
+    default: BringForward(running); break;
+    }
+    return true;
+}

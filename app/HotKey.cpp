@@ -1,0 +1,146 @@
+// The show hot key: stored setting, registration, a change without a gap, and its name.
+#include "app/HotKey.h"
+#include "app/AppState.h"
+#include "app/Messages.h"
+#include "res/resource.h"
+#include <commctrl.h>
+
+namespace {
+// A change registers the new key under the identifier not in use, so the old
+// one can stay registered until the new one is.
+constexpr char SpareHotKeyAtomName[] = "HALVO::QPD::SHOW::NEXT";
+
+bool IsExtendedKey(UINT key)
+{
+    switch (key) {
+    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_DIVIDE: case VK_NUMLOCK:
+    case VK_SNAPSHOT: case VK_CANCEL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string KeyName(UINT key)
+{
+    char name[64] = "";
+    LONG scan = static_cast<LONG>(MapVirtualKeyA(key, 0)) << 16;
+    if (IsExtendedKey(key))
+        scan |= 1 << 24;
+    if (scan && GetKeyNameTextA(scan, name, ARRAYSIZE(name)) > 0) {
+        // Wine gives the X server's key names, "Scroll_Lock" for the system's "Scroll Lock".
+        for (char* c = name; *c; ++c)
+            if (*c == '_')
+                *c = ' ';
+        return name;
+    }
+    // A key without a scan code on this keyboard: its code at least.
+    wsprintfA(name, "0x%02X", key);
+    return name;
+}
+}
+
+UINT HotKeyVirtualKey(DWORD setting)
+{
+    return setting == 0 ? VK_SCROLL : LOWORD(setting);
+}
+
+UINT HotKeyModifiers(DWORD setting)
+{
+    return setting == 0 ? 0 : HIWORD(setting);
+}
+
+DWORD MakeHotKeySetting(UINT virtualKey, UINT modifiers)
+{
+    return MAKELONG(virtualKey, modifiers);
+}
+
+// The hot key control swaps the bits of Shift and Alt against RegisterHotKey's.
+DWORD HotKeyFromControl(WORD controlValue)
+{
+    BYTE flags = HIBYTE(controlValue);
+    UINT modifiers = (flags & HOTKEYF_CONTROL ? MOD_CONTROL : 0) | (flags & HOTKEYF_ALT ? MOD_ALT : 0) |
+                     (flags & HOTKEYF_SHIFT ? MOD_SHIFT : 0);
+    return LOBYTE(controlValue) ? MakeHotKeySetting(LOBYTE(controlValue), modifiers) : 0;
+}
+
+WORD HotKeyToControl(DWORD setting)
+{
+    UINT modifiers = HotKeyModifiers(setting);
+    BYTE flags = (modifiers & MOD_CONTROL ? HOTKEYF_CONTROL : 0) | (modifiers & MOD_ALT ? HOTKEYF_ALT : 0) |
+                 (modifiers & MOD_SHIFT ? HOTKEYF_SHIFT : 0);
+    UINT key = HotKeyVirtualKey(setting);
+    if (IsExtendedKey(key))
+        flags |= HOTKEYF_EXT;
+    return MAKEWORD(key, flags);
+}
+
+std::string HotKeyName(DWORD setting)
+{
+    UINT modifiers = HotKeyModifiers(setting);
+    std::string name;
+    if (modifiers & MOD_WIN)
+        name += "Win+";
+    if (modifiers & MOD_CONTROL)
+        name += "Ctrl+";
+    if (modifiers & MOD_ALT)
+        name += "Alt+";
+    if (modifiers & MOD_SHIFT)
+        name += "Shift+";
+    return name + KeyName(HotKeyVirtualKey(setting));
+}
+
+void RegisterShowHotKey(HWND window)
+{
+    AppState& app = *gAppState;
+    app.hotKey.Load();
+    app.hotKeyAtom = GlobalAddAtomA(HotKeyAtomName);
+    app.hotKeyId = app.hotKeyAtom;
+    app.hotKeyRegistered = RegisterHotKey(window, app.hotKeyId, HotKeyModifiers(app.hotKey.value),
+                                          HotKeyVirtualKey(app.hotKey.value)) != 0;
+    if (!app.hotKeyRegistered)
+        ShowWarning(window, ComposeKeyText(IDS_HOTKEY_TAKEN, app.hotKey.value).c_str());
+}
+
+void UnregisterShowHotKey(HWND window)
+{
+    UnregisterHotKey(window, gAppState->hotKeyId);
+}
+
+bool ChangeShowHotKey(HWND window, DWORD setting)
+{
+    AppState& app = *gAppState;
+    // The same key again would clash with itself under the other identifier.
+    if (app.hotKeyRegistered && HotKeyVirtualKey(setting) == HotKeyVirtualKey(app.hotKey.value) &&
+        HotKeyModifiers(setting) == HotKeyModifiers(app.hotKey.value)) {
+        app.hotKey.value = setting;
+        app.hotKey.Save();
+        return true;
+    }
+    if (!app.spareHotKeyAtom)
+        app.spareHotKeyAtom = GlobalAddAtomA(SpareHotKeyAtomName);
+    ATOM next = app.hotKeyId == app.hotKeyAtom ? app.spareHotKeyAtom : app.hotKeyAtom;
+    if (!RegisterHotKey(window, next, HotKeyModifiers(setting), HotKeyVirtualKey(setting)))
+        return false;
+    if (app.hotKeyRegistered)
+        UnregisterHotKey(window, app.hotKeyId);
+    app.hotKeyId = next;
+    app.hotKeyRegistered = true;
+    app.hotKey.value = setting;
+    app.hotKey.Save();
+    return true;
+}
+
+std::string ComposeKeyText(UINT textId, DWORD setting)
+{
+    char text[300];
+    LoadInterfaceText(textId, text, ARRAYSIZE(text));
+    // Composed, not formatted: the text may come from a language module.
+    std::string composed = text;
+    std::string name = HotKeyName(setting);
+    size_t marker = composed.find("%s");
+    if (marker == std::string::npos)
+        return name + ": " + composed;
+    return composed.replace(marker, 2, name);
+}

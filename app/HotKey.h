@@ -1,0 +1,29 @@
+// The global hot key that shows the window: its registration, change and name.
+#pragma once
+#include <windows.h>
+#include <string>
+
+constexpr char HotKeyAtomName[] = "HALVO::QPD::SHOW";
+
+// The key and MOD_ flags of a stored setting; 0 is Scroll Lock alone.
+UINT HotKeyVirtualKey(DWORD setting);
+UINT HotKeyModifiers(DWORD setting);
+DWORD MakeHotKeySetting(UINT virtualKey, UINT modifiers);
+
+// The hot key control's word (key, HOTKEYF_ flags) to a setting and back.
+DWORD HotKeyFromControl(WORD controlValue);
+WORD HotKeyToControl(DWORD setting);
+
+// "Scroll Lock", "Ctrl+Alt+Q": the modifiers, then the key's name as the system gives it.
+std::string HotKeyName(DWORD setting);
+
+// Registers the stored key on the window; warns, naming it, when another program holds it.
+void RegisterShowHotKey(HWND window);
+void UnregisterShowHotKey(HWND window);
+
+// Registers setting in place of the current key, which stays registered until
+// the new one is; then stores it. False when another program holds it.
+bool ChangeShowHotKey(HWND window, DWORD setting);
+
+// Interface text textId with its "%s" replaced by the key's name.
+std::string ComposeKeyText(UINT textId, DWORD setting);

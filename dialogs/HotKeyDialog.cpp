@@ -1,0 +1,64 @@
+// Hot key dialog, run modally by the command dispatcher.
+#include "dialogs/HotKeyDialog.h"
+#include "app/AppState.h"
+#include "app/HotKey.h"
+#include "app/Messages.h"
+#include "res/resource.h"
+#include <commctrl.h>
+
+namespace {
+void SetText(HWND dialog, int control, UINT textId)
+{
+    char text[300];
+    LoadInterfaceText(textId, text, ARRAYSIZE(text));
+    SetDlgItemTextA(dialog, control, text);
+}
+
+BOOL OnInitDialog(HWND dialog)
+{
+    char caption[50];
+    LoadInterfaceText(IDS_HOTKEY_CAPTION, caption, ARRAYSIZE(caption));
+    SetWindowTextA(dialog, caption);
+    SetText(dialog, IDC_HOTKEY_LABEL, IDS_HOTKEY_LABEL);
+    SetText(dialog, IDOK, IDS_OK);
+    SetText(dialog, IDCANCEL, IDS_CANCEL);
+    HWND control = GetDlgItem(dialog, IDC_HOTKEY);
+    SendMessageA(control, HKM_SETHOTKEY, HotKeyToControl(gAppState->hotKey.value), 0);
+    SetFocus(control);
+    return FALSE;
+}
+
+void OnOk(HWND dialog)
+{
+    HWND control = GetDlgItem(dialog, IDC_HOTKEY);
+    // An emptied control means the key a first start has.
+    DWORD setting = HotKeyFromControl(static_cast<WORD>(SendMessageA(control, HKM_GETHOTKEY, 0, 0)));
+    if (ChangeShowHotKey(gAppState->mainWindow, setting)) {
+        EndDialog(dialog, IDOK);
+        return;
+    }
+    SetDlgItemTextA(dialog, IDC_HOTKEY_STATUS, ComposeKeyText(IDS_HOTKEY_REFUSED, setting).c_str());
+    SetFocus(control);
+}
+}
+
+void RunHotKeyDialog(HWND owner)
+{
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_HOTKEY_CLASS};
+    InitCommonControlsEx(&controls);
+    DialogBoxParamA(gAppState->instance, MAKEINTRESOURCEA(IDD_HOTKEY), owner, HotKeyDialogProc, 0);
+}
+
+INT_PTR CALLBACK HotKeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: return OnInitDialog(dialog);
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: OnOk(dialog); return TRUE;
+        case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+        }
+        return FALSE;
+    default: return FALSE;
+    }
+}
