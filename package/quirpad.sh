@@ -187,8 +187,8 @@ start_program() {
     need_wine
     copy_program
     make_prefix
-    install_fonts
     set_mode "${mode:-plain}"
+    install_fonts
     if [ "$(current_mode)" = desktop ]; then
         say "click into the Wine desktop window, then press Scroll Lock"
     else

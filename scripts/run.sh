@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds quirpad and starts it under Wine with the launcher package/quirpad.sh:
 # in a Wine prefix of its own under your data folder, from a program folder
-# there that keeps your pages across rebuilds. Press Scroll Lock to show it.
-# Arguments go to the launcher (--no-desktop, --help).
+# there that keeps your pages across rebuilds. Arguments go to the launcher
+# (--desktop, --help); ~/.local/share/quirpad/program/quirpad.sh --show shows it.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -17,4 +17,6 @@ fi
 start_xvfb
 echo "run: there is no display, so quirpad runs on a private Xvfb ($DISPLAY) that nobody sees"
 trap 'stop_xvfb' EXIT
+# Ctrl+C is the launcher's, which ends the program properly; Xvfb goes after.
+trap : INT
 sh package/quirpad.sh "$@" "$build/bin"

@@ -4,10 +4,11 @@
 # home folder each time, with its own Wine prefix. xdotool types and turns
 # from one window to the other as the user does; the checks read the X
 # windows, the page files and the files the launcher writes.
-# Usage: launcher.sh PROGRAM_FOLDER FONT_PROBE_EXE
+# Usage: launcher.sh PROGRAM_FOLDER FONT_PROBE_EXE PAGE_TEXT_EXE
 set -u
 bin=$(cd "$1" && pwd)
 probe=$2
+page_text=$3
 launcher=$(cd "$(dirname "$0")/../../package" && pwd)/quirpad.sh
 work=$(mktemp -d)
 failures=0
@@ -88,6 +89,8 @@ active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 hidden() { ! viewable "$1"; }
 page_has() { grep -q "$2" "$program/$1.txt" 2>/dev/null; }
+# The keys typed have reached the page shown.
+page_shows() { WINEPREFIX=$prefix wine "$page_text" 2>/dev/null | grep -q "$1"; }
 # Wine draws the caption itself: it asks the window manager for no decorations.
 undecorated() { xprop -id "$1" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x[0-9a-f]*, 0x0,'; }
 says() { grep -q "$2" "$1"; }
@@ -113,6 +116,7 @@ check "--show makes the pad visible" within 20 viewable "$pad"
 check "--show gives the pad the input focus" within 20 active_is "$pad"
 check "Wine draws the pad's caption" undecorated "$pad"
 xdotool type --delay 50 "typed under linux"
+check "the typed text goes into the page" within 20 page_shows "typed under linux"
 focus_terminal
 check "turning to the terminal hides the pad" within 20 hidden "$pad"
 check "turning away saves the typed text" within 20 page_has Main "typed under linux"
@@ -122,6 +126,7 @@ check "a second --show shows the pad again" within 20 viewable "$pad"
 check "a second --show gives it the focus" within 20 active_is "$pad"
 xdotool key --delay 50 ctrl+End
 xdotool type --delay 50 " and more"
+check "more typed text goes into the page" within 20 page_shows "typed under linux and more"
 quit
 check "--quit ends the program and the launcher" within 30 ended "$started"
 check "--quit saves the text" page_has Main "typed under linux and more"
@@ -134,11 +139,13 @@ show
 check "--show after a restart gives the pad the focus" within 20 active_is "$pad"
 xdotool key --delay 50 ctrl+End
 xdotool type --delay 50 " before TERM"
+check "the text typed after a restart goes into the page" within 20 page_shows " before TERM"
 check "the launcher runs while the program does" kill -0 "$started"
 kill -TERM "$started"
 check "TERM to the launcher ends it" within 30 ended "$started"
 check "TERM to the launcher ends the program" within 30 sh -c '! xdotool search --name "^quirpad - " >/dev/null'
-check "TERM to the launcher saves the text" page_has Main "and more before TERM"
+# The page shown after a restart is whichever the program shows first.
+check "TERM to the launcher saves the text" sh -c 'grep -q " before TERM" "$1"/*.txt' - "$program"
 
 probe_log=$work/probe.log
 check "the launcher's prefix gives a fixed-pitch Courier New and Marlett" \
