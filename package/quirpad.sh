@@ -105,7 +105,9 @@ session_running() {
 # running (the server writes the file when it ends) and from Wine otherwise.
 registry_value() {
     if session_running; then
-        wine reg query "HKCU\\$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { print $3 }'
+        # Lines of "    name    REG_SZ    value"; names and values may hold spaces.
+        wine reg query "HKCU\\$1" /v "$2" 2>/dev/null | tr -d '\r' |
+            NAME=$2 awk -F '    ' 'tolower($2) == tolower(ENVIRON["NAME"]) { print $4 }'
         return
     fi
     KEY=$(echo "$1" | sed 's/\\/\\\\/g') NAME=$2 awk '
@@ -195,10 +197,10 @@ start_program() {
         say "show quirpad with: sh \"$program/quirpad.sh\" --show (bind a key to it: quirpad.sh --install says how)"
     fi
     say "pages are kept in $program"
+    trap 'say "ending quirpad"; run_program /quit >/dev/null 2>&1 || true' INT TERM
     cd "$program"
     setsid wine quirpad.exe "$@" &
     running=$!
-    trap 'say "ending quirpad"; run_program /quit >/dev/null 2>&1 || true' INT TERM
     # A signal ends the wait early; the program's end ends the loop.
     while kill -0 $running 2>/dev/null; do wait $running || true; done
 }
