@@ -9,24 +9,54 @@
 namespace {
 constexpr char ShortcutName[] = "\\quirpad.lnk";
 
-// COM for the length of one operation, on this thread.
+// COM for the length of one operation, on this thread. ole32 is loaded only
+// when a shortcut is made or read, so a start does not pay for it.
 class ComScope {
 public:
-    ComScope() : result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ComScope() { if (SUCCEEDED(result)) CoUninitialize(); }
+    ComScope()
+    {
+        static HMODULE ole32 = LoadLibraryA("ole32.dll");
+        if (!ole32)
+            return;
+        auto initialize = reinterpret_cast<HRESULT(WINAPI*)(void*, DWORD)>(
+            reinterpret_cast<void*>(GetProcAddress(ole32, "CoInitializeEx")));
+        create = reinterpret_cast<CreateProc>(reinterpret_cast<void*>(GetProcAddress(ole32, "CoCreateInstance")));
+        uninitialize = reinterpret_cast<void(WINAPI*)()>(
+            reinterpret_cast<void*>(GetProcAddress(ole32, "CoUninitialize")));
+        if (initialize && create && uninitialize)
+            initialized = SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
+    }
+    ~ComScope()
+    {
+        if (initialized)
+            uninitialize();
+    }
     ComScope(const ComScope&) = delete;
     ComScope& operator=(const ComScope&) = delete;
+
+    // A new object of the class with the interface, or null.
+    void* Create(REFCLSID classId, REFIID interfaceId) const
+    {
+        void* object = nullptr;
+        if (!initialized || FAILED(create(classId, nullptr, CLSCTX_INPROC_SERVER, interfaceId, &object)))
+            return nullptr;
+        return object;
+    }
+
 private:
-    HRESULT result;
+    using CreateProc = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
+    CreateProc create = nullptr;
+    void(WINAPI* uninitialize)() = nullptr;
+    bool initialized = false;
 };
 
 // A shell link object and its file interface; released when it goes.
 class LinkObject {
 public:
-    LinkObject()
+    explicit LinkObject(const ComScope& com)
+        : link(static_cast<IShellLinkA*>(com.Create(CLSID_ShellLink, IID_IShellLinkA)))
     {
-        if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                       reinterpret_cast<void**>(&link))))
+        if (link)
             link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
     }
     ~LinkObject()
@@ -55,10 +85,11 @@ void ProgramFile(char* path, DWORD size)
 }
 }
 
-bool StartupShortcutPath(std::string& path)
+bool StartupShortcutPath(std::string& path, bool create)
 {
     char folder[MAX_PATH];
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_STARTUP | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder)))
+    int id = CSIDL_STARTUP | (create ? CSIDL_FLAG_CREATE : 0);
+    if (FAILED(SHGetFolderPathA(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, folder)))
         return false;
     path = std::string(folder) + ShortcutName;
     return true;
@@ -67,10 +98,10 @@ bool StartupShortcutPath(std::string& path)
 bool IsStartingWithWindows()
 {
     std::string path;
-    if (!StartupShortcutPath(path) || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (!StartupShortcutPath(path, false) || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return false;
     ComScope com;
-    LinkObject shortcut;
+    LinkObject shortcut(com);
     WCHAR wide[MAX_PATH];
     if (!shortcut.file || !WidePath(path, wide, ARRAYSIZE(wide)) || FAILED(shortcut.file->Load(wide, STGM_READ)))
         return false;
@@ -85,12 +116,12 @@ bool IsStartingWithWindows()
 bool SetStartWithWindows(bool on)
 {
     std::string path;
-    if (!StartupShortcutPath(path))
+    if (!StartupShortcutPath(path, on))
         return false;
     if (!on)
         return DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
     ComScope com;
-    LinkObject shortcut;
+    LinkObject shortcut(com);
     WCHAR wide[MAX_PATH];
     if (!shortcut.file || !WidePath(path, wide, ARRAYSIZE(wide)))
         return false;

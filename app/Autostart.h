@@ -4,8 +4,9 @@
 #include <windows.h>
 #include <string>
 
-// The shortcut's path: <Startup folder>\quirpad.lnk. False when the system has no Startup folder.
-bool StartupShortcutPath(std::string& path);
+// The shortcut's path: <Startup folder>\quirpad.lnk, the folder made first
+// with create. False when the system has no Startup folder.
+bool StartupShortcutPath(std::string& path, bool create);
 
 // The shortcut is there and starts this program file.
 bool IsStartingWithWindows();

@@ -129,8 +129,8 @@ void BuildSystemMenu()
     AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(app.systemMenu, MF_STRING, CMD_ABOUT, "");
 
+    // The check mark of "Start with Windows" is set at every opening of the menu.
     SetMenuBitmaps(app);
-    RefreshAutostartCheck();
     if (app.pageList.GetCount() == 1)
         EnableDeleteCommand(false);
 }

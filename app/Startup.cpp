@@ -2,7 +2,6 @@
 #include "app/Startup.h"
 #include "app/AppState.h"
 #include "app/MainWindow.h"
-#include "app/Messages.h"
 #include "res/resource.h"
 
 void GetProgramFolder(char* folder, DWORD size)

@@ -23,6 +23,9 @@ BOOL OnInitDialog(HWND dialog)
     SetText(dialog, IDOK, IDS_OK);
     SetText(dialog, IDCANCEL, IDS_CANCEL);
     HWND control = GetDlgItem(dialog, IDC_HOTKEY);
+    // A typed key alone, or with Shift alone, would be taken from every
+    // program: the control adds Ctrl+Alt to it.
+    SendMessageA(control, HKM_SETRULES, HKCOMB_NONE | HKCOMB_S, MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
     SendMessageA(control, HKM_SETHOTKEY, HotKeyToControl(gAppState->hotKey.value), 0);
     SetFocus(control);
     return FALSE;

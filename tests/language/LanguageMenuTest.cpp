@@ -38,6 +38,8 @@ Texts MenuTexts(const AppState& app)
             ItemText(app.bookmarksMenu, CMD_PAGE_EXPORT, MF_BYCOMMAND),
             ItemText(app.systemMenu, PositionOf(app.systemMenu, app.bookmarksMenu), MF_BYPOSITION),
             ItemText(app.systemMenu, PositionOf(app.systemMenu, app.languageMenu), MF_BYPOSITION),
+            ItemText(app.systemMenu, CMD_HOTKEY, MF_BYCOMMAND),
+            ItemText(app.systemMenu, CMD_AUTOSTART, MF_BYCOMMAND),
             ItemText(app.systemMenu, CMD_ABOUT, MF_BYCOMMAND)};
 }
 
@@ -73,6 +75,8 @@ std::vector<ItemState> ItemStates(const AppState& app)
         {app.bookmarksMenu, CMD_PAGE_EXPORT, FALSE},
         {app.systemMenu, PositionOf(app.systemMenu, app.bookmarksMenu), TRUE},
         {app.systemMenu, PositionOf(app.systemMenu, app.languageMenu), TRUE},
+        {app.systemMenu, CMD_HOTKEY, FALSE},
+        {app.systemMenu, CMD_AUTOSTART, FALSE},
         {app.systemMenu, CMD_ABOUT, FALSE},
     };
     std::vector<ItemState> states;
@@ -94,29 +98,11 @@ std::string LoadText(const AppState& app, UINT id)
     return text;
 }
 
-// Each test runs with a scratch folder as the current directory, where the
-// program looks for its "lang" folder.
-class LanguageMenuTest : public ::testing::Test {
+class LanguageMenuTest : public language::InScratchFolder {
 protected:
-    void SetUp() override
-    {
-        test::ResetRegistry();
-        GetCurrentDirectoryA(ARRAYSIZE(savedDirectory), savedDirectory);
-        SetCurrentDirectoryA(folder.Path().c_str());
-    }
-    void TearDown() override
-    {
-        // A folder cannot be removed while it is the current directory.
-        SetCurrentDirectoryA(savedDirectory);
-        test::ResetRegistry();
-    }
-
     void StoreLanguage(DWORD row) const { test::WriteDword(test::MainKey, "language", row); }
     std::string ModulePath(const char* file) const { return folder.File("lang\\") + file; }
     HMODULE Held(const char* file) const { return GetModuleHandleA(ModulePath(file).c_str()); }
-
-    test::ScratchFolder folder;
-    char savedDirectory[MAX_PATH] = "";
 };
 }
 
@@ -335,7 +321,10 @@ TEST(LanguageModuleTest, EveryTextIsTranslatedIntoCodePage1251AndFitsItsBuffer)
     for (const char* file : {"by.dll", "ru.dll"}) {
         HMODULE module = LoadLibraryA((test::ProgramDir() + "\\lang\\" + file).c_str());
         ASSERT_NE(nullptr, module) << file;
-        for (UINT id = IDS_ABOUT_NOTICE; id <= IDS_HOTKEY_TAKEN; ++id) {
+        // The usage box comes before any language is chosen: English only.
+        for (UINT id = IDS_ABOUT_NOTICE; id <= IDS_AUTOSTART_FAILED; ++id) {
+            if (id == 21 || id == IDS_USAGE)   // 21: a warning of earlier versions, no longer used
+                continue;
             SCOPED_TRACE(std::string(file) + " string " + std::to_string(id));
             wchar_t wide[1024] = L"";
             int length = LoadStringW(module, id, wide, ARRAYSIZE(wide));
@@ -378,6 +367,9 @@ TEST(LanguageModuleTest, TheProgramCarriesTheEnglishTexts)
         {IDS_DELETE_QUESTION, "Do you realy want to delete active bookmark?"},
         {IDS_PAGE_EXPORT, "Save bookmark as a text file"},
         {IDS_MENU_LANGUAGE, "Change language"},
+        {IDS_MENU_HOTKEY, "Hot key..."},
+        {IDS_MENU_AUTOSTART, "Start with Windows"},
+        {IDS_HOTKEY_CAPTION, "Hot key"},
     };
     // The tests link the program's own resources into their module.
     HMODULE own = GetModuleHandleA(nullptr);

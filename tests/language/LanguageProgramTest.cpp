@@ -193,13 +193,15 @@ bool MenuOpen(const test::Program& program)
 }
 
 // Chooses a row of the language menu with the keyboard: Alt+Space opens the
-// system menu, End and Up reach "Change language", Right opens it on row 0.
+// system menu, End and Up past "Start with Windows" and "Hot key..." reach
+// "Change language", Right opens it on row 0.
 void ChooseLanguage(const test::Program& program, int row)
 {
     test::PressKeys({VK_MENU, VK_SPACE});
     ASSERT_TRUE(test::WaitUntil([&] { return MenuOpen(program); })) << "the system menu did not open";
     test::PressKeys({VK_END});
-    test::PressKeys({VK_UP});
+    for (int i = 0; i < 3; ++i)
+        test::PressKeys({VK_UP});
     test::PressKeys({VK_RIGHT});
     for (int i = 0; i < row; ++i)
         test::PressKeys({VK_DOWN});

@@ -1,6 +1,7 @@
 // The interface texts as each language shows them, and the language modules of the build.
 #pragma once
 #include "TestSupport.h"
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <initializer_list>
 #include <string>
@@ -34,24 +35,26 @@ inline void CopyModules(const std::string& folder, std::initializer_list<const c
         CopyFileA((test::ProgramDir() + "\\lang\\" + file).c_str(), (folder + "\\lang\\" + file).c_str(), FALSE);
 }
 
-// The seven menu texts in the order the menus are labelled: the four page
-// menu items, then the page menu, language menu and about items of the system menu.
+// The nine menu texts: the four page menu items, then the system menu's page
+// menu, language menu, hot key, start with Windows and about items.
 inline std::vector<std::string> EnglishMenus()
 {
     return {"Add new bookmark", "Edit active bookmark", "Delete active bookmark", "Save bookmark as a text file",
-            "Bookmarks", "Change language", "About"};
+            "Bookmarks", "Change language", "Hot key...", "Start with Windows", "About"};
 }
 
 inline std::vector<std::string> RussianMenus()
 {
     return Cp1251({"Добавить закладку", "Изменить текущую закладку", "Удалить текущую закладку",
-                   "Сохранить закладку в текстовый файл", "Закладки", "Сменить язык", "О программе"});
+                   "Сохранить закладку в текстовый файл", "Закладки", "Сменить язык", "Горячая клавиша...",
+                   "Запускать вместе с Windows", "О программе"});
 }
 
 inline std::vector<std::string> BelarusianMenus()
 {
     return Cp1251({"Дадаць закладку", "Змяніць бягучую закладку", "Выдаліць бягучую закладку",
-                   "Захаваць закладку ў тэкставы файл", "Закладкі", "Змяніць мову", "Пра праграму"});
+                   "Захаваць закладку ў тэкставы файл", "Закладкі", "Змяніць мову", "Гарачая клавіша...",
+                   "Запускаць разам з Windows", "Пра праграму"});
 }
 
 // The rows of the language menu, always under their own names.
@@ -59,5 +62,26 @@ inline std::vector<std::string> RowNames()
 {
     return {"English", "\xC1\xE5\xEB\xE0\xF0\xF3\xF1\xEA\xE0\xFF", "\xD0\xF3\xF1\xF1\xEA\xE8\xE9"};
 }
+
+// Each test runs with a scratch folder as the current directory, where the
+// program looks for its "lang" folder, and a clean registry.
+class InScratchFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::ResetRegistry();
+        GetCurrentDirectoryA(ARRAYSIZE(savedDirectory), savedDirectory);
+        SetCurrentDirectoryA(folder.Path().c_str());
+    }
+    void TearDown() override
+    {
+        // A folder cannot be removed while it is the current directory.
+        SetCurrentDirectoryA(savedDirectory);
+        test::ResetRegistry();
+    }
+
+    test::ScratchFolder folder;
+    char savedDirectory[MAX_PATH] = "";
+};
 
 }

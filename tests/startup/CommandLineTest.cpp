@@ -1,6 +1,7 @@
 // The real quirpad.exe started with /show, /quit and unknown switches, beside
 // a running instance in each of its states and with none running.
 #include "Fixtures.h"
+#include "res/resource.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -102,6 +103,36 @@ TEST_F(CommandLineTest, QuitEndsTheRunningInstanceWithItsTextSaved)
     std::string version;
     EXPECT_TRUE(test::ReadString(test::MainKey, "version", version)) << "the settings are written as at a close";
     EXPECT_EQ((std::vector<std::string>{"Info", "Main", "Temp"}), test::SubkeyNames(test::PagesKey));
+}
+
+TEST_F(CommandLineTest, QuitWhileADialogIsOpenEndsTheInstanceWithItsTextSaved)
+{
+    struct Case {
+        const char* dialog;
+        UINT command;
+    } cases[] = {
+        {"page properties", CMD_PAGE_NEW},
+        {"hot key", CMD_HOTKEY},
+        {"about box", CMD_ABOUT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        test::ResetRegistry();
+        DeleteFileA(folder.File("Main.txt").c_str());
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        test::TypeText("typed");
+        ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "typed"; }));
+        PostMessageA(program.Window(), WM_SYSCOMMAND, c.command, 0);
+        ASSERT_TRUE(test::WaitUntil([&] { return test::FindDialog(program.ProcessId()) != nullptr; }));
+
+        EXPECT_EQ(0u, Run("/quit", 15000));
+        EXPECT_FALSE(program.Running());
+        EXPECT_EQ(0u, program.ExitCode());
+        EXPECT_EQ("typed", PageText("Main"));
+        EXPECT_TRUE(test::KeyExists(test::PagesKey));
+    }
 }
 
 TEST_F(CommandLineTest, QuitThatCannotSaveEndsWithOneAndTheInstanceKeepsTheText)

@@ -96,8 +96,9 @@ TEST_F(HotKeyTest, TheStoredKeyShowsTheWindowAndNoOther)
         test::Program program(folder.Path());
         ASSERT_TRUE(program.Start());
         EXPECT_TRUE(HeldElsewhere(HIWORD(c.shows), LOWORD(c.shows))) << "the program holds its key";
-        if (LOWORD(c.shows) != VK_SCROLL)
+        if (LOWORD(c.shows) != VK_SCROLL) {
             EXPECT_FALSE(HeldElsewhere(0, VK_SCROLL)) << "Scroll Lock is free for others";
+        }
         EXPECT_FALSE(test::FindDialog(program.ProcessId())) << "no warning";
         EXPECT_TRUE(ShowWith(program, c.shows));
         ASSERT_TRUE(program.Close());
@@ -115,6 +116,10 @@ TEST_F(HotKeyTest, AKeyChosenInTheDialogWorksAtOnceAndIsStoredAtOnce)
     EXPECT_NE(std::string::npos, test::DialogText(dialog).find("Press the keys that show quirpad"));
     ASSERT_TRUE(WaitForKeys(dialog));
 
+    // A letter alone would be taken from every program's typing: Ctrl+Alt is added.
+    test::PressKeys({'Z'});
+    EXPECT_TRUE(test::WaitUntil([&] { return ControlValue(dialog) == MAKEWORD('Z', HOTKEYF_CONTROL | HOTKEYF_ALT); }))
+        << std::hex << ControlValue(dialog);
     test::SendChord({VK_CONTROL, VK_MENU, 'Q'});
     ASSERT_TRUE(test::WaitUntil([&] { return ControlValue(dialog) == MAKEWORD('Q', HOTKEYF_CONTROL | HOTKEYF_ALT); }))
         << std::hex << ControlValue(dialog);
@@ -135,6 +140,32 @@ TEST_F(HotKeyTest, AKeyChosenInTheDialogWorksAtOnceAndIsStoredAtOnce)
     ASSERT_TRUE(program.Start());
     EXPECT_TRUE(HeldElsewhere(MOD_CONTROL | MOD_ALT, 'Q'));
     EXPECT_FALSE(HeldElsewhere(0, VK_SCROLL));
+    ASSERT_TRUE(program.Close());
+}
+
+TEST_F(HotKeyTest, AnEmptiedBoxBringsBackScrollLock)
+{
+    test::WriteDword(test::MainKey, "hotkey", CtrlAltQ);
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(ShowWith(program, CtrlAltQ));
+    HWND dialog = OpenDialog(program);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(MAKEWORD('Q', HOTKEYF_CONTROL | HOTKEYF_ALT), ControlValue(dialog));
+    ASSERT_TRUE(WaitForKeys(dialog));
+    test::PressKeys({VK_BACK});
+    ASSERT_TRUE(test::WaitUntil([&] { return ControlValue(dialog) == 0; })) << std::hex << ControlValue(dialog);
+    test::PressKeys({VK_RETURN});
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); }));
+
+    DWORD stored = 1;
+    EXPECT_TRUE(StoredSetting(stored));
+    EXPECT_EQ(0u, stored);
+    EXPECT_TRUE(HeldElsewhere(0, VK_SCROLL));
+    EXPECT_FALSE(HeldElsewhere(MOD_CONTROL | MOD_ALT, 'Q'));
+    ASSERT_TRUE(test::WaitUntil([&] { return program.IsShown(); }));
+    ASSERT_TRUE(Hide(program));
+    EXPECT_TRUE(program.ShowByHotKey());
     ASSERT_TRUE(program.Close());
 }
 

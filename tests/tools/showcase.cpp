@@ -1,13 +1,16 @@
 // Sets the program up with a few pages and shows it, for the README's screenshots.
-// Usage: showcase [menu] [ru]  - "menu" opens the system menu, "ru" the Russian texts.
+// Usage: showcase [menu] [hotkey] [ru]  - "menu" opens the system menu, "hotkey"
+// the hot key dialog, "ru" the Russian texts.
 #include "TestSupport.h"
+#include "res/resource.h"
 #include <cstring>
 
 int main(int argc, char** argv)
 {
-    bool menu = false, russian = false;
+    bool menu = false, hotKey = false, russian = false;
     for (int i = 1; i < argc; ++i) {
         menu = menu || strcmp(argv[i], "menu") == 0;
+        hotKey = hotKey || strcmp(argv[i], "hotkey") == 0;
         russian = russian || strcmp(argv[i], "ru") == 0;
     }
     test::ResetRegistry();
@@ -32,8 +35,10 @@ int main(int argc, char** argv)
         test::PressKeys({VK_MENU, VK_SPACE});
         test::Pump(300);
     }
+    if (hotKey)
+        PostMessageA(program.Window(), WM_SYSCOMMAND, CMD_HOTKEY, 0);
     test::Pump(6000);   // the screenshot is taken meanwhile
-    if (menu)
+    if (menu || hotKey)
         test::PressKeys({VK_ESCAPE});
     program.Close();
     test::ResetRegistry();

@@ -1,0 +1,68 @@
+// The hot key dialog and the hot key warnings in each interface language, in-process.
+#include "InProcessApp.h"
+#include "LanguageTexts.h"
+#include "app/HotKey.h"
+#include "res/resource.h"
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+class HotKeyTextsTest : public language::InScratchFolder {
+protected:
+    void SetUp() override
+    {
+        InScratchFolder::SetUp();
+        language::CopyModules(folder.Path(), {"by.dll", "ru.dll"});
+    }
+};
+
+struct Language {
+    int row;
+    std::string caption;
+    std::string label;
+    std::string menuItem;   // named in the warning, as the menu shows it
+    std::string taken;      // the words after the key's name
+};
+
+std::vector<Language> Languages()
+{
+    return {
+        {0, "Hot key", "Press the keys that show quirpad:", "\"Hot key...\"", " is taken by another program"},
+        {1, language::Cp1251("Гарачая клавіша"), language::Cp1251("Націсніце клавішы, якія паказваюць quirpad:"),
+         language::Cp1251("\"Гарачая клавіша...\""), language::Cp1251(" занятая іншай праграмай")},
+        {2, language::Cp1251("Горячая клавиша"), language::Cp1251("Нажмите клавиши, которые показывают quirpad:"),
+         language::Cp1251("\"Горячая клавиша...\""), language::Cp1251(" занята другой программой")},
+    };
+}
+}
+
+TEST_F(HotKeyTextsTest, TheDialogSpeaksTheInterfaceLanguage)
+{
+    ASSERT_EQ(1251u, GetACP());
+    test::InProcessApp shell(folder.Path());
+    for (const Language& l : Languages()) {
+        SCOPED_TRACE(l.row);
+        ASSERT_TRUE(shell.app.SwitchLanguage(l.row));
+        test::DialogAnswer answer(IDCANCEL);
+        SendMessageA(shell.Window(), WM_SYSCOMMAND, CMD_HOTKEY, 0);
+        ASSERT_TRUE(answer.Seen());
+        EXPECT_EQ(l.caption, answer.Caption());
+        EXPECT_EQ(l.label, answer.Text());
+    }
+}
+
+TEST_F(HotKeyTextsTest, TheWarningsNameTheKeyAndTheMenuItemInEachLanguage)
+{
+    test::InProcessApp shell(folder.Path());
+    const DWORD ctrlAltQ = MAKELONG('Q', MOD_CONTROL | MOD_ALT);
+    for (const Language& l : Languages()) {
+        SCOPED_TRACE(l.row);
+        ASSERT_TRUE(shell.app.SwitchLanguage(l.row));
+        std::string start = ComposeKeyText(IDS_HOTKEY_TAKEN, ctrlAltQ);
+        EXPECT_NE(std::string::npos, start.find("Ctrl+Alt+Q" + l.taken)) << start;
+        EXPECT_NE(std::string::npos, start.find(l.menuItem)) << start;
+        std::string refused = ComposeKeyText(IDS_HOTKEY_REFUSED, ctrlAltQ);
+        EXPECT_NE(std::string::npos, refused.find("Ctrl+Alt+Q" + l.taken)) << refused;
+        EXPECT_EQ(std::string::npos, refused.find("%s"));
+    }
+}
