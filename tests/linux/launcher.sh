@@ -147,6 +147,28 @@ check "TERM to the launcher ends the program" within 30 sh -c '! xdotool search 
 # The page shown after a restart is whichever the program shows first.
 check "TERM to the launcher saves the text" sh -c 'grep -q " before TERM" "$1"/*.txt' - "$program"
 
+# Ctrl+C in the terminal that started the launcher does the same. The
+# terminal is a pseudo-terminal of script(1) that reads its keys from a pipe.
+# A job in the background of a script ignores Ctrl+C; one of a terminal does
+# not, hence the default given back.
+mkfifo "$work/keys"
+env --default-signal=INT script -qfc "sh '$program/quirpad.sh'" /dev/null <"$work/keys" >"$work/ctrl-c.log" 2>&1 &
+started=$!
+launchers="$launchers $started"
+exec 3>"$work/keys"
+check "a start from a terminal starts the program" within 60 has_pad
+pad=$(pad)
+show
+check "--show after a start from a terminal gives the pad the focus" within 20 active_is "$pad"
+xdotool key --delay 50 ctrl+End
+xdotool type --delay 50 " before Ctrl+C"
+check "the text typed then goes into the page" within 20 page_shows " before Ctrl+C"
+printf '\003' >&3
+check "Ctrl+C in the terminal ends the launcher" within 30 ended "$started"
+check "Ctrl+C in the terminal ends the program" within 30 sh -c '! xdotool search --name "^quirpad - " >/dev/null'
+check "Ctrl+C in the terminal saves the text" sh -c 'grep -q " before Ctrl+C" "$1"/*.txt' - "$program"
+exec 3>&-
+
 probe_log=$work/probe.log
 check "the launcher's prefix gives a fixed-pitch Courier New and Marlett" \
     sh -c 'WINEPREFIX="$1" wine "$2" >"$3" 2>&1' - "$prefix" "$probe" "$probe_log"
