@@ -37,5 +37,7 @@ if [ "${1:-}" = --check ]; then
     unzip -q "$out/$name-win32.zip" -d "$unpacked"
     (cd "$unpacked/$name" && sha256sum -c --quiet SHA256SUMS)
     QUIRPAD_PROGRAM_DIR="Z:$(echo "$unpacked/$name" | tr / '\\')" ./scripts/test.sh -R 'StartupTest|MainWindowTest'
+    build=${QUIRPAD_BUILD_DIR:-build}
+    sh tests/linux/launcher.sh "$unpacked/$name" "$build/tests/font_probe.exe" "$build/tests/page_text.exe"
     rm -rf "$unpacked"
 fi

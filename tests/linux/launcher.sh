@@ -5,11 +5,14 @@
 # from one window to the other as the user does; the checks read the X
 # windows, the page files and the files the launcher writes.
 # Usage: launcher.sh PROGRAM_FOLDER FONT_PROBE_EXE PAGE_TEXT_EXE
+# The launcher is the one in PROGRAM_FOLDER (an unpacked package), else the
+# source tree's.
 set -u
 bin=$(cd "$1" && pwd)
-probe=$2
-page_text=$3
-launcher=$(cd "$(dirname "$0")/../../package" && pwd)/quirpad.sh
+probe=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+page_text=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+launcher=$bin/quirpad.sh
+[ -f "$launcher" ] || launcher=$(cd "$(dirname "$0")/../../package" && pwd)/quirpad.sh
 work=$(mktemp -d)
 failures=0
 launchers=""
