@@ -132,7 +132,7 @@ current_mode() {
 # Makes the prefix on the first run, with a line of dots while Wine works.
 make_prefix() {
     [ ! -f "$WINEPREFIX/system.reg" ] || return 0
-    say "making the Wine prefix $WINEPREFIX (once; this takes half a minute or so)"
+    say "making the Wine prefix $WINEPREFIX (once; this takes 10 to 40 s)"
     mkdir -p "$WINEPREFIX"
     started=$(date +%s)
     (wineboot -i && wineserver -w) >/dev/null 2>&1 &
