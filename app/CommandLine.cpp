@@ -29,10 +29,22 @@ void ShowUsage(HINSTANCE instance)
 
 // Starts at the same moment would all find no window yet. The first start
 // holds this mutex for as long as it runs; a later one waits for its window.
+constexpr char InstanceMutexName[] = "Local\\QUIRPAD";
+
 bool IsFirstInstance()
 {
-    CreateMutexA(nullptr, FALSE, "Local\\QUIRPAD");
+    CreateMutexA(nullptr, FALSE, InstanceMutexName);
     return GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+// Without taking the mutex: a quit must not keep a start beside it waiting.
+bool IsAnotherStarting()
+{
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, InstanceMutexName);
+    if (!mutex)
+        return false;
+    CloseHandle(mutex);
+    return true;
 }
 
 HWND WaitForRunningWindow()
@@ -111,9 +123,10 @@ bool HandToRunningInstance(HINSTANCE instance, StartCommand command, int& exitCo
     }
     HWND running = FindWindowA(MainWindowClass, nullptr);
     if (!running) {
+        bool quit = command == StartCommand::Quit;
         // Nothing runs: a quit has nothing to do, anything else starts.
-        if (IsFirstInstance())
-            return command == StartCommand::Quit;
+        if (quit ? !IsAnotherStarting() : IsFirstInstance())
+            return quit;
         running = WaitForRunningWindow();
         if (!running)
             return true;
