@@ -94,6 +94,8 @@ hidden() { ! viewable "$1"; }
 page_has() { grep -q "$2" "$program/$1.txt" 2>/dev/null; }
 # The keys typed have reached the page shown.
 page_shows() { WINEPREFIX=$prefix wine "$page_text" 2>/dev/null | grep -q "$1"; }
+# No window of the program is left in the prefix.
+program_gone() { ! WINEPREFIX=$prefix wine "$page_text" >/dev/null 2>&1; }
 # Wine draws the caption itself: it asks the window manager for no decorations.
 undecorated() { xprop -id "$1" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x[0-9a-f]*, 0x0,'; }
 says() { grep -q "$2" "$1"; }
@@ -134,42 +136,39 @@ quit
 check "--quit ends the program and the launcher" within 30 ended "$started"
 check "--quit saves the text" page_has Main "typed under linux and more"
 
+# A restarted program, shown and typed into, then ended by what is named;
+# the page shown after a restart is whichever the program shows first.
+type_then_end() {
+    how=$1
+    words=" before $how"
+    check "$how: the program starts" within 60 has_pad
+    pad=$(pad)
+    show
+    check "$how: --show gives the pad the focus" within 20 active_is "$pad"
+    xdotool key --delay 50 ctrl+End
+    xdotool type --delay 50 "$words"
+    check "$how: the typed text goes into the page" within 20 page_shows "$words"
+    check "$how: the launcher runs while the program does" kill -0 "$started"
+    eval "$2"
+    check "$how ends the launcher" within 30 ended "$started"
+    check "$how ends the program" within 30 program_gone
+    check "$how saves the text" sh -c 'grep -q "$2" "$1"/*.txt' - "$program" "$words"
+}
+
 # A TERM to the launcher ends the program as --quit does.
 start_launcher "$work/term.log" "$program/quirpad.sh"
-check "a second run starts the program again" within 60 has_pad
-pad=$(pad)
-show
-check "--show after a restart gives the pad the focus" within 20 active_is "$pad"
-xdotool key --delay 50 ctrl+End
-xdotool type --delay 50 " before TERM"
-check "the text typed after a restart goes into the page" within 20 page_shows " before TERM"
-check "the launcher runs while the program does" kill -0 "$started"
-kill -TERM "$started"
-check "TERM to the launcher ends it" within 30 ended "$started"
-check "TERM to the launcher ends the program" within 30 sh -c '! xdotool search --name "^quirpad - " >/dev/null'
-# The page shown after a restart is whichever the program shows first.
-check "TERM to the launcher saves the text" sh -c 'grep -q " before TERM" "$1"/*.txt' - "$program"
+type_then_end TERM 'kill -TERM $started'
 
-# Ctrl+C in the terminal that started the launcher does the same. The
-# terminal is a pseudo-terminal of script(1) that reads its keys from a pipe.
-# A job in the background of a script ignores Ctrl+C; one of a terminal does
-# not, hence the default given back.
+# So does Ctrl+C in the terminal that started the launcher. The terminal is a
+# pseudo-terminal of script(1) that reads its keys from a pipe. A job in the
+# background of a script ignores Ctrl+C; one of a terminal does not, hence the
+# default given back.
 mkfifo "$work/keys"
 env --default-signal=INT script -qfc "sh '$program/quirpad.sh'" /dev/null <"$work/keys" >"$work/ctrl-c.log" 2>&1 &
 started=$!
 launchers="$launchers $started"
 exec 3>"$work/keys"
-check "a start from a terminal starts the program" within 60 has_pad
-pad=$(pad)
-show
-check "--show after a start from a terminal gives the pad the focus" within 20 active_is "$pad"
-xdotool key --delay 50 ctrl+End
-xdotool type --delay 50 " before Ctrl+C"
-check "the text typed then goes into the page" within 20 page_shows " before Ctrl+C"
-printf '\003' >&3
-check "Ctrl+C in the terminal ends the launcher" within 30 ended "$started"
-check "Ctrl+C in the terminal ends the program" within 30 sh -c '! xdotool search --name "^quirpad - " >/dev/null'
-check "Ctrl+C in the terminal saves the text" sh -c 'grep -q " before Ctrl+C" "$1"/*.txt' - "$program"
+type_then_end Ctrl+C 'printf "\\003" >&3'
 exec 3>&-
 
 probe_log=$work/probe.log
@@ -184,7 +183,7 @@ for run in "--desktop:has_desktop" ":no_desktop" "--desktop:has_desktop"; do
     option=${run%%:*}
     expected=${run#*:}
     start_launcher "$work/mode.log" "$launcher" $option "$bin"
-    check "run with '$option': the program starts" within 300 sh -c 'xdotool search --name "^quirpad - " >/dev/null'
+    check "run with '$option': the program starts" within 300 has_pad
     check "run with '$option': $expected" within 20 "$expected"
     quit
     check "run with '$option': --quit ends it" within 30 ended "$started"
