@@ -61,14 +61,16 @@ LRESULT OnCreate(HWND window)
         tab.iImage = -1;
         SendMessageA(app.tabControl, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
     }
+    // The rebar is laid out with the rest: a band that gets its label before the
+    // rebar has a size paints it over with its tool bar's first place.
+    app.rebar = CreateRebar(window);
+    app.pinToolbar = CreatePinToolbar(window);
     // The edit control takes its size before the first page goes in, so a long
     // text is wrapped once, not again when the window is laid out.
     RECT client;
     GetClientRect(window, &client);
     OnSize(SIZE_RESTORED, client.right, client.bottom);
     app.SelectPage(app.pageList.currentIndex);
-    app.rebar = CreateRebar(window);
-    app.pinToolbar = CreatePinToolbar(window);
     return 0;
 }
 

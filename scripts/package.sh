@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds the portable package build-package/quirpad-<version>-win32.zip: quirpad.exe,
-# lang\by.dll, lang\ru.dll, README.txt, the Linux launcher quirpad.sh and
-# SHA256SUMS, plus a checksum of the ZIP beside it. Two builds of one commit give
-# the same bytes. With --check, the end-to-end tests then run against the
-# unpacked package.
+# lang\by.dll, lang\ru.dll, README.txt, the Linux launcher quirpad.sh with the
+# icons of its menu entry, and SHA256SUMS, plus a checksum of the ZIP beside it.
+# Two builds of one commit give the same bytes. With --check, the end-to-end
+# tests then run against the unpacked package.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -11,15 +11,16 @@ version=0.3.0321
 name=quirpad-$version
 out=build-package
 cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DQUIRPAD_TESTS=OFF >/dev/null
-cmake --build "$out" --target quirpad lang_by lang_ru -j"$(nproc)" >/dev/null
+cmake --build "$out" --target quirpad lang_by lang_ru icons -j"$(nproc)" >/dev/null
 
 stage=$out/$name
-rm -rf "$stage" && mkdir -p "$stage/lang"
+rm -rf "$stage" && mkdir -p "$stage/lang" "$stage/icons"
 cp "$out/bin/quirpad.exe" "$stage/"
 cp "$out/bin/lang/by.dll" "$out/bin/lang/ru.dll" "$stage/lang/"
+cp "$out/bin/icons/quirpad-16.png" "$out/bin/icons/quirpad-32.png" "$stage/icons/"
 sed 's/$/\r/' package/README.txt >"$stage/README.txt"   # CR LF for Windows' editors
 cp package/quirpad.sh "$stage/"
-files="README.txt lang/by.dll lang/ru.dll quirpad.exe quirpad.sh"
+files="README.txt icons/quirpad-16.png icons/quirpad-32.png lang/by.dll lang/ru.dll quirpad.exe quirpad.sh"
 (cd "$stage" && sha256sum $files >SHA256SUMS)
 
 # Every entry gets the time of the commit and no extra fields (-X), so the
@@ -36,5 +37,7 @@ if [ "${1:-}" = --check ]; then
     unzip -q "$out/$name-win32.zip" -d "$unpacked"
     (cd "$unpacked/$name" && sha256sum -c --quiet SHA256SUMS)
     QUIRPAD_PROGRAM_DIR="Z:$(echo "$unpacked/$name" | tr / '\\')" ./scripts/test.sh -R 'StartupTest|MainWindowTest'
+    build=${QUIRPAD_BUILD_DIR:-build}
+    sh tests/linux/launcher.sh "$unpacked/$name" "$build/tests/font_probe.exe" "$build/tests/page_text.exe"
     rm -rf "$unpacked"
 fi

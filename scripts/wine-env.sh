@@ -7,11 +7,15 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 export WINEARCH=win32
 
-# Starts a private Xvfb on a free display and exports DISPLAY.
+# Starts a private Xvfb on a free display and exports DISPLAY. It runs in a
+# session of its own, so that Ctrl+C in the terminal does not take the display
+# from programs that still need it to end properly; the caller's EXIT trap
+# stops it, also after Ctrl+C.
 start_xvfb() {
     displayfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
     XVFB_PID=$!
+    trap 'exit 130' INT TERM
     for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$displayfile")"
     rm -f "$displayfile"
@@ -28,6 +32,11 @@ prepare_prefix() {
         mkdir -p "$WINEPREFIX"
         wineboot -i >/dev/null 2>&1
     fi
+    # Wine's Marlett for the caption buttons and a monospaced "Courier New",
+    # as the launcher package/quirpad.sh gives its own prefix.
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f >/dev/null 2>&1
     if [ "${1:-}" = desktop ]; then
         wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
         wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1

@@ -81,6 +81,46 @@ RECT RectInClientOf(HWND child, HWND parent)
     return rect;
 }
 
+// The pixels of a screen rectangle, as the user sees them.
+std::vector<COLORREF> ScreenPixels(RECT screen)
+{
+    std::vector<COLORREF> pixels;
+    HDC display = GetDC(nullptr);
+    for (int y = screen.top; y < screen.bottom; ++y) {
+        for (int x = screen.left; x < screen.right; ++x)
+            pixels.push_back(GetPixel(display, x, y));
+    }
+    ReleaseDC(nullptr, display);
+    return pixels;
+}
+
+// The band's label: from the band's left edge to its tool bar, on the screen.
+RECT BandLabel(const test::Program& program)
+{
+    HWND toolbar = program.PageToolbar();
+    HWND rebar = GetParent(toolbar);
+    RECT band = {};
+    program.SendWithBuffer(rebar, RB_GETRECT, 0, &band, sizeof(band));
+    RECT child = RectInClientOf(toolbar, rebar);
+    RECT label = {band.left, band.top, child.left, band.bottom};
+    MapWindowPoints(rebar, nullptr, reinterpret_cast<POINT*>(&label), 2);
+    return label;
+}
+
+// Columns of the label that hold some of the band's text colour.
+int InkedColumns(const std::vector<COLORREF>& pixels, int width)
+{
+    int inked = 0;
+    COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    for (int x = 0; x < width; ++x) {
+        bool any = false;
+        for (size_t i = x; i < pixels.size(); i += width)
+            any = any || pixels[i] == ink;
+        inked += any;
+    }
+    return inked;
+}
+
 class ToolbarTest : public ::testing::Test {
 protected:
     void SetUp() override { test::ResetRegistry(); }
@@ -133,6 +173,26 @@ TEST_F(ToolbarTest, StartsUnpinnedWithThePinAtTheRightEndOfTheRow)
     // The pin lies over the row, so a click there reaches the pin and not the rebar.
     POINT pinCentre = ButtonCentre(program, program.PinToolbar(), 0);
     EXPECT_EQ(program.PinToolbar(), WindowFromPoint(pinCentre));
+}
+
+// The band's label at the first show is what a full repaint draws: nothing
+// is left over it from the tool bar's first place.
+TEST_F(ToolbarTest, TheBandLabelIsWholeAtTheFirstShow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartShown());
+    test::Pump(300);   // the window's first paint
+    RECT label = BandLabel(program);
+    int width = label.right - label.left;
+    ASSERT_GT(width, 0);
+    std::vector<COLORREF> first = ScreenPixels(label);
+
+    RedrawWindow(GetParent(program.PageToolbar()), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::vector<COLORREF> repainted;
+    ASSERT_TRUE(test::WaitUntil([&] { return InkedColumns(repainted = ScreenPixels(label), width) > 0; }))
+        << "the repainted label shows no text";
+    EXPECT_EQ(InkedColumns(repainted, width), InkedColumns(first, width)) << "columns with text in the label";
+    EXPECT_TRUE(first == repainted) << "the label at the first show differs from its repaint";
 }
 
 TEST_F(ToolbarTest, ClickAndShortcutToggleTheSamePinnedState)

@@ -1,0 +1,232 @@
+#!/bin/sh
+# The Linux launcher package/quirpad.sh as a user meets it: started from a
+# terminal under a real window manager (openbox on a private Xvfb), in a fresh
+# home folder each time, with its own Wine prefix. xdotool types and turns
+# from one window to the other as the user does; the checks read the X
+# windows, the page files and the files the launcher writes.
+# Usage: launcher.sh PROGRAM_FOLDER FONT_PROBE_EXE PAGE_TEXT_EXE
+# The launcher is the one in PROGRAM_FOLDER (an unpacked package), else the
+# source tree's.
+set -u
+bin=$(cd "$1" && pwd)
+probe=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+page_text=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+launcher=$bin/quirpad.sh
+[ -f "$launcher" ] || launcher=$(cd "$(dirname "$0")/../../package" && pwd)/quirpad.sh
+work=$(mktemp -d)
+failures=0
+launchers=""
+prefixes=""
+
+cleanup() {
+    for pid in $launchers; do kill "$pid" 2>/dev/null; done
+    for prefix in $prefixes; do WINEPREFIX=$prefix wineserver -k 2>/dev/null; done
+    for pid in ${TERMINAL_PID:-} ${OPENBOX_PID:-} ${XVFB_PID:-}; do kill "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+check() {
+    what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}
+
+# Polls a condition for up to the given number of seconds.
+within() {
+    seconds=$1
+    shift
+    end=$(($(date +%s) + seconds))
+    until "$@"; do
+        [ "$(date +%s)" -lt "$end" ] || return 1
+        sleep 0.2
+    done
+}
+
+# A display of our own with a window manager and a terminal to turn to.
+displayfile=$work/display
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+XVFB_PID=$!
+within 10 test -s "$displayfile" || { echo "FAILED: no Xvfb"; exit 1; }
+export DISPLAY=":$(cat "$displayfile")"
+openbox >/dev/null 2>&1 &
+OPENBOX_PID=$!
+within 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || { echo "FAILED: no openbox"; exit 1; }
+xterm -title other-client >/dev/null 2>&1 &
+TERMINAL_PID=$!
+within 10 sh -c 'xdotool search --name "^other-client$" >/dev/null' || { echo "FAILED: no xterm"; exit 1; }
+terminal=$(xdotool search --name '^other-client$' | head -n 1)
+
+# A fresh home folder, as a new user has.
+new_home() {
+    HOME=$work/$1
+    mkdir -p "$HOME"
+    export HOME
+    unset XDG_DATA_HOME XDG_CONFIG_HOME
+    program=$HOME/.local/share/quirpad/program
+    prefix=$HOME/.local/share/quirpad/wineprefix
+    prefixes="$prefixes $prefix"
+}
+
+# The launcher started in the background as from a terminal; its pid in $started.
+start_launcher() {
+    log=$1
+    shift
+    sh "$@" >"$log" 2>&1 &
+    started=$!
+    launchers="$launchers $started"
+}
+
+pad() { xdotool search --name '^quirpad - ' 2>/dev/null | head -n 1; }
+has_pad() { [ -n "$(pad)" ]; }
+has_desktop() { xdotool search --name ' - Wine desktop$' >/dev/null 2>&1; }
+no_desktop() { ! has_desktop; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+hidden() { ! viewable "$1"; }
+page_has() { grep -q "$2" "$program/$1.txt" 2>/dev/null; }
+# The keys typed have reached the page shown.
+page_shows() { WINEPREFIX=$prefix wine "$page_text" 2>/dev/null | grep -q "$1"; }
+# No window of the program is left in the prefix.
+program_gone() { ! WINEPREFIX=$prefix wine "$page_text" >/dev/null 2>&1; }
+# Wine draws the caption itself: it asks the window manager for no decorations.
+undecorated() { xprop -id "$1" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x[0-9a-f]*, 0x0,'; }
+says() { grep -q "$2" "$1"; }
+focus_terminal() { xdotool windowactivate "$terminal" 2>/dev/null; within 10 active_is "$terminal"; }
+show() { timeout 60 sh "$program/quirpad.sh" --show >>"$work/show.log" 2>&1; }
+quit() { timeout 60 sh "$program/quirpad.sh" --quit >>"$work/quit.log" 2>&1; }
+
+# The default mode, first run: a window of the desktop, shown by the
+# command a desktop key runs, hidden and saved when the user turns away.
+new_home plain
+focus_terminal
+start_launcher "$work/plain.log" "$launcher" "$bin"
+check "the first run starts the program" within 300 has_pad
+check "the first run says it makes the prefix, with progress" says "$work/plain.log" 'making the Wine prefix.*'
+check "the first run says how long it took" says "$work/plain.log" '\.* done in [0-9]* s'
+check "the first run has no virtual desktop" no_desktop
+pad=$(pad)
+check "the pad waits hidden" hidden "$pad"
+check "the terminal keeps the focus" active_is "$terminal"
+
+show
+check "--show makes the pad visible" within 20 viewable "$pad"
+check "--show gives the pad the input focus" within 20 active_is "$pad"
+check "Wine draws the pad's caption" undecorated "$pad"
+xdotool type --delay 50 "typed under linux"
+check "the typed text goes into the page" within 20 page_shows "typed under linux"
+focus_terminal
+check "turning to the terminal hides the pad" within 20 hidden "$pad"
+check "turning away saves the typed text" within 20 page_has Main "typed under linux"
+
+show
+check "a second --show shows the pad again" within 20 viewable "$pad"
+check "a second --show gives it the focus" within 20 active_is "$pad"
+xdotool key --delay 50 ctrl+End
+xdotool type --delay 50 " and more"
+check "more typed text goes into the page" within 20 page_shows "typed under linux and more"
+quit
+check "--quit ends the program and the launcher" within 30 ended "$started"
+check "--quit saves the text" page_has Main "typed under linux and more"
+
+# A restarted program, shown and typed into, then ended by what is named;
+# the page shown after a restart is whichever the program shows first.
+type_then_end() {
+    how=$1
+    words=" before $how"
+    check "$how: the program starts" within 60 has_pad
+    pad=$(pad)
+    show
+    check "$how: --show gives the pad the focus" within 20 active_is "$pad"
+    xdotool key --delay 50 ctrl+End
+    xdotool type --delay 50 "$words"
+    check "$how: the typed text goes into the page" within 20 page_shows "$words"
+    check "$how: the launcher runs while the program does" kill -0 "$started"
+    eval "$2"
+    check "$how ends the launcher" within 30 ended "$started"
+    check "$how ends the program" within 30 program_gone
+    check "$how saves the text" sh -c 'grep -q "$2" "$1"/*.txt' - "$program" "$words"
+}
+
+# A TERM to the launcher ends the program as --quit does.
+start_launcher "$work/term.log" "$program/quirpad.sh"
+type_then_end TERM 'kill -TERM $started'
+
+# So does Ctrl+C in the terminal that started the launcher. The terminal is a
+# pseudo-terminal of script(1) that reads its keys from a pipe. A job in the
+# background of a script ignores Ctrl+C; one of a terminal does not, hence the
+# default given back.
+mkfifo "$work/keys"
+env --default-signal=INT script -qfc "sh '$program/quirpad.sh'" /dev/null <"$work/keys" >"$work/ctrl-c.log" 2>&1 &
+started=$!
+launchers="$launchers $started"
+exec 3>"$work/keys"
+type_then_end Ctrl+C 'printf "\\003" >&3'
+exec 3>&-
+
+probe_log=$work/probe.log
+check "the launcher's prefix gives a fixed-pitch Courier New and Marlett" \
+    sh -c 'WINEPREFIX="$1" wine "$2" >"$3" 2>&1' - "$prefix" "$probe" "$probe_log"
+cat "$probe_log"
+WINEPREFIX=$prefix wineserver -k 2>/dev/null
+
+# Each mode on the run that asks for it, from a fresh prefix and on a switch.
+new_home desktop
+for run in "--desktop:has_desktop" ":no_desktop" "--desktop:has_desktop"; do
+    option=${run%%:*}
+    expected=${run#*:}
+    start_launcher "$work/mode.log" "$launcher" $option "$bin"
+    check "run with '$option': the program starts" within 300 has_pad
+    check "run with '$option': $expected" within 20 "$expected"
+    quit
+    check "run with '$option': --quit ends it" within 30 ended "$started"
+done
+WINEPREFIX=$prefix wineserver -k 2>/dev/null
+
+# --install and --uninstall write and delete the files they name, and no other.
+new_home install
+files() { (cd "$HOME" && find . ! -type d | sort); }
+announced() { sed -n "s|^  $HOME/|./|p" "$1" | sed 's/ (.*//' | sort; }
+sh "$launcher" --install "$bin" >"$work/install.log" 2>&1
+check "--install succeeds" test $? = 0
+check "--install writes exactly the files it names" test "$(files)" = "$(announced "$work/install.log")"
+check "--install makes a menu entry that shows the pad" \
+    grep -q "^Exec=sh \"$program/quirpad.sh\" --show$" "$HOME/.local/share/applications/quirpad.desktop"
+check "--install makes a start at log-in" grep -q "^Exec=sh \"$program/quirpad.sh\" *$" "$HOME/.config/autostart/quirpad.desktop"
+check "--install puts the icon in the theme" test -f "$HOME/.local/share/icons/hicolor/32x32/apps/quirpad.png"
+for desktop in GNOME KDE Xfce; do
+    check "--install says how to bind a key in $desktop" says "$work/install.log" "$desktop:"
+done
+printf 'a page' >"$program/Main.txt"
+installed=$(announced "$work/install.log")
+sh "$program/quirpad.sh" --uninstall >"$work/uninstall.log" 2>&1
+check "--uninstall succeeds" test $? = 0
+check "--uninstall deletes exactly the files --install wrote" test "$installed" = "$(announced "$work/uninstall.log")"
+check "--uninstall keeps the pages" test "$(files)" = "./.local/share/quirpad/program/Main.txt"
+check "--uninstall says what it kept" says "$work/uninstall.log" "kept your pages"
+sh "$launcher" --install "$bin" >/dev/null 2>&1
+sh "$program/quirpad.sh" --uninstall --purge >"$work/purge.log" 2>&1
+check "--uninstall --purge leaves nothing" test -z "$(files)"
+
+# Options it does not know give the usage, exit code 2 and nothing else.
+for arguments in "-x" "--bogus" "--purge" "--show --quit" "--install --uninstall"; do
+    sh "$launcher" $arguments "$bin" >"$work/usage.out" 2>"$work/usage.err"
+    code=$?
+    check "'$arguments' exits with 2" test $code = 2
+    check "'$arguments' gives the usage" says "$work/usage.err" '^Usage: quirpad.sh'
+    check "'$arguments' starts nothing" test ! -e "$HOME/.local/share/quirpad"
+done
+
+if [ $failures -ne 0 ]; then
+    for log in "$work"/*.log; do echo "--- $log"; cat "$log"; done
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
