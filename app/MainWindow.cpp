@@ -247,12 +247,15 @@ BOOL OnQueryEndSession(HWND window)
     return FALSE;
 }
 
-// Coming back to the window, the user sees the page file as it is now.
+// Coming back to the window, the user sees the page file as it is now, and
+// the Find dialog above it: under Wine the activation that a show asks for can
+// come after the show and raise the window over the dialog again.
 void OnActivateApp(HWND window, bool active)
 {
-    if (active)
+    if (active) {
         PostMessageA(window, CheckPageFileMessage, 0, 0);
-    else if (!gAppState->pageList.pinned)
+        RestoreFindDialog();
+    } else if (!gAppState->pageList.pinned)
         HideMainWindow(window);
 }
 

@@ -244,6 +244,11 @@ TEST_F(FindProgramTest, UnsavedTextOfTheCurrentPageIsSearchedNotItsFile)
     StorePages({{"A", "old words"}, {"B", "beta"}});
     test::Program program(folder.Path());
     ASSERT_TRUE(Launch(program));
+    // Held open, the page file keeps its old text through the automatic saves
+    // that typing brings, so only the window holds what is typed.
+    HANDLE hold = CreateFileA(folder.File("A.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hold);
     test::TypeText("zebra ");
     ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "zebra old words"; }));
     test::FindDriver find(program);
@@ -261,7 +266,10 @@ TEST_F(FindProgramTest, UnsavedTextOfTheCurrentPageIsSearchedNotItsFile)
     ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "zebra  words"; }));
     test::PressKeys({VK_F3});
     EXPECT_EQ("\"old\" was not found in any page.", AnswerBox(find));
+    EXPECT_EQ("old words", PageText("A")) << "the file still has the word";
+    CloseHandle(hold);
     ASSERT_TRUE(program.Close());
+    EXPECT_EQ("zebra  words", PageText("A"));
 }
 
 TEST_F(FindProgramTest, DialogStaysWithTheWindowHidesAndComesBackWithIt)
