@@ -245,35 +245,13 @@ TEST_F(PagePropertiesTest, NamesAreCleanedAndCutForPageTabAndFile)
     EXPECT_EQ(6u, test::SubkeyNames(test::PagesKey).size());
 }
 
-namespace {
-// Puts text on the clipboard, as copying it in another program does.
-bool CopyToClipboard(const std::string& text)
-{
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (!memory)
-        return false;
-    memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-    GlobalUnlock(memory);
-    if (!OpenClipboard(nullptr)) {
-        GlobalFree(memory);
-        return false;
-    }
-    EmptyClipboard();
-    bool set = SetClipboardData(CF_TEXT, memory) != nullptr;
-    CloseClipboard();
-    if (!set)
-        GlobalFree(memory);
-    return set;
-}
-}
-
 TEST_F(PagePropertiesTest, ControlCharactersPastedIntoTheNameAreCleaned)
 {
     const std::string pasted = "tab\there\x01" "and\x1F end";
     const std::string cleaned = "tab.here.and. end";
     ASSERT_TRUE(Start());
     ASSERT_TRUE(dialog.Open(VK_INSERT));
-    ASSERT_TRUE(CopyToClipboard(pasted));
+    ASSERT_TRUE(test::CopyToClipboard(pasted));
     // The offered name is selected: the paste replaces it.
     test::PressKeys({VK_CONTROL, 'V'});
     ASSERT_TRUE(test::WaitUntil([&] { return dialog.Name() == pasted; })) << dialog.Name();

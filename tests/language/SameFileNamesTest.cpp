@@ -63,28 +63,6 @@ TEST_F(SameFileNamesTest, TheRegistryGivesOnePageForKeysThatNameOneFile)
         EXPECT_NE(nullptr, list.FindByNameIgnoringCase((std::string(pair.lower) + ".").c_str())) << pair.letters;
 }
 
-namespace {
-// Puts text (code page 1251 bytes) on the clipboard, as a copy elsewhere would.
-bool CopyToClipboard(const std::string& text)
-{
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (!memory)
-        return false;
-    memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-    GlobalUnlock(memory);
-    if (!OpenClipboard(nullptr)) {
-        GlobalFree(memory);
-        return false;
-    }
-    EmptyClipboard();
-    bool set = SetClipboardData(CF_TEXT, memory) != nullptr;
-    CloseClipboard();
-    if (!set)
-        GlobalFree(memory);
-    return set;
-}
-}
-
 TEST_F(SameFileNamesTest, TheDialogRefusesAPageNameInOtherLetterCase)
 {
     test::ScratchFolder folder;
@@ -98,7 +76,7 @@ TEST_F(SameFileNamesTest, TheDialogRefusesAPageNameInOtherLetterCase)
     for (WORD key : {VK_INSERT, VK_RETURN}) {
         SCOPED_TRACE(key == VK_INSERT ? "adding" : "renaming Main");
         ASSERT_TRUE(dialog.Open(key));
-        ASSERT_TRUE(CopyToClipboard(pairs[0].lower));
+        ASSERT_TRUE(test::CopyToClipboard(pairs[0].lower));
         test::PressKeys({VK_END});
         test::PressKeys({VK_SHIFT, VK_HOME});
         test::PressKeys({VK_CONTROL, 'V'});

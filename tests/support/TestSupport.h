@@ -55,6 +55,9 @@ void WriteString(const std::string& path, const char* name, const std::string& v
 void WriteRaw(const std::string& path, const char* name, DWORD type, const std::string& bytes);
 std::string PageKey(const std::string& name);
 
+// Puts text (ANSI bytes) on the clipboard, as copying it in another program does.
+bool CopyToClipboard(const std::string& text);
+
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 bool FileExists(const std::string& path);
