@@ -16,16 +16,17 @@ LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return static_cast<LRESULT>(result);
 }
 
-std::string LastLine(HWND edit)
+// The length of the control's last line. Its text is not asked for: answering
+// an EM_GETLINE from another process, Wine 8.0 now and then ends the program
+// that owns the control with "wine client error: partial write" (its reply
+// comes out larger than the buffer asked for), which other messages do not.
+size_t LastLineLength(HWND edit)
 {
     LRESULT lines = Ask(edit, EM_GETLINECOUNT, 0, 0);
     if (lines < 1)
-        return "";
-    // EM_GETLINE takes the buffer's size in its first word and copies no terminator.
-    char line[512] = {};
-    *reinterpret_cast<WORD*>(line) = ARRAYSIZE(line) - 1;
-    LRESULT copied = Ask(edit, EM_GETLINE, lines - 1, reinterpret_cast<LPARAM>(line));
-    return copied > 0 ? std::string(line, copied) : "";
+        return 0;
+    LRESULT start = Ask(edit, EM_LINEINDEX, lines - 1, 0);
+    return start < 0 ? 0 : static_cast<size_t>(Ask(edit, EM_LINELENGTH, start, 0));
 }
 
 std::string Head(HWND edit, size_t size)
@@ -119,7 +120,7 @@ bool Subject::IsInFront(HWND focus) const
 bool Holds(HWND edit, const TextMark& mark)
 {
     return Ask(edit, WM_GETTEXTLENGTH, 0, 0) == static_cast<LRESULT>(mark.length) &&
-           Head(edit, mark.head.size()) == mark.head && LastLine(edit) == mark.tail;
+           Head(edit, mark.head.size()) == mark.head && LastLineLength(edit) == mark.tailLength;
 }
 
 bool IsPainted(HWND window)
@@ -137,7 +138,7 @@ TextMark MarkOfEdit(HWND edit)
     TextMark mark;
     mark.length = static_cast<size_t>(Ask(edit, WM_GETTEXTLENGTH, 0, 0));
     mark.head = Head(edit, 32);
-    mark.tail = LastLine(edit);
+    mark.tailLength = LastLineLength(edit);
     return mark;
 }
 

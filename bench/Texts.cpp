@@ -56,7 +56,7 @@ TextMark MarkOf(const std::string& text)
     mark.length = text.size();
     mark.head = text.substr(0, 32);
     size_t end = text.rfind("\r\n");
-    mark.tail = end == std::string::npos ? text : text.substr(end + 2);
+    mark.tailLength = end == std::string::npos ? text.size() : text.size() - end - 2;
     return mark;
 }
 

@@ -17,7 +17,7 @@ std::string MakeText(const std::string& name, size_t size);
 struct TextMark {
     size_t length = 0;
     std::string head;   // the first bytes
-    std::string tail;   // the last line
+    size_t tailLength = 0;   // of the last line
 };
 TextMark MarkOf(const std::string& text);
 
