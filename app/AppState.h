@@ -42,6 +42,10 @@ public:
     // Page text files (notebook/PageText.cpp). The bool results report whether
     // the text reached the file; GetLastError then tells why not.
     void BuildPageTextPath(std::string& buffer, const Page& page) const;
+    // The file a page of that name would have.
+    void BuildPageTextPath(std::string& buffer, const char* name) const;
+    // The export: the edit control's text to any path, with the same safe
+    // save as a page (a temporary file beside it, then moved over it).
     bool WriteEditText(const char* path);
     bool SavePageText(const Page& page);
     bool SaveTextIfModified();
@@ -57,9 +61,6 @@ public:
     // The page list, the shown page's view and the main settings into the
     // registry, as they are now (app/AppState.cpp). Writes only what changed.
     void SaveSettings();
-    // The export: the edit control's text to path with the same safe save as a page.
-    bool ExportEditText(const char* path);
-
     // Automatic saves and other programs' changes (notebook/AutoSave.cpp).
     void NoteTextChanged();
     void OnAutoSaveTimer(UINT_PTR timer);

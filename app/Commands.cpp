@@ -83,7 +83,7 @@ void ExportPage(HWND window)
         if (!ShowSaveDialog(dialog))
             return;
     } while (AppendTextExtension(path) && !ConfirmReplace(window, path));
-    if (!gAppState->ExportEditText(path))
+    if (!gAppState->WriteEditText(path))
         ShowWriteWarning(window, IDS_EXPORT_FAILED, path, GetLastError());
 }
 }

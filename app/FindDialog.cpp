@@ -108,12 +108,8 @@ void Tell(HWND window, UINT textId)
     LoadInterfaceText(textId, message, ARRAYSIZE(message));
     char caption[50];
     LoadInterfaceText(IDS_FIND_CAPTION, caption, ARRAYSIZE(caption));
-    // Composed, not formatted: the message may come from a language module.
     std::string text = message;
-    size_t marker = text.find("%s");
-    if (marker != std::string::npos)
-        text.replace(marker, 2, gLastQuery.text);
-    else
+    if (!InsertAtMarker(text, gLastQuery.text))
         text = gLastQuery.text + "\n\n" + text;
     HWND owner = IsOpen() && IsWindowVisible(gFindDialog) ? gFindDialog : window;
     MessageBoxA(owner, text.c_str(), caption, MB_OK | MB_ICONINFORMATION);

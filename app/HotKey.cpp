@@ -136,11 +136,9 @@ std::string ComposeKeyText(UINT textId, DWORD setting)
 {
     char text[300];
     LoadInterfaceText(textId, text, ARRAYSIZE(text));
-    // Composed, not formatted: the text may come from a language module.
     std::string composed = text;
     std::string name = HotKeyName(setting);
-    size_t marker = composed.find("%s");
-    if (marker == std::string::npos)
+    if (!InsertAtMarker(composed, name))
         return name + ": " + composed;
-    return composed.replace(marker, 2, name);
+    return composed;
 }

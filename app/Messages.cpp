@@ -13,6 +13,15 @@ int LoadInterfaceText(UINT id, char* buffer, int size)
     return length;
 }
 
+bool InsertAtMarker(std::string& text, const std::string& insert)
+{
+    size_t marker = text.find("%s");
+    if (marker == std::string::npos)
+        return false;
+    text.replace(marker, 2, insert);
+    return true;
+}
+
 void ShowWarning(HWND owner, const char* text)
 {
     if (gAppState->sessionEnded)

@@ -2,6 +2,7 @@
 #include "app/ShutdownReason.h"
 #include "app/Messages.h"
 #include "app/SystemLibrary.h"
+#include "store/AnsiText.h"
 #include "res/resource.h"
 #include <string>
 
@@ -26,19 +27,13 @@ void BlockShutdown(HWND window, const char* pageName)
     auto create = FindInUser32<CreateReasonProc>("ShutdownBlockReasonCreate");
     if (!create)
         return;
-    // Composed, not formatted: the text may come from a language module,
-    // and only its first "%s" stands for the page's name.
     char message[300];
     LoadInterfaceText(IDS_LOGOFF_UNSAVED, message, ARRAYSIZE(message));
     std::string text = message;
-    size_t name = text.find("%s");
-    if (name != std::string::npos)
-        text.replace(name, 2, pageName);
-    int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (size <= 0)
+    InsertAtMarker(text, pageName);
+    std::wstring reason;
+    if (!AnsiToWide(text.c_str(), reason))
         return;
-    std::wstring reason(size, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &reason[0], size);
     reasonGiven = create(window, reason.c_str()) != FALSE;
 }
 

@@ -4,7 +4,9 @@
 #include "app/FindDialog.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
+#include "app/SystemLibrary.h"
 #include "res/resource.h"
+#include "store/AnsiText.h"
 #include <string>
 
 void GetProgramFolder(char* folder, DWORD size)
@@ -28,17 +30,6 @@ void CutToFolder(std::wstring& path)
     size_t slash = path.rfind(L'\\');
     path.resize(slash == std::wstring::npos ? 0 : slash);
 }
-
-std::wstring Widen(const char* text)
-{
-    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (size <= 0)
-        return L"";
-    std::wstring wide(size, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
-    wide.resize(size - 1);
-    return wide;
-}
 }
 
 bool ProgramFolderSurvivesCodePage(std::wstring& folder)
@@ -51,7 +42,7 @@ bool ProgramFolderSurvivesCodePage(std::wstring& folder)
     CutToFolder(folder);
     char narrow[MAX_PATH];
     GetProgramFolder(narrow, ARRAYSIZE(narrow));
-    return Widen(narrow) == folder;
+    return AnsiToWide(narrow) == folder;
 }
 
 void WarnIfFolderUnusable(HWND window)
@@ -65,8 +56,8 @@ void WarnIfFolderUnusable(HWND window)
     LoadInterfaceText(IDS_WARNING_CAPTION, caption, ARRAYSIZE(caption));
     // The wide box, so the folder shows with the letters that the ANSI
     // interfaces turn into others.
-    std::wstring message = Widen(text) + L"\n\n" + folder;
-    MessageBoxW(window, message.c_str(), Widen(caption).c_str(), MB_OK | MB_ICONWARNING);
+    std::wstring message = AnsiToWide(text) + L"\n\n" + folder;
+    MessageBoxW(window, message.c_str(), AnsiToWide(caption).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 bool RegisterMainWindowClass(HINSTANCE instance)
@@ -154,8 +145,7 @@ void LoadTaskSwitch()
     gUser32 = GetModuleHandleA("user32.dll");
     if (!gUser32)
         return;
-    gSwitchToThisWindow = reinterpret_cast<SwitchToThisWindowProc>(
-        reinterpret_cast<void*>(GetProcAddress(gUser32, "SwitchToThisWindow")));
+    gSwitchToThisWindow = FindProc<SwitchToThisWindowProc>(gUser32, "SwitchToThisWindow");
     if (!gSwitchToThisWindow)
         gUser32 = nullptr;
 }

@@ -148,10 +148,8 @@ bool AppState::RenameCurrentPage(const char* name)
     // new name's file, empty. The old file stays as the files of deleted
     // pages do. A change of letter case names the same file, which is then
     // simply written again.
-    Page renamed;
-    renamed.SetName(name);
     std::string path;
-    BuildPageTextPath(path, renamed);
+    BuildPageTextPath(path, name);
     std::string kept;
     bool sameFile = SameNameIgnoringCase(page->GetName(), name);
     if ((!sameFile && !KeepEarlierFile(name, kept)) || !SaveTextUnderName(name)) {

@@ -177,19 +177,27 @@ bool SameStamp(const FileStamp& a, const FileStamp& b)
     return !a.exists || (a.size == b.size && CompareFileTime(&a.lastWrite, &b.lastWrite) == 0);
 }
 
-std::string ChangedElsewhereName(const std::string& path)
+std::string KeptFileName(const std::string& path, const char* label, const SYSTEMTIME& time, int number)
 {
     std::string base = path;
     if (base.size() >= 4 && lstrcmpiA(base.c_str() + base.size() - 4, ".txt") == 0)
         base.resize(base.size() - 4);
+    char when[40];
+    snprintf(when, ARRAYSIZE(when), "%04u-%02u-%02u %02u-%02u", time.wYear, time.wMonth, time.wDay, time.wHour,
+             time.wMinute);
+    std::string name = base + " (" + label + " " + when;
+    if (number > 1)
+        name += " " + std::to_string(number);
+    return name + ").txt";
+}
+
+std::string ChangedElsewhereName(const std::string& path)
+{
     SYSTEMTIME now;
     GetLocalTime(&now);
-    char when[40];
-    snprintf(when, ARRAYSIZE(when), "%04u-%02u-%02u %02u-%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
-             now.wMinute);
-    std::string name = base + " (changed elsewhere " + when + ").txt";
+    std::string name = KeptFileName(path, "changed elsewhere", now, 1);
     for (int n = 2; GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES; ++n)
-        name = base + " (changed elsewhere " + when + " " + std::to_string(n) + ").txt";
+        name = KeptFileName(path, "changed elsewhere", now, n);
     return name;
 }
 
@@ -227,21 +235,16 @@ bool CopyEditText(HWND edit, std::string& text)
     return true;
 }
 
-
 void AppState::BuildPageTextPath(std::string& buffer, const Page& page) const
+{
+    BuildPageTextPath(buffer, page.GetName());
+}
+
+void AppState::BuildPageTextPath(std::string& buffer, const char* name) const
 {
     const char* folder = pageList.GetFolder();
     buffer.assign(folder ? folder : "c:\\temp");
-    buffer.append("\\").append(page.GetName()).append(".txt");
-}
-
-bool AppState::WriteEditText(const char* path)
-{
-    // One writer at a time. The text is copied out before the file is
-    // created, so that a failure to get memory for it never empties the target.
-    WaitForBackgroundSave();
-    std::string text;
-    return CopyEditText(editControl, text) && WriteBytes(path, text.data(), static_cast<DWORD>(text.size()));
+    buffer.append("\\").append(name).append(".txt");
 }
 
 bool AppState::SavePageText(const Page& page)
@@ -299,7 +302,7 @@ bool AppState::SaveTextIfModified()
     return true;
 }
 
-bool AppState::ExportEditText(const char* path)
+bool AppState::WriteEditText(const char* path)
 {
     // A temporary file of a unique name beside the target, so no file of the
     // user's is emptied before the whole text is on disk.

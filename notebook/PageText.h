@@ -37,6 +37,11 @@ void RunTextSave(TextSave& save);
 // memory could be had for it or nothing could be copied.
 bool CopyEditText(HWND edit, std::string& text);
 
-// "<path without .txt> (changed elsewhere YYYY-MM-DD HH-MM).txt", with " 2",
-// " 3"... before the closing bracket when that name is taken.
+// The name of a file kept beside a page file:
+// "<path without .txt> (<label> YYYY-MM-DD HH-MM).txt" for time, with " <number>"
+// before the closing bracket from number 2 on.
+std::string KeptFileName(const std::string& path, const char* label, const SYSTEMTIME& time, int number);
+
+// KeptFileName with "changed elsewhere" and the time now, numbered on while
+// that name is taken.
 std::string ChangedElsewhereName(const std::string& path);

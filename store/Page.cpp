@@ -176,12 +176,18 @@ void Page::Save()
         written = WriteString(NameValue, name) && written;
     Close();
     // What failed is written again by the next save.
-    stored.known = written;
-    if (written) {
-        stored.name = name;
-        stored.faceName = faceName;
-        memcpy(stored.values, values, sizeof(values));
-    }
+    if (written)
+        RememberStored();
+    else
+        stored.known = false;
+}
+
+void Page::RememberStored()
+{
+    stored.known = true;
+    stored.name = name;
+    stored.faceName = faceName;
+    Describe(stored.values);
 }
 
 void Page::Load()
@@ -221,12 +227,8 @@ void Page::Load()
             SetName(cased);
         // A key missing a value, or holding one of another kind, is written
         // whole by the next save.
-        if (whole) {
-            stored.known = true;
-            stored.name = name;
-            stored.faceName = faceName;
-            Describe(stored.values);
-        }
+        if (whole)
+            RememberStored();
     }
     Close();
 }

@@ -69,6 +69,8 @@ private:
         DWORD values[DwordCount] = {};
     };
     void Describe(DWORD (&values)[DwordCount]) const;
+    // The key holds what the page holds now.
+    void RememberStored();
     Stored stored;
 };
 

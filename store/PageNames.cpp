@@ -1,5 +1,6 @@
 // Page name rules shared by the store and the page properties dialog.
 #include "store/PageNames.h"
+#include "store/AnsiText.h"
 #include <windows.h>
 #include <cstring>
 #include <cwchar>
@@ -17,18 +18,6 @@ void ReplaceChars(char* text, const char* set, char replacement)
 }
 
 namespace {
-// The text in UTF-16 as the file system sees it; false when it does not convert.
-bool ToWide(const char* text, std::wstring& wide)
-{
-    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (size <= 0)
-        return false;
-    wide.assign(size, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
-    wide.resize(size - 1);
-    return true;
-}
-
 using CompareOrdinalProc = int(WINAPI*)(const wchar_t*, int, const wchar_t*, int, BOOL);
 
 // The file system's own comparison, where the system has it (Vista and later).
@@ -44,7 +33,8 @@ CompareOrdinalProc FindCompareOrdinal()
 bool SameNameIgnoringCase(const char* a, const char* b)
 {
     std::wstring first, second;
-    if (!ToWide(a, first) || !ToWide(b, second))
+    // In UTF-16, as the file system sees the names.
+    if (!AnsiToWide(a, first) || !AnsiToWide(b, second))
         return strcmp(a, b) == 0;
     static const CompareOrdinalProc compareOrdinal = FindCompareOrdinal();
     if (compareOrdinal)
@@ -64,11 +54,9 @@ bool IsReservedDeviceName(const char* name)
 {
     // Windows matches device names in Unicode, where the superscript digits
     // count as COM and LPT numbers too.
-    int size = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
-    if (size <= 0)
+    std::wstring text;
+    if (!AnsiToWide(name, text))
         return false;
-    std::wstring text(size, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, name, -1, &text[0], size);
     // The device part is what stands before the first dot, without trailing spaces.
     text.resize(wcscspn(text.c_str(), L"."));
     while (!text.empty() && text.back() == L' ')

@@ -332,7 +332,7 @@ TEST_F(PageFileTest, AReadOnlyPageStillExports)
     test::WriteFileBytes(folder.File("Main.txt"), "shown\0hidden"s);
     test::InProcessApp shell(folder.Path());
     ASSERT_TRUE(shell.app.pageReadOnly);
-    ASSERT_TRUE(shell.app.ExportEditText(folder.File("copy.txt").c_str()));
+    ASSERT_TRUE(shell.app.WriteEditText(folder.File("copy.txt").c_str()));
     EXPECT_EQ("shown", test::FileText(folder.File("copy.txt")));
     EXPECT_EQ("shown\0hidden"s, PageText("Main"));
 }
@@ -343,7 +343,7 @@ TEST_F(PageFileTest, TheExportReplacesAFileWholeOrNotAtAll)
     test::WriteFileBytes(target, "old report");
     test::InProcessApp shell(folder.Path());
     shell.Type("new report");
-    ASSERT_TRUE(shell.app.ExportEditText(target.c_str()));
+    ASSERT_TRUE(shell.app.WriteEditText(target.c_str()));
     EXPECT_EQ("new report", test::FileText(target));
 
     // A target that cannot be replaced: read-only, or held without sharing.
@@ -366,7 +366,7 @@ TEST_F(PageFileTest, TheExportReplacesAFileWholeOrNotAtAll)
         SCOPED_TRACE(block.what);
         shell.Type(std::string("not written, ") + block.what);
         HANDLE held = block.make();
-        EXPECT_FALSE(shell.app.ExportEditText(target.c_str()));
+        EXPECT_FALSE(shell.app.WriteEditText(target.c_str()));
         block.remove(held);
         EXPECT_EQ("new report", test::FileText(target)) << "the old file is whole";
         std::vector<std::string> files = test::FilesIn(folder.Path());
