@@ -2,7 +2,7 @@
 #include "app/Autostart.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
-#include "app/SystemLibrary.h"
+#include "store/SystemLibrary.h"
 #include "res/resource.h"
 #include <objbase.h>
 #include <shlobj.h>

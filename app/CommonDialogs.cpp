@@ -2,7 +2,7 @@
 // several milliseconds of every start under Wine for dialogs that most runs
 // never open: it is loaded the first time one of them is asked for, and stays.
 #include "app/CommonDialogs.h"
-#include "app/SystemLibrary.h"
+#include "store/SystemLibrary.h"
 
 namespace {
 template <typename Proc>

@@ -54,12 +54,15 @@ LRESULT OnCreate(HWND window)
     SendMessageA(app.editControl, EM_SETLIMITTEXT, 0, 0);
     if (!app.tabControl)
         return 0;
-    for (int i = 0; i < app.pageList.GetCount(); ++i) {
+    // Filled from the last page to the first, each tab in front: the same
+    // tabs in the same order, and under Wine a tab put in front costs about
+    // half of one put at the end (that one asks the X server for the mouse).
+    for (int i = app.pageList.GetCount(); i-- > 0;) {
         TCITEMA tab = {};
         tab.mask = TCIF_TEXT | TCIF_IMAGE;
         tab.pszText = app.pageList.GetAt(i)->name;
         tab.iImage = -1;
-        SendMessageA(app.tabControl, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
+        SendMessageA(app.tabControl, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tab));
     }
     // The rebar is laid out with the rest: a band that gets its label before the
     // rebar has a size paints it over with its tool bar's first place.

@@ -1,7 +1,7 @@
 // Shut-down reasons, from user32 where the system has them (Vista and later).
 #include "app/ShutdownReason.h"
 #include "app/Messages.h"
-#include "app/SystemLibrary.h"
+#include "store/SystemLibrary.h"
 #include "store/AnsiText.h"
 #include "res/resource.h"
 #include <string>

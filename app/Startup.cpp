@@ -4,7 +4,7 @@
 #include "app/FindDialog.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
-#include "app/SystemLibrary.h"
+#include "store/SystemLibrary.h"
 #include "res/resource.h"
 #include "store/AnsiText.h"
 #include <string>

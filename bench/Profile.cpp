@@ -8,10 +8,12 @@
 #include "Texts.h"
 #include "app/AppState.h"
 #include "app/Commands.h"
+#include "app/HotKey.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "res/resource.h"
 #include <commctrl.h>
+#include <psapi.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -314,6 +316,297 @@ void ProfileFirstPage(size_t size)
     Step("MoveWindow to its size (WM_SIZE)", [&] { MoveWindow(app.editControl, 0, 0, 300, 380, TRUE); });
 }
 
+// An 8 MB text put into a shown edit control of the program's style whole, or
+// in pieces appended one after the other: the time, and the process's peak.
+void ProfileLoadInPieces(size_t piece)
+{
+    std::string text = MakeText("E", 8 * MB);
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 360, 460, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND edit = CreateWindowExA(0, "EDIT", nullptr,
+                                WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0,
+                                300, 400, parent, nullptr, nullptr, nullptr);
+    SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);
+    SendMessageA(edit, WM_SETFONT, (WPARAM)MakeFont("Courier New"), FALSE);
+    test::Pump(100);
+    // The file's bytes as the program would hold them: all, or one piece.
+    std::string held;
+    auto peak = [] {
+        PROCESS_MEMORY_COUNTERS counters = {};
+        counters.cb = sizeof(counters);
+        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+        return counters.PeakWorkingSetSize / double(MB);
+    };
+    double before = peak();
+    char what[100];
+    snprintf(what, sizeof(what), "8 MB %s %s", piece ? "in pieces of" : "whole", piece ? SizeName(piece).c_str() : "");
+    Step(what, [&] {
+        if (!piece) {
+            held = text;
+            SetWindowTextA(edit, held.c_str());
+            held.clear();
+            held.shrink_to_fit();
+            return;
+        }
+        SetWindowTextA(edit, "");
+        for (size_t at = 0; at < text.size(); at += piece) {
+            held.assign(text, at, piece);
+            SendMessageA(edit, EM_SETSEL, at, at);
+            SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(held.c_str()));
+        }
+        held.clear();
+        held.shrink_to_fit();
+    });
+    printf("  peak working set %.1f MB before, %.1f MB after; length %d of %u\n", before, peak(),
+           GetWindowTextLengthA(edit), unsigned(text.size()));
+}
+
+// What a hidden top-level window costs to create, with and without icons.
+void ProfileTopLevelWindow()
+{
+    printf("hidden top-level window\n");
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    auto make = [&](const char* name, bool icons, DWORD exStyle) {
+        WNDCLASSEXA windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = instance;
+        if (icons) {
+            windowClass.hIcon = static_cast<HICON>(
+                LoadImageA(instance, MAKEINTRESOURCEA(IDI_QUIRPAD), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+            windowClass.hIconSm = static_cast<HICON>(
+                LoadImageA(instance, MAKEINTRESOURCEA(IDI_QUIRPAD), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+        }
+        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        windowClass.lpszClassName = name;
+        RegisterClassExA(&windowClass);
+        HWND window = nullptr;
+        char what[100];
+        snprintf(what, sizeof(what), "CreateWindowExA, %s icons, ex style %lx", icons ? "with" : "without", exStyle);
+        Step(what, [&] {
+            window = CreateWindowExA(exStyle, name, "x", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 350, 450,
+                                     nullptr, nullptr, instance, nullptr);
+        });
+        return window;
+    };
+    HWND a = make("ProbeA", false, 0);
+    HWND b = make("ProbeB", true, 0);
+    HWND c = make("ProbeC", false, WS_EX_CLIENTEDGE);
+    HWND d = make("ProbeD", true, WS_EX_CLIENTEDGE);
+    HWND e = make("ProbeE", false, 0);
+    for (HWND w : {a, b, c, d, e})
+        DestroyWindow(w);
+}
+
+// Start-up's steps with 50 pages, WinMain's and WM_CREATE's own, each timed.
+void ProfileManyPagesStartup()
+{
+    printf("start-up, 50 pages of 20 KB, step by step\n");
+    test::ScratchFolder folder;
+    test::ResetRegistry();
+    test::WriteDword(test::MainKey, "width", 350);
+    test::WriteDword(test::MainKey, "height", 450);
+    for (int i = 1; i <= 50; ++i) {
+        char name[16];
+        snprintf(name, ARRAYSIZE(name), "Page%02d", i);
+        test::WriteString(test::PageKey(name), "FontName", "Courier New");
+        test::WriteFileBytes(folder.File(std::string(name) + ".txt"), MakeText(name, 20 * KB));
+    }
+    PageList list;
+    Step("PageList::Load, 50 pages", [&] { list.Load(); });
+    Step("PageList::Load, 50 pages, again", [&] { PageList again; again.Load(); });
+    const char* const values[] = {"SelectBegin", "SelectEnd", "FirstLine", "FontHeight", "FontWeight",
+                                  "FontItalic", "FontCharSet", "Order", "FontName", "Name"};
+    auto rawRead = [&](REGSAM access, bool query) {
+        HKEY pages;
+        RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex\\quirpad\\pages", 0, access, &pages);
+        for (DWORD i = 0;; ++i) {
+            char name[80];
+            DWORD length = sizeof(name);
+            if (RegEnumKeyExA(pages, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                break;
+            HKEY key;
+            if (RegOpenKeyExA(pages, name, 0, access, &key) != ERROR_SUCCESS)
+                continue;
+            if (query)
+                for (const char* value : values) {
+                    BYTE data[80];
+                    DWORD size = sizeof(data);
+                    RegQueryValueExA(key, value, nullptr, nullptr, data, &size);
+                }
+            RegCloseKey(key);
+        }
+        RegCloseKey(pages);
+    };
+    Step("raw: enumerate and open 50 keys, KEY_ALL_ACCESS", [&] { rawRead(KEY_ALL_ACCESS, false); });
+    Step("raw: and 10 queries each, KEY_ALL_ACCESS", [&] { rawRead(KEY_ALL_ACCESS, true); });
+    Step("raw: and 10 queries each, KEY_READ", [&] { rawRead(KEY_READ, true); });
+    Step("raw: 500 GetTickCount-free RegQueryValueExA of one value", [&] {
+        HKEY key;
+        RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex\\quirpad", 0, KEY_READ, &key);
+        for (int i = 0; i < 500; ++i) {
+            DWORD value, size = sizeof(value);
+            RegQueryValueExA(key, "width", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+        }
+        RegCloseKey(key);
+    });
+    Step("InitCommonControlsEx", [] {
+        INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES};
+        InitCommonControlsEx(&controls);
+    });
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 350, 450, nullptr,
+                                  nullptr, nullptr, nullptr);
+    auto makeTabs = [&](int width, int height) {
+        return CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_VISIBLE | TCS_VERTICAL | TCS_HOTTRACK, 0, 0,
+                               width, height, parent, nullptr, nullptr, nullptr);
+    };
+    auto insertAll = [&](HWND tabs) {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            TCITEMA tab = {};
+            tab.mask = TCIF_TEXT | TCIF_IMAGE;
+            tab.pszText = list.GetAt(i)->name;
+            tab.iImage = -1;
+            SendMessageA(tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
+        }
+    };
+    HWND tabs = nullptr;
+    Step("tab control, zero size", [&] { tabs = makeTabs(0, 0); });
+    Step("50 tab inserts, zero size (as WM_CREATE)", [&] { insertAll(tabs); });
+    DestroyWindow(tabs);
+    tabs = makeTabs(30, 400);
+    Step("50 tab inserts, laid-out size", [&] { insertAll(tabs); });
+    DestroyWindow(tabs);
+    tabs = makeTabs(0, 0);
+    Step("50 tab inserts, redraw off", [&] {
+        SendMessageA(tabs, WM_SETREDRAW, FALSE, 0);
+        insertAll(tabs);
+        SendMessageA(tabs, WM_SETREDRAW, TRUE, 0);
+    });
+    DestroyWindow(tabs);
+    tabs = CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | TCS_VERTICAL | TCS_HOTTRACK, 0, 0, 0, 0, parent,
+                           nullptr, nullptr, nullptr);
+    Step("50 tab inserts, control hidden", [&] { insertAll(tabs); });
+    Step("ShowWindow of the hidden tab control", [&] { ShowWindow(tabs, SW_SHOWNA); });
+    DestroyWindow(tabs);
+    tabs = makeTabs(0, 0);
+    Step("50 tab inserts, in reverse, each at 0", [&] {
+        for (int i = list.GetCount(); i-- > 0;) {
+            TCITEMA tab = {};
+            tab.mask = TCIF_TEXT | TCIF_IMAGE;
+            tab.pszText = list.GetAt(i)->name;
+            tab.iImage = -1;
+            SendMessageA(tabs, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tab));
+        }
+    });
+    {
+        HWND reference = makeTabs(0, 0);
+        insertAll(reference);
+        SendMessageA(reference, TCM_SETCURSEL, 0, 0);
+        MoveWindow(reference, 0, 0, 30, 400, FALSE);
+        SendMessageA(tabs, TCM_SETCURSEL, 0, 0);
+        MoveWindow(tabs, 0, 0, 30, 400, FALSE);
+        int differ = 0;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            RECT a = {}, b = {};
+            SendMessageA(reference, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&a));
+            SendMessageA(tabs, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&b));
+            char text[80] = "";
+            TCITEMA item = {};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = sizeof(text);
+            SendMessageA(tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+            if (!EqualRect(&a, &b) || strcmp(text, list.GetAt(i)->name) != 0)
+                ++differ;
+        }
+        printf("    reverse: %d tabs differ; selection %d, focus %d\n", differ,
+               (int)SendMessageA(tabs, TCM_GETCURSEL, 0, 0), (int)SendMessageA(tabs, TCM_GETCURFOCUS, 0, 0));
+        DestroyWindow(reference);
+    }
+    DestroyWindow(tabs);
+    auto insertReversed = [&](HWND tabs) {
+        for (int i = list.GetCount(); i-- > 0;) {
+            TCITEMA tab = {};
+            tab.mask = TCIF_TEXT | TCIF_IMAGE;
+            tab.pszText = list.GetAt(i)->name;
+            tab.iImage = -1;
+            SendMessageA(tabs, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tab));
+        }
+    };
+    tabs = CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_VISIBLE | TCS_VERTICAL, 0, 0, 0, 0, parent,
+                           nullptr, nullptr, nullptr);
+    Step("50 tab inserts, no hot tracking", [&] { insertAll(tabs); });
+    DestroyWindow(tabs);
+    tabs = CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_VISIBLE | TCS_VERTICAL, 0, 0, 0, 0, parent,
+                           nullptr, nullptr, nullptr);
+    Step("50 tab inserts, no hot tracking, reversed", [&] { insertReversed(tabs); });
+    DestroyWindow(tabs);
+    tabs = CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_POPUP | TCS_VERTICAL | TCS_HOTTRACK, 0, 0, 0, 0, nullptr,
+                           nullptr, nullptr, nullptr);
+    Step("50 tab inserts, reversed, a hidden pop-up", [&] { insertReversed(tabs); });
+    DestroyWindow(tabs);
+    tabs = makeTabs(0, 0);
+    Step("50 TCM_GETCURSEL", [&] { for (int i = 0; i < 50; ++i) SendMessageA(tabs, TCM_GETCURSEL, 0, 0); });
+    Step("50 GetDC/ReleaseDC of the tab control", [&] { for (int i = 0; i < 50; ++i) ReleaseDC(tabs, GetDC(tabs)); });
+    Step("50 InvalidateRect of the tab control", [&] { for (int i = 0; i < 50; ++i) InvalidateRect(tabs, nullptr, TRUE); });
+    POINT point;
+    Step("50 GetCursorPos", [&] { for (int i = 0; i < 50; ++i) GetCursorPos(&point); });
+    DestroyWindow(tabs);
+    tabs = makeTabs(0, 0);
+    Step("50 tab inserts without text", [&] {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            TCITEMA tab = {};
+            tab.mask = TCIF_IMAGE;
+            tab.iImage = -1;
+            SendMessageA(tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
+        }
+    });
+    DestroyWindow(tabs);
+    // Reference rectangles, then the same tabs filled with a fixed width.
+    HWND reference = makeTabs(30, 400);
+    insertAll(reference);
+    tabs = CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_VISIBLE | TCS_VERTICAL | TCS_HOTTRACK | TCS_FIXEDWIDTH,
+                           0, 0, 30, 400, parent, nullptr, nullptr, nullptr);
+    Step("50 tab inserts, TCS_FIXEDWIDTH, then the style taken off", [&] {
+        insertAll(tabs);
+        SetWindowLongA(tabs, GWL_STYLE, GetWindowLongA(tabs, GWL_STYLE) & ~TCS_FIXEDWIDTH);
+        TCITEMA tab = {};
+        tab.mask = TCIF_TEXT;
+        tab.pszText = list.GetAt(0)->name;
+        SendMessageA(tabs, TCM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tab));
+    });
+    int differ = 0;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        RECT a = {}, b = {};
+        SendMessageA(reference, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&a));
+        SendMessageA(tabs, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&b));
+        if (!EqualRect(&a, &b))
+            ++differ;
+        if (i < 3 || i == 49)
+            printf("    tab %d: %ld,%ld,%ld,%ld against %ld,%ld,%ld,%ld\n", i, a.left, a.top, a.right, a.bottom, b.left,
+                   b.top, b.right, b.bottom);
+    }
+    printf("    %d tab rectangles differ\n", differ);
+    DestroyWindow(tabs);
+    DestroyWindow(reference);
+    tabs = makeTabs(0, 0);
+    Step("each of 50 tab inserts timed, zero size", [&] {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            TCITEMA tab = {};
+            tab.mask = TCIF_TEXT | TCIF_IMAGE;
+            tab.pszText = list.GetAt(i)->name;
+            tab.iImage = -1;
+            double begin = Now();
+            SendMessageA(tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
+            if (i % 10 == 0 || i == 49)
+                printf("    insert %d: %.3f ms\n", i, Now() - begin);
+        }
+    });
+    DestroyWindow(tabs);
+    DestroyWindow(parent);
+}
+
 // Start-up's steps with 50 pages of 20 KB: the registry, and the window.
 void ProfileStartup()
 {
@@ -352,6 +645,18 @@ int main(int argc, char** argv)
     using namespace bench;
     if (argc > 1 && strcmp(argv[1], "start") == 0) {
         ProfileDefaultStartup();
+        return 0;
+    }
+    if (argc > 2 && strcmp(argv[1], "pieces") == 0) {
+        ProfileLoadInPieces(size_t(atoi(argv[2])) * KB);
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "window") == 0) {
+        ProfileTopLevelWindow();
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "start50") == 0) {
+        ProfileManyPagesStartup();
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "big") == 0) {

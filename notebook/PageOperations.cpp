@@ -20,13 +20,35 @@ void SetTabText(HWND tabs, int index, const char* text, UINT message)
 // costs more than moving it.
 constexpr int LongTextLength = 4 * 1024;
 
+// The vertical scroll bar as the edit control shows it.
+struct ScrollBarState {
+    explicit ScrollBarState(HWND control)
+    {
+        shown = (GetWindowLongA(control, GWL_STYLE) & WS_VSCROLL) != 0;
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        if (shown && !GetScrollInfo(control, SB_VERT, &info))
+            info = {};
+    }
+    bool operator==(const ScrollBarState& other) const
+    {
+        return shown == other.shown && (!shown || (info.nMin == other.info.nMin && info.nMax == other.info.nMax &&
+                                                   info.nPage == other.info.nPage && info.nPos == other.info.nPos));
+    }
+    bool shown;
+    SCROLLINFO info = {};
+};
+
 // While it is on screen, Wine's edit control draws its scroll bar at once at
 // every step of a text replacement, most of the time of a small page switch.
 // The control is taken off the screen without a redraw while its text and
-// view change, and drawn once, whole, when it comes back.
+// view change, and drawn once when it comes back: its frame, the scroll bar,
+// only when the bar changed meanwhile, since drawing it costs Wine as much as
+// drawing a screen of text.
 class OffScreenWhileReplaced {
 public:
-    explicit OffScreenWhileReplaced(HWND control) : control(control), shown(IsWindowVisible(control) != FALSE)
+    explicit OffScreenWhileReplaced(HWND control)
+        : control(control), shown(IsWindowVisible(control) != FALSE), scrollBar(control)
     {
         if (shown)
             SetWindowPos(control, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | Unchanged);
@@ -38,13 +60,15 @@ public:
         if (!shown)
             return;
         SetWindowPos(control, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | Unchanged);
-        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        UINT frame = ScrollBarState(control) == scrollBar ? 0 : RDW_FRAME;
+        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | frame);
     }
 
 private:
     static constexpr UINT Unchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
     HWND control;
     bool shown;
+    ScrollBarState scrollBar;
 };
 }
 

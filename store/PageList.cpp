@@ -3,7 +3,7 @@
 #include "store/PageNames.h"
 #include "store/RegistryChanges.h"
 #include "store/RegistryPaths.h"
-#include <shlwapi.h>
+#include "store/SystemLibrary.h"
 #include <cstring>
 #include <algorithm>
 #include <initializer_list>
@@ -154,7 +154,7 @@ bool PageList::RemoveUnlistedKeys()
     bool removed = true;
     for (const std::string& key : unlisted) {
         std::string path = std::string(PagesKeyPath) + "\\" + key;
-        removed = MayChangeRegistry() && SHDeleteKeyA(HKEY_CURRENT_USER, path.c_str()) == ERROR_SUCCESS && removed;
+        removed = MayChangeRegistry() && DeleteKeyWithSubkeys(HKEY_CURRENT_USER, path.c_str()) == ERROR_SUCCESS && removed;
     }
     return removed;
 }

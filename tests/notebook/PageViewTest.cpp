@@ -139,3 +139,39 @@ TEST_F(PageViewTest, BothPagesComeBackExactlyAsLeftFromAndToStartMiddleAndEnd)
         CheckSwitches(folder, size);
     }
 }
+
+TEST_F(PageViewTest, ALongPageReadInPiecesHasItsWholeTextAndItsStoredView)
+{
+    // Several pieces of the read, the last one short; the neighbour is small.
+    const std::string text = LongText("A", 4608u * 1024u);
+    test::WriteFileBytes(folder.File("A.txt"), text);
+    test::WriteFileBytes(folder.File("B.txt"), "b");
+    for (const char* page : {"A", "B"})
+        test::WriteString(test::PageKey(page), "FontName", "Courier New");
+    const View stored{100000, 100040, 5000};
+    test::WriteDword(test::PageKey("A"), "SelectBegin", stored.selectBegin);
+    test::WriteDword(test::PageKey("A"), "SelectEnd", stored.selectEnd);
+    test::WriteDword(test::PageKey("A"), "FirstLine", static_cast<DWORD>(stored.firstLine));
+    test::WriteDword(test::MainKey, "width", 350);
+    test::WriteDword(test::MainKey, "height", 450);
+
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    HWND edit = app.editControl;
+    EXPECT_TRUE(text == Text(edit)) << "the whole text, " << GetWindowTextLengthA(edit) << " of " << text.size();
+    EXPECT_EQ(stored, ViewOf(edit)) << "the view stored for the page";
+    EXPECT_EQ(0, app.textModified) << "the text read is not the user's change";
+    EXPECT_FALSE(app.pageReadOnly);
+    EXPECT_FALSE(GetWindowLongA(edit, GWL_STYLE) & ES_READONLY);
+
+    // Left in the middle with the window shown, and shown again from the small page.
+    ShowMainWindow(app.mainWindow);
+    View left = MoveTo(edit, Where::Middle, text.size());
+    ASSERT_TRUE(app.SelectPage(1));
+    EXPECT_EQ("b", Text(edit));
+    const unsigned changes = app.textGeneration;
+    ASSERT_TRUE(app.SelectPage(0));
+    EXPECT_TRUE(text == Text(edit)) << "the whole text again";
+    EXPECT_EQ(left, ViewOf(edit));
+    EXPECT_EQ(changes, app.textGeneration) << "the pieces going in are no change of the user's";
+}

@@ -14,3 +14,8 @@ Proc FindProc(HMODULE module, const char* name)
 {
     return module ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
 }
+
+// SHDeleteKeyA from the shell's light-weight library, loaded on the first
+// deletion: a start-up that deletes nothing does not pay for the library and
+// the one it pulls in. ERROR_PROC_NOT_FOUND when it cannot be had.
+LSTATUS DeleteKeyWithSubkeys(HKEY root, const char* path);
