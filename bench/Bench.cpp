@@ -29,7 +29,7 @@ struct Options {
 };
 
 struct Results {
-    Series floorStart, floorExit;
+    Series floorStart, floorExit, controlsFloorStart;
     Series startDefault, startMany, exitMany, startBig;
     Series hotKeySmall, hideSmall, hotKeyBig, hideBig;
     Series floorHotKey, floorHide;
@@ -246,6 +246,13 @@ void MeasureStartAndExit(const Options& options, Results& results)
             Record(results.floorExit, floor.Close(), "floor: WM_CLOSE to end", warmUp);
         }
         {
+            Subject floor;
+            floor.Start(FloorExe(), "controls", defaults.Folder());
+            Record(results.controlsFloorStart, floor.WaitReady("QuirpadBenchFloor"),
+                   "floor with the program's controls: start to ready", warmUp);
+            floor.Close();
+        }
+        {
             Subject program;
             Record(results.startDefault, defaults.Start(program), "start to ready, default pages", warmUp);
             program.Close();
@@ -438,6 +445,9 @@ void PrintTable(const Options& options, const Results& r)
     const std::string peerBig = std::to_string(options.peerBigRuns) + " runs, warmed up by the 1 MB runs";
     Table table;
     table.Add(Row("Start to ready, 3 default pages", r.startDefault).Against("floor", r.floorStart).RatioAtMost(1.15));
+    table.Add(Row("Start to ready, 3 default pages", r.startDefault)
+                  .Against("floor with the controls", r.controlsFloorStart)
+                  .Note("what start-up does beyond making its controls"));
     table.Add(Row("Start to ready, 50 pages of 20 KB", r.startMany).Against("floor", r.floorStart).RatioAtMost(1.3));
     table.Add(Row("Start to ready, 8 MB first page", r.startBig).Against("floor", r.floorStart).Note("one run"));
     table.Add(Row("Scroll Lock to shown, 1 KB pages", r.hotKeySmall).Against("floor", r.floorHotKey).MedianAtMost(16));
@@ -479,6 +489,7 @@ void PrintTable(const Options& options, const Results& r)
     table.Add(Row("Peer: start to whole text, 8 MB, wrap off", r.peerPlain[1]).Note(peerBig));
     table.Add(Row("Peer: peak working set, 8 MB, wrap on", r.peerPeakBig, "MB").Note(peerBig));
     table.Add(Row("Floor: start to ready", r.floorStart));
+    table.Add(Row("Floor with the program's controls: start to ready", r.controlsFloorStart));
     table.Add(Row("Floor: WM_CLOSE to end", r.floorExit));
     table.Add(Row("Floor: Scroll Lock to shown", r.floorHotKey));
     table.Add(Row("Floor: Esc to hidden", r.floorHide));

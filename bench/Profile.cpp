@@ -348,6 +348,19 @@ void ProfileLoadInPieces(size_t piece)
             held.shrink_to_fit();
             return;
         }
+        if (getenv("PIECES_REPLACESEL_ONLY")) {
+            SetWindowTextA(edit, "");
+            SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+            return;
+        }
+        if (getenv("PIECES_ONE_APPEND")) {
+            held.assign(text, 0, text.size() - piece);
+            SetWindowTextA(edit, held.c_str());
+            held.assign(text, text.size() - piece, piece);
+            SendMessageA(edit, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+            SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(held.c_str()));
+            return;
+        }
         SetWindowTextA(edit, "");
         for (size_t at = 0; at < text.size(); at += piece) {
             held.assign(text, at, piece);
@@ -359,6 +372,32 @@ void ProfileLoadInPieces(size_t piece)
     });
     printf("  peak working set %.1f MB before, %.1f MB after; length %d of %u\n", before, peak(),
            GetWindowTextLengthA(edit), unsigned(text.size()));
+}
+
+// The program's own load of an 8 MB page, and the steps it ends with.
+void ProfileLongPageLoad()
+{
+    printf("LoadPageText, 8 MB page, window shown\n");
+    test::ScratchFolder folder;
+    WritePages(folder, {"A", "B"}, 1);
+    test::InProcessApp program(folder.Path());
+    AppState& app = program.app;
+    test::WriteFileBytes(folder.File("A.txt"), MakeText("A", 8 * MB));
+    ShowMainWindow(app.mainWindow);
+    test::Pump(200);
+    test::WriteFileBytes(folder.File("B.txt"), MakeText("B", 8 * MB));
+    for (int run = 0; run < 4; ++run)
+        Step("SelectPage, 8 MB to 8 MB", [&] { app.SelectPage(1 - app.pageList.currentIndex); });
+    HWND edit = app.editControl;
+    Step("GetWindowTextLengthA", [&] { GetWindowTextLengthA(edit); });
+    Step("EM_SETSEL to the end, EM_SCROLLCARET", [&] {
+        SendMessageA(edit, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+        SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    });
+    Step("EM_SETSEL 0,0, EM_SCROLLCARET", [&] {
+        SendMessageA(edit, EM_SETSEL, 0, 0);
+        SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    });
 }
 
 // What a hidden top-level window costs to create, with and without icons.
@@ -649,6 +688,10 @@ int main(int argc, char** argv)
     }
     if (argc > 2 && strcmp(argv[1], "pieces") == 0) {
         ProfileLoadInPieces(size_t(atoi(argv[2])) * KB);
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "bigload") == 0) {
+        ProfileLongPageLoad();
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "window") == 0) {
