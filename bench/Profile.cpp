@@ -43,6 +43,20 @@ void WritePages(const test::ScratchFolder& folder, std::initializer_list<const c
     }
 }
 
+// The registry and the files of 50 pages of 20 KB, as the benchmark has them.
+void WriteFiftyPages(const test::ScratchFolder& folder)
+{
+    test::ResetRegistry();
+    test::WriteDword(test::MainKey, "width", 350);
+    test::WriteDword(test::MainKey, "height", 450);
+    for (int i = 1; i <= 50; ++i) {
+        char name[16];
+        snprintf(name, ARRAYSIZE(name), "Page%02d", i);
+        test::WriteString(test::PageKey(name), "FontName", "Courier New");
+        test::WriteFileBytes(folder.File(std::string(name) + ".txt"), MakeText(name, 20 * KB));
+    }
+}
+
 HFONT MakeFont(const char* face)
 {
     LOGFONTA font = {};
@@ -103,6 +117,15 @@ void ProfileSmallText(const test::InProcessApp& program, size_t size)
     constexpr UINT Unchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
     for (int run = 0; run < 2; ++run) {
         Step("whole switch (CMD_PAGE_NEXT)", [&] { program.Command(CMD_PAGE_NEXT); paint(); });
+        Step("CMD_PAGE_NEXT alone", [&] { program.Command(CMD_PAGE_NEXT); });
+        for (HWND part : {app.mainWindow, app.editControl, app.tabControl, app.rebar, app.pinToolbar}) {
+            RECT dirty = {};
+            BOOL any = GetUpdateRect(part, &dirty, FALSE);
+            printf("    left to paint: %d  %ld,%ld-%ld,%ld\n", any, dirty.left, dirty.top, dirty.right, dirty.bottom);
+        }
+        Step("its paint: the tabs", [&] { UpdateWindow(app.tabControl); });
+        Step("its paint: the edit control", [&] { UpdateWindow(app.editControl); });
+        Step("its paint: the rest", [&] { paint(); });
         Step("TCM_SETCURSEL, tabs painted", [&] {
             SendMessageA(app.tabControl, TCM_SETCURSEL, turn++ % 2, 0);
             paint();
@@ -136,6 +159,20 @@ void ProfileSmallText(const test::InProcessApp& program, size_t size)
                 paint();
             });
         }
+        Step("SetWindowTextA off screen, not drawn (the layout)", [&] {
+            SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | Unchanged);
+            SetWindowTextA(edit, next());
+            SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | Unchanged);
+        });
+        Step("drawn again: text, background (the paint)", [&] {
+            RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+            paint();
+        });
+        Step("drawn again: the frame alone", [&] {
+            RedrawWindow(edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+            ValidateRect(edit, nullptr);
+            paint();
+        });
         Step("WM_SETREDRAW off, SetWindowTextA, on, drawn", [&] {
             SendMessageA(edit, WM_SETREDRAW, FALSE, 0);
             SetWindowTextA(edit, next());
@@ -443,15 +480,7 @@ void ProfileManyPagesStartup()
 {
     printf("start-up, 50 pages of 20 KB, step by step\n");
     test::ScratchFolder folder;
-    test::ResetRegistry();
-    test::WriteDword(test::MainKey, "width", 350);
-    test::WriteDword(test::MainKey, "height", 450);
-    for (int i = 1; i <= 50; ++i) {
-        char name[16];
-        snprintf(name, ARRAYSIZE(name), "Page%02d", i);
-        test::WriteString(test::PageKey(name), "FontName", "Courier New");
-        test::WriteFileBytes(folder.File(std::string(name) + ".txt"), MakeText(name, 20 * KB));
-    }
+    WriteFiftyPages(folder);
     PageList list;
     Step("PageList::Load, 50 pages", [&] { list.Load(); });
     Step("PageList::Load, 50 pages, again", [&] { PageList again; again.Load(); });
@@ -481,6 +510,57 @@ void ProfileManyPagesStartup()
     Step("raw: enumerate and open 50 keys, KEY_ALL_ACCESS", [&] { rawRead(KEY_ALL_ACCESS, false); });
     Step("raw: and 10 queries each, KEY_ALL_ACCESS", [&] { rawRead(KEY_ALL_ACCESS, true); });
     Step("raw: and 10 queries each, KEY_READ", [&] { rawRead(KEY_READ, true); });
+    // Every key whole, as the program writes them.
+    list.ForgetStored();
+    list.Save();
+    Step("raw, keys written whole: enumerate and open 50 keys", [&] { rawRead(KEY_READ, false); });
+    Step("raw, keys written whole: and 10 queries each", [&] { rawRead(KEY_READ, true); });
+    Step("raw: RegQueryMultipleValuesA of the 10 values, 50 keys", [&] {
+        HKEY pages;
+        RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex\\quirpad\\pages", 0, KEY_READ, &pages);
+        for (DWORD i = 0;; ++i) {
+            char name[80];
+            DWORD length = sizeof(name);
+            if (RegEnumKeyExA(pages, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                break;
+            HKEY key;
+            if (RegOpenKeyExA(pages, name, 0, KEY_READ, &key) != ERROR_SUCCESS)
+                continue;
+            VALENTA entries[10] = {};
+            for (int v = 0; v < 10; ++v)
+                entries[v].ve_valuename = const_cast<char*>(values[v]);
+            char buffer[1024];
+            DWORD size = sizeof(buffer);
+            LONG result = RegQueryMultipleValuesA(key, entries, 8, buffer, &size);
+            if (i == 0)
+                printf("    RegQueryMultipleValuesA: %ld, %lu bytes\n", result, size);
+            RegCloseKey(key);
+        }
+        RegCloseKey(pages);
+    });
+    Step("raw: RegEnumValueA of every value, 50 keys", [&] {
+        HKEY pages;
+        RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex\\quirpad\\pages", 0, KEY_READ, &pages);
+        for (DWORD i = 0;; ++i) {
+            char name[80];
+            DWORD length = sizeof(name);
+            if (RegEnumKeyExA(pages, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                break;
+            HKEY key;
+            if (RegOpenKeyExA(pages, name, 0, KEY_READ, &key) != ERROR_SUCCESS)
+                continue;
+            for (DWORD v = 0;; ++v) {
+                char value[80];
+                DWORD valueLength = sizeof(value);
+                BYTE data[300];
+                DWORD size = sizeof(data);
+                if (RegEnumValueA(key, v, value, &valueLength, nullptr, nullptr, data, &size) != ERROR_SUCCESS)
+                    break;
+            }
+            RegCloseKey(key);
+        }
+        RegCloseKey(pages);
+    });
     Step("raw: 500 GetTickCount-free RegQueryValueExA of one value", [&] {
         HKEY key;
         RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex\\quirpad", 0, KEY_READ, &key);
@@ -509,6 +589,15 @@ void ProfileManyPagesStartup()
             SendMessageA(tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
         }
     };
+    auto insertReversed = [&](HWND tabs) {
+        for (int i = list.GetCount(); i-- > 0;) {
+            TCITEMA tab = {};
+            tab.mask = TCIF_TEXT | TCIF_IMAGE;
+            tab.pszText = list.GetAt(i)->name;
+            tab.iImage = -1;
+            SendMessageA(tabs, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tab));
+        }
+    };
     HWND tabs = nullptr;
     Step("tab control, zero size", [&] { tabs = makeTabs(0, 0); });
     Step("50 tab inserts, zero size (as WM_CREATE)", [&] { insertAll(tabs); });
@@ -529,15 +618,7 @@ void ProfileManyPagesStartup()
     Step("ShowWindow of the hidden tab control", [&] { ShowWindow(tabs, SW_SHOWNA); });
     DestroyWindow(tabs);
     tabs = makeTabs(0, 0);
-    Step("50 tab inserts, in reverse, each at 0", [&] {
-        for (int i = list.GetCount(); i-- > 0;) {
-            TCITEMA tab = {};
-            tab.mask = TCIF_TEXT | TCIF_IMAGE;
-            tab.pszText = list.GetAt(i)->name;
-            tab.iImage = -1;
-            SendMessageA(tabs, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tab));
-        }
-    });
+    Step("50 tab inserts, in reverse, each at 0", [&] { insertReversed(tabs); });
     {
         HWND reference = makeTabs(0, 0);
         insertAll(reference);
@@ -564,15 +645,6 @@ void ProfileManyPagesStartup()
         DestroyWindow(reference);
     }
     DestroyWindow(tabs);
-    auto insertReversed = [&](HWND tabs) {
-        for (int i = list.GetCount(); i-- > 0;) {
-            TCITEMA tab = {};
-            tab.mask = TCIF_TEXT | TCIF_IMAGE;
-            tab.pszText = list.GetAt(i)->name;
-            tab.iImage = -1;
-            SendMessageA(tabs, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tab));
-        }
-    };
     tabs = CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_VISIBLE | TCS_VERTICAL, 0, 0, 0, 0, parent,
                            nullptr, nullptr, nullptr);
     Step("50 tab inserts, no hot tracking", [&] { insertAll(tabs); });
@@ -651,15 +723,7 @@ void ProfileStartup()
 {
     printf("start-up, 50 pages of 20 KB\n");
     test::ScratchFolder folder;
-    test::ResetRegistry();
-    test::WriteDword(test::MainKey, "width", 350);
-    test::WriteDword(test::MainKey, "height", 450);
-    for (int i = 1; i <= 50; ++i) {
-        char name[16];
-        snprintf(name, ARRAYSIZE(name), "Page%02d", i);
-        test::WriteString(test::PageKey(name), "FontName", "Courier New");
-        test::WriteFileBytes(folder.File(std::string(name) + ".txt"), MakeText(name, 20 * KB));
-    }
+    WriteFiftyPages(folder);
     test::InProcessApp* program = nullptr;
     Step("AppState, main window, system menu, labels", [&] { program = new test::InProcessApp(folder.Path()); });
     AppState& app = program->app;
