@@ -124,7 +124,6 @@ public:
     std::string shownPath;
     FileStamp shownStamp;
     bool pageReadOnly = false;
-    bool fillingEditControl = false;   // the control's changes are the file's text going in
     std::vector<std::string> readOnlyWarned;   // files the user was told are shown read-only
     // Counts the edit control's changes, so a save knows whether its copy of
     // the text is still all there is.

@@ -1,7 +1,7 @@
 // The benchmark: start-up, hot key, page switch, hide and exit of the real
 // quirpad.exe, driven from this process as a user would drive it, side by
 // side with the platform's own note pad and with the floor of start-up.
-//   quirpad_bench [--runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,autosave,peer,find]
+//   quirpad_bench [--runs N] [--start-runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,autosave,peer,find]
 #include "AutoSaveBench.h"
 #include "FindBench.h"
 #include "HideBench.h"
@@ -22,6 +22,10 @@ namespace {
 
 struct Options {
     int runs = 5;          // after one warm-up run
+    // Starts take well under a second each, and a start under Wine lands in
+    // one of two modes some 25 ms apart, in no order: enough runs that the
+    // medians compare like with like.
+    int startRuns = 40;
     int bigRuns = 3;       // the program's 8 MB switches, 5 to 20 s each here
     int peerBigRuns = 3;   // the peer on 8 MB, half a minute a run
     std::string only;      // empty: everything
@@ -237,7 +241,7 @@ void MeasureStartAndExit(const Options& options, Results& results)
     }
     Notebook fifty(many);
     // Interleaved, so that a slow moment of the machine falls on all three alike.
-    for (int run = 0; run <= options.runs; ++run) {
+    for (int run = 0; run <= options.startRuns; ++run) {
         bool warmUp = run == 0;
         {
             Subject floor;
@@ -505,6 +509,8 @@ Options ParseOptions(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2) {
         if (strcmp(argv[i], "--runs") == 0)
             options.runs = atoi(argv[i + 1]);
+        else if (strcmp(argv[i], "--start-runs") == 0)
+            options.startRuns = atoi(argv[i + 1]);
         else if (strcmp(argv[i], "--big-runs") == 0)
             options.bigRuns = atoi(argv[i + 1]);
         else if (strcmp(argv[i], "--peer-big-runs") == 0)

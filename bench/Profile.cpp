@@ -390,6 +390,19 @@ void ProfileLoadInPieces(size_t piece)
             SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
             return;
         }
+        if (getenv("PIECES_IN_FRONT")) {
+            // The last piece first, each earlier one put in front of it.
+            size_t at = (text.size() - 1) / piece * piece;
+            held.assign(text, at, piece);
+            SetWindowTextA(edit, held.c_str());
+            while (at > 0) {
+                at -= piece;
+                held.assign(text, at, piece);
+                SendMessageA(edit, EM_SETSEL, 0, 0);
+                SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(held.c_str()));
+            }
+            return;
+        }
         if (getenv("PIECES_ONE_APPEND")) {
             held.assign(text, 0, text.size() - piece);
             SetWindowTextA(edit, held.c_str());

@@ -47,8 +47,6 @@ bool BackgroundSave::Wait(TextSave* finished, unsigned* finishedGeneration)
 
 void AppState::NoteTextChanged()
 {
-    if (fillingEditControl)
-        return;
     textModified = 1;
     ++textGeneration;
     if (sessionEnded || !mainWindow)

@@ -99,125 +99,18 @@ bool KeepChangedVersion(TextSave& save)
 
 // The page file as the read found it, and why it cannot be shown whole (0: it can).
 struct PageRead {
+    std::string text;
     FileStamp stamp;
     DWORD error = 0;      // a system error, or one of the reasons below
     UINT reason = 0;      // a string of the program's own
 };
-
-// A page file longer than this goes into the edit control in pieces of about
-// this size. Wine's control converts whatever it is given to UTF-16 in a copy
-// of its own before it keeps it: holding the whole file meanwhile, the program
-// would peak at the file's size above a program that reads it as UTF-16. A
-// piece ends after a line break, which is never part of a double-byte
-// character, and is appended where the one before ended, so only the new lines
-// are laid out.
-constexpr DWORD PieceSize = 2 * 1024 * 1024;
-
-// Puts a text into the edit control: the first piece replaces what it holds,
-// the others are appended where the one before ended.
-class EditFill {
-public:
-    explicit EditFill(HWND edit) : edit(edit) {}
-    EditFill(const EditFill&) = delete;
-    EditFill& operator=(const EditFill&) = delete;
-
-    // False when the control could not take the piece; it is emptied then.
-    bool Put(const std::string& piece)
-    {
-        total += piece.size();
-        if (pieces++ == 0)
-            return SetWindowTextA(edit, piece.c_str()) || Empty();
-        if (pieces == 2) {
-            // Writable while it is filled; the page's read-only state is set after.
-            SendMessageA(edit, EM_SETREADONLY, FALSE, 0);
-            SendMessageA(edit, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
-        }
-        SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
-        return true;
-    }
-    // Once no piece is left: a control given nothing is emptied, and one that
-    // holds less than it was given is emptied too (false). After appends the
-    // caret and the view go back to the start, as after a text put in whole.
-    bool Finish()
-    {
-        if (pieces == 0)
-            SetWindowTextA(edit, "");
-        if (pieces < 2)
-            return true;
-        if (static_cast<size_t>(GetWindowTextLengthA(edit)) < total)
-            return Empty();
-        SendMessageA(edit, EM_SETSEL, 0, 0);
-        SendMessageA(edit, EM_SCROLLCARET, 0, 0);
-        if (LRESULT top = SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0))
-            SendMessageA(edit, EM_LINESCROLL, 0, -top);
-        return true;
-    }
-
-private:
-    bool Empty()
-    {
-        SetWindowTextA(edit, "");
-        pieces = 1;
-        return false;
-    }
-    HWND edit;
-    int pieces = 0;
-    size_t total = 0;
-};
-
-// Reads size bytes of the file and puts them into the edit control, in pieces
-// when they are many; a zero byte ends the text. False, with the error in
-// read, when the file could not be read to its end (the control keeps what
-// was read before) or the control could not take a piece (it is emptied).
-bool FillFromFile(HANDLE file, DWORD size, EditFill& fill, PageRead& read)
-{
-    std::string piece;
-    DWORD left = size;
-    for (;;) {
-        size_t kept = piece.size();
-        DWORD want = left < PieceSize ? left : PieceSize;
-        try {
-            piece.resize(kept + want);
-        } catch (const std::bad_alloc&) {
-            read.error = ERROR_NOT_ENOUGH_MEMORY;
-            return false;
-        }
-        DWORD done = 0;
-        if (want > 0 && !(ReadFile(file, &piece[kept], want, &done, nullptr) && done == want)) {
-            read.error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_READ_FAULT;
-            return false;
-        }
-        left -= want;
-        bool last = left == 0;
-        size_t zero = piece.find('\0', kept);
-        if (zero != std::string::npos) {
-            piece.resize(zero);
-            read.reason = IDS_READ_ZERO_BYTE;
-            last = true;
-        }
-        size_t cut = last ? piece.size() : piece.rfind('\n');
-        if (cut == std::string::npos)
-            continue;   // a line longer than a piece: read on to its end
-        if (!last)
-            ++cut;
-        std::string rest = piece.substr(cut);
-        piece.resize(cut);
-        if (!fill.Put(piece)) {
-            read.error = ERROR_NOT_ENOUGH_MEMORY;
-            return false;
-        }
-        if (last)
-            return true;
-        piece.swap(rest);
-    }
-}
 
 // Only a file or folder that is not there makes an empty page: any other
 // failure leaves a file the window does not hold, which must not be replaced.
 // A path the file system cannot name (a program folder whose letters the code
 // page lost, which start-up warns of) holds no file either: the page starts
 // empty, and a save there fails and says so.
-void ReadPageFile(const std::string& path, EditFill& fill, PageRead& read)
+void ReadPageFile(const std::string& path, PageRead& read)
 {
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, 0, nullptr));
@@ -244,7 +137,24 @@ void ReadPageFile(const std::string& path, EditFill& fill, PageRead& read)
         read.reason = IDS_READ_TOO_LARGE;
         return;
     }
-    FillFromFile(file.Get(), info.nFileSizeLow, fill, read);
+    DWORD size = info.nFileSizeLow;
+    try {
+        read.text.resize(size);
+    } catch (const std::bad_alloc&) {
+        read.error = ERROR_NOT_ENOUGH_MEMORY;
+        return;
+    }
+    DWORD done = 0;
+    if (size > 0 && !(ReadFile(file.Get(), &read.text[0], size, &done, nullptr) && done == size)) {
+        read.error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_READ_FAULT;
+        read.text.clear();
+        return;
+    }
+    size_t zero = read.text.find('\0');
+    if (zero != std::string::npos) {
+        read.text.resize(zero);
+        read.reason = IDS_READ_ZERO_BYTE;
+    }
 }
 }
 
@@ -423,17 +333,16 @@ void AppState::LoadPageText(const Page& page)
     WaitForBackgroundSave();
     PageRead read;
     BuildPageTextPath(shownPath, page);
-    EditFill fill(editControl);
-    // The text that goes in is the file's, not the user's typing.
-    fillingEditControl = true;
     // A name that the system takes for a device holds no page and is never
     // opened: the page starts empty, and a save to it fails and says so.
     if (!IsReservedDeviceName(page.GetName()))
-        ReadPageFile(shownPath, fill, read);
-    if (!fill.Finish())
-        read.error = ERROR_NOT_ENOUGH_MEMORY;
-    fillingEditControl = false;
+        ReadPageFile(shownPath, read);
     shownStamp = read.stamp;
+    // An edit control that cannot take the whole text holds only part of it.
+    if (!SetWindowTextA(editControl, read.text.c_str()) && !read.text.empty()) {
+        SetWindowTextA(editControl, "");
+        read.error = ERROR_NOT_ENOUGH_MEMORY;
+    }
     pageReadOnly = read.error != 0 || read.reason != 0;
     SendMessageA(editControl, EM_SETREADONLY, pageReadOnly, 0);
     // One warning for a file, however often it is shown again, until it

@@ -82,25 +82,11 @@ std::string SystemReason(DWORD error)
 
 void PrintTo(const Unreadable& cause, std::ostream* out) { *out << cause.what; }
 
-// Short lines, megabytes of them: a file read in several pieces.
-std::string ManyLines(size_t size)
-{
-    std::string text;
-    for (unsigned line = 0; text.size() < size; ++line)
-        text += "line " + std::to_string(line) + "\r\n";
-    return text;
-}
-const std::string longHead = ManyLines(3u * 1024u * 1024u);
-
 const Unreadable causes[] = {
     {"sparse file of 4 GB and 10 bytes", MakeHugeFile, false, "", 0, "too large"},
     // Another editor's "Unicode": the first NUL comes after one letter.
     {"UTF-16 with its byte-order mark",
      [](const std::string& path) { test::WriteFileBytes(path, "\xFF\xFEh\0i\0!\0"s); }, false, "\xFF\xFEh", 0,
-     "zero byte"},
-    // The zero byte beyond the first piece of the read.
-    {"a zero byte three megabytes in",
-     [](const std::string& path) { test::WriteFileBytes(path, longHead + "\0hidden"s); }, false, longHead, 0,
      "zero byte"},
     {"held open for writing without sharing",
      [](const std::string& path) { test::WriteFileBytes(path, "being written"); }, true, "",

@@ -140,9 +140,9 @@ TEST_F(PageViewTest, BothPagesComeBackExactlyAsLeftFromAndToStartMiddleAndEnd)
     }
 }
 
-TEST_F(PageViewTest, ALongPageReadInPiecesHasItsWholeTextAndItsStoredView)
+TEST_F(PageViewTest, APageOfMegabytesHasItsWholeTextAndItsStoredViewAtStartAndAfterASwitch)
 {
-    // Several pieces of the read, the last one short; the neighbour is small.
+    // Megabytes of lines beside a small page.
     const std::string text = LongText("A", 4608u * 1024u);
     test::WriteFileBytes(folder.File("A.txt"), text);
     test::WriteFileBytes(folder.File("B.txt"), "b");
@@ -160,7 +160,6 @@ TEST_F(PageViewTest, ALongPageReadInPiecesHasItsWholeTextAndItsStoredView)
     HWND edit = app.editControl;
     EXPECT_TRUE(text == Text(edit)) << "the whole text, " << GetWindowTextLengthA(edit) << " of " << text.size();
     EXPECT_EQ(stored, ViewOf(edit)) << "the view stored for the page";
-    EXPECT_EQ(0, app.textModified) << "the text read is not the user's change";
     EXPECT_FALSE(app.pageReadOnly);
     EXPECT_FALSE(GetWindowLongA(edit, GWL_STYLE) & ES_READONLY);
 
@@ -173,5 +172,5 @@ TEST_F(PageViewTest, ALongPageReadInPiecesHasItsWholeTextAndItsStoredView)
     ASSERT_TRUE(app.SelectPage(0));
     EXPECT_TRUE(text == Text(edit)) << "the whole text again";
     EXPECT_EQ(left, ViewOf(edit));
-    EXPECT_EQ(changes, app.textGeneration) << "the pieces going in are no change of the user's";
+    EXPECT_EQ(changes, app.textGeneration) << "the text read is no change of the user's";
 }
