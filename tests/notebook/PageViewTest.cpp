@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 // Long enough for thousands of wrapped lines; lines of varied lengths, and a
@@ -173,4 +174,86 @@ TEST_F(PageViewTest, APageOfMegabytesHasItsWholeTextAndItsStoredViewAtStartAndAf
     EXPECT_TRUE(text == Text(edit)) << "the whole text again";
     EXPECT_EQ(left, ViewOf(edit));
     EXPECT_EQ(changes, app.textGeneration) << "the text read is no change of the user's";
+}
+
+namespace {
+// The pixels of the edit control's frame (its border and scroll bar) as they
+// stand on the screen.
+std::vector<COLORREF> FramePixels(HWND edit)
+{
+    RECT outer;
+    GetWindowRect(edit, &outer);
+    POINT origin = {0, 0};
+    ClientToScreen(edit, &origin);
+    RECT client;
+    GetClientRect(edit, &client);
+    OffsetRect(&client, origin.x - outer.left, origin.y - outer.top);
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC window = GetWindowDC(edit);
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    const COLORREF* row = static_cast<const COLORREF*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            POINT at = {x, y};
+            if (!PtInRect(&client, at))
+                pixels.push_back(row[y * width + x]);
+        }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(edit, window);
+    return pixels;
+}
+}
+
+TEST_F(PageViewTest, TheScrollBarOnTheScreenAfterASwitchIsTheShownPagesOwn)
+{
+    // Two long pages of one length, a longer one and one without a scroll bar.
+    const char* const names[] = {"A", "B", "C", "D"};
+    const size_t sizes[] = {20 * 1024, 20 * 1024, 60 * 1024, 5};
+    for (int i = 0; i < 4; ++i) {
+        test::WriteFileBytes(folder.File(std::string(names[i]) + ".txt"), LongText(names[i], sizes[i]));
+        test::WriteString(test::PageKey(names[i]), "FontName", "Courier New");
+        test::WriteDword(test::PageKey(names[i]), "Order", i);
+    }
+    test::WriteDword(test::MainKey, "width", 350);
+    test::WriteDword(test::MainKey, "height", 450);
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    HWND edit = app.editControl;
+    ShowMainWindow(app.mainWindow);
+    test::Pump(200);
+
+    // Each step shows a page; the frame then on the screen must be what a
+    // full redraw of the frame draws.
+    struct Step {
+        int page;
+        Where where;   // where the page shown before is left
+    };
+    const Step steps[] = {{1, Where::Start}, {0, Where::Start},  {1, Where::Middle}, {0, Where::End},
+                          {2, Where::Middle}, {3, Where::End},   {2, Where::Start},  {1, Where::End},
+                          {1, Where::Start}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string("to ") + names[step.page] + ", the page before left at its " + Name(step.where));
+        MoveTo(edit, step.where, static_cast<size_t>(GetWindowTextLengthA(edit)));
+        UpdateWindow(app.mainWindow);
+        ASSERT_TRUE(app.SelectPage(step.page));
+        UpdateWindow(app.mainWindow);
+        test::Pump(50);
+        const std::vector<COLORREF> shown = FramePixels(edit);
+        RedrawWindow(edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        test::Pump(50);
+        EXPECT_TRUE(shown == FramePixels(edit)) << "the frame on the screen is the page's own";
+    }
 }
