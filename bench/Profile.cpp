@@ -499,7 +499,8 @@ void ProfileManyPagesStartup()
     Step("PageList::Load, 50 pages, again", [&] { PageList again; again.Load(); });
     const char* const values[] = {"SelectBegin", "SelectEnd", "FirstLine", "FontHeight", "FontWeight",
                                   "FontItalic", "FontCharSet", "Order", "FontName", "Name"};
-    auto rawRead = [&](REGSAM access, bool query) {
+    // Every page key opened with access, and read by read.
+    auto eachPageKey = [](REGSAM access, const std::function<void(HKEY key, DWORD index)>& read) {
         HKEY pages;
         RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex\\quirpad\\pages", 0, access, &pages);
         for (DWORD i = 0;; ++i) {
@@ -510,58 +511,41 @@ void ProfileManyPagesStartup()
             HKEY key;
             if (RegOpenKeyExA(pages, name, 0, access, &key) != ERROR_SUCCESS)
                 continue;
-            if (query)
-                for (const char* value : values) {
-                    BYTE data[80];
-                    DWORD size = sizeof(data);
-                    RegQueryValueExA(key, value, nullptr, nullptr, data, &size);
-                }
+            read(key, i);
             RegCloseKey(key);
         }
         RegCloseKey(pages);
     };
-    Step("raw: enumerate and open 50 keys, KEY_ALL_ACCESS", [&] { rawRead(KEY_ALL_ACCESS, false); });
-    Step("raw: and 10 queries each, KEY_ALL_ACCESS", [&] { rawRead(KEY_ALL_ACCESS, true); });
-    Step("raw: and 10 queries each, KEY_READ", [&] { rawRead(KEY_READ, true); });
+    auto queryEach = [&](HKEY key, DWORD) {
+        for (const char* value : values) {
+            BYTE data[80];
+            DWORD size = sizeof(data);
+            RegQueryValueExA(key, value, nullptr, nullptr, data, &size);
+        }
+    };
+    auto openOnly = [](HKEY, DWORD) {};
+    Step("raw: enumerate and open 50 keys, KEY_ALL_ACCESS", [&] { eachPageKey(KEY_ALL_ACCESS, openOnly); });
+    Step("raw: and 10 queries each, KEY_ALL_ACCESS", [&] { eachPageKey(KEY_ALL_ACCESS, queryEach); });
+    Step("raw: and 10 queries each, KEY_READ", [&] { eachPageKey(KEY_READ, queryEach); });
     // Every key whole, as the program writes them.
     list.ForgetStored();
     list.Save();
-    Step("raw, keys written whole: enumerate and open 50 keys", [&] { rawRead(KEY_READ, false); });
-    Step("raw, keys written whole: and 10 queries each", [&] { rawRead(KEY_READ, true); });
-    Step("raw: RegQueryMultipleValuesA of the 10 values, 50 keys", [&] {
-        HKEY pages;
-        RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex\\quirpad\\pages", 0, KEY_READ, &pages);
-        for (DWORD i = 0;; ++i) {
-            char name[80];
-            DWORD length = sizeof(name);
-            if (RegEnumKeyExA(pages, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-                break;
-            HKEY key;
-            if (RegOpenKeyExA(pages, name, 0, KEY_READ, &key) != ERROR_SUCCESS)
-                continue;
-            VALENTA entries[10] = {};
-            for (int v = 0; v < 10; ++v)
+    Step("raw, keys written whole: enumerate and open 50 keys", [&] { eachPageKey(KEY_READ, openOnly); });
+    Step("raw, keys written whole: and 10 queries each", [&] { eachPageKey(KEY_READ, queryEach); });
+    Step("raw: RegQueryMultipleValuesA of the values, 50 keys", [&] {
+        eachPageKey(KEY_READ, [&](HKEY key, DWORD index) {
+            VALENTA entries[8] = {};
+            for (int v = 0; v < 8; ++v)
                 entries[v].ve_valuename = const_cast<char*>(values[v]);
             char buffer[1024];
             DWORD size = sizeof(buffer);
             LONG result = RegQueryMultipleValuesA(key, entries, 8, buffer, &size);
-            if (i == 0)
+            if (index == 0)
                 printf("    RegQueryMultipleValuesA: %ld, %lu bytes\n", result, size);
-            RegCloseKey(key);
-        }
-        RegCloseKey(pages);
+        });
     });
     Step("raw: RegEnumValueA of every value, 50 keys", [&] {
-        HKEY pages;
-        RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex\\quirpad\\pages", 0, KEY_READ, &pages);
-        for (DWORD i = 0;; ++i) {
-            char name[80];
-            DWORD length = sizeof(name);
-            if (RegEnumKeyExA(pages, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-                break;
-            HKEY key;
-            if (RegOpenKeyExA(pages, name, 0, KEY_READ, &key) != ERROR_SUCCESS)
-                continue;
+        eachPageKey(KEY_READ, [](HKEY key, DWORD) {
             for (DWORD v = 0;; ++v) {
                 char value[80];
                 DWORD valueLength = sizeof(value);
@@ -570,11 +554,9 @@ void ProfileManyPagesStartup()
                 if (RegEnumValueA(key, v, value, &valueLength, nullptr, nullptr, data, &size) != ERROR_SUCCESS)
                     break;
             }
-            RegCloseKey(key);
-        }
-        RegCloseKey(pages);
+        });
     });
-    Step("raw: 500 GetTickCount-free RegQueryValueExA of one value", [&] {
+    Step("raw: 500 RegQueryValueExA of one value", [&] {
         HKEY key;
         RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex\\quirpad", 0, KEY_READ, &key);
         for (int i = 0; i < 500; ++i) {

@@ -77,6 +77,20 @@ std::string Text(HWND edit)
 }
 
 class PageViewTest : public test::ProgramTest {};
+
+// A page's file and key, in the font the benchmark uses.
+void WritePage(const test::ScratchFolder& folder, const std::string& name, const std::string& text)
+{
+    test::WriteFileBytes(folder.File(name + ".txt"), text);
+    test::WriteString(test::PageKey(name), "FontName", "Courier New");
+}
+
+// The window of the benchmark's size.
+void WriteWindowSize()
+{
+    test::WriteDword(test::MainKey, "width", 350);
+    test::WriteDword(test::MainKey, "height", 450);
+}
 }
 
 namespace {
@@ -85,12 +99,9 @@ void CheckSwitches(const test::ScratchFolder& folder, size_t size)
 {
     test::ResetRegistry();
     const std::string texts[2] = {LongText("A", size), LongText("B", size)};
-    test::WriteFileBytes(folder.File("A.txt"), texts[0]);
-    test::WriteFileBytes(folder.File("B.txt"), texts[1]);
-    for (const char* page : {"A", "B"})
-        test::WriteString(test::PageKey(page), "FontName", "Courier New");
-    test::WriteDword(test::MainKey, "width", 350);
-    test::WriteDword(test::MainKey, "height", 450);
+    WritePage(folder, "A", texts[0]);
+    WritePage(folder, "B", texts[1]);
+    WriteWindowSize();
 
     test::InProcessApp shell(folder.Path());
     AppState& app = shell.app;
@@ -145,16 +156,13 @@ TEST_F(PageViewTest, APageOfMegabytesHasItsWholeTextAndItsStoredViewAtStartAndAf
 {
     // Megabytes of lines beside a small page.
     const std::string text = LongText("A", 4608u * 1024u);
-    test::WriteFileBytes(folder.File("A.txt"), text);
-    test::WriteFileBytes(folder.File("B.txt"), "b");
-    for (const char* page : {"A", "B"})
-        test::WriteString(test::PageKey(page), "FontName", "Courier New");
+    WritePage(folder, "A", text);
+    WritePage(folder, "B", "b");
     const View stored{100000, 100040, 5000};
     test::WriteDword(test::PageKey("A"), "SelectBegin", stored.selectBegin);
     test::WriteDword(test::PageKey("A"), "SelectEnd", stored.selectEnd);
     test::WriteDword(test::PageKey("A"), "FirstLine", static_cast<DWORD>(stored.firstLine));
-    test::WriteDword(test::MainKey, "width", 350);
-    test::WriteDword(test::MainKey, "height", 450);
+    WriteWindowSize();
 
     test::InProcessApp shell(folder.Path());
     AppState& app = shell.app;
@@ -223,12 +231,10 @@ TEST_F(PageViewTest, TheScrollBarOnTheScreenAfterASwitchIsTheShownPagesOwn)
     const char* const names[] = {"A", "B", "C", "D"};
     const size_t sizes[] = {20 * 1024, 20 * 1024, 60 * 1024, 5};
     for (int i = 0; i < 4; ++i) {
-        test::WriteFileBytes(folder.File(std::string(names[i]) + ".txt"), LongText(names[i], sizes[i]));
-        test::WriteString(test::PageKey(names[i]), "FontName", "Courier New");
+        WritePage(folder, names[i], LongText(names[i], sizes[i]));
         test::WriteDword(test::PageKey(names[i]), "Order", i);
     }
-    test::WriteDword(test::MainKey, "width", 350);
-    test::WriteDword(test::MainKey, "height", 450);
+    WriteWindowSize();
     test::InProcessApp shell(folder.Path());
     AppState& app = shell.app;
     HWND edit = app.editControl;
