@@ -56,7 +56,8 @@ LRESULT OnCreate(HWND window)
         return 0;
     // Filled from the last page to the first, each tab in front: the same
     // tabs in the same order, and under Wine a tab put in front costs about
-    // half of one put at the end (that one asks the X server for the mouse).
+    // half of one put at the end (the difference is what a query of the
+    // mouse pointer to the X server costs).
     for (int i = app.pageList.GetCount(); i-- > 0;) {
         TCITEMA tab = {};
         tab.mask = TCIF_TEXT | TCIF_IMAGE;

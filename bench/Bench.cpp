@@ -240,7 +240,7 @@ void MeasureStartAndExit(const Options& options, Results& results)
         many.emplace_back(name, MakeText(name, 20 * KB));
     }
     Notebook fifty(many);
-    // Interleaved, so that a slow moment of the machine falls on all three alike.
+    // Interleaved, so that a slow moment of the machine falls on all of them alike.
     for (int run = 0; run <= options.startRuns; ++run) {
         bool warmUp = run == 0;
         {
