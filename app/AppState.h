@@ -15,6 +15,9 @@ struct LanguageEntry {
 
 constexpr int LanguageCount = 3;
 
+// The row's name in UTF-16: its bytes are code page 1251 on every system.
+std::wstring LanguageDisplayName(const LanguageEntry& entry);
+
 class AppState {
 public:
     AppState();
@@ -75,7 +78,7 @@ public:
     void CheckPageFile();
     // Shows the notices kept for the user once the window is in front.
     void ShowNotices();
-    void AddNotice(const std::string& text);
+    void AddNotice(const std::wstring& text);
     // Tells the user where another program's version of the page file was kept.
     void NoteKeptVersion(const std::string& kept);
 
@@ -131,7 +134,7 @@ public:
     bool autoSaveFailed = false;  // not yet told: the next save that fails says so
     bool longestTimerSet = false;
     BackgroundSave backgroundSave;
-    std::string notices;          // told once the window is in front
+    std::wstring notices;         // told once the window is in front
 };
 
 // Set once at start-up, before the first window exists.

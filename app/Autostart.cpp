@@ -145,9 +145,7 @@ void RefreshAutostartCheck()
 void ToggleStartWithWindows(HWND window)
 {
     if (!SetStartWithWindows(!IsStartingWithWindows())) {
-        char text[300];
-        LoadInterfaceText(IDS_AUTOSTART_FAILED, text, ARRAYSIZE(text));
-        ShowWarning(window, text);
+        ShowWarning(window, InterfaceText(IDS_AUTOSTART_FAILED));
     }
     RefreshAutostartCheck();
 }

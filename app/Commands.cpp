@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "dialogs/HotKeyDialog.h"
 #include "dialogs/PageProperties.h"
+#include "store/AnsiText.h"
 #include "res/resource.h"
 #include <mbstring.h>
 #include <cstring>
@@ -22,22 +23,15 @@ void SetItemBitmap(HMENU menu, UINT item, UINT bitmapId)
 
 void ShowAbout(HWND window)
 {
-    char notice[300];
-    LoadInterfaceText(IDS_ABOUT_NOTICE, notice, ARRAYSIZE(notice));
     const char* version = gAppState->pageList.GetVersion();
-    std::string text = std::string(version ? version : "") + "\n\r\n" + notice;
-    char caption[50];
-    LoadInterfaceText(IDS_ABOUT_CAPTION, caption, ARRAYSIZE(caption));
-    MessageBoxA(window, text.c_str(), caption, MB_OK | MB_ICONINFORMATION);
+    std::wstring text = AnsiToWide(version ? version : "") + L"\n\r\n" + InterfaceText(IDS_ABOUT_NOTICE);
+    MessageBoxW(window, text.c_str(), InterfaceText(IDS_ABOUT_CAPTION, 50).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 void ConfirmDelete(HWND window)
 {
-    char caption[50];
-    char question[300];
-    LoadInterfaceText(IDS_DELETE_CAPTION, caption, ARRAYSIZE(caption));
-    LoadInterfaceText(IDS_DELETE_QUESTION, question, ARRAYSIZE(question));
-    if (MessageBoxA(window, question, caption, MB_YESNO | MB_ICONWARNING) != IDYES)
+    if (MessageBoxW(window, InterfaceText(IDS_DELETE_QUESTION).c_str(), InterfaceText(IDS_DELETE_CAPTION, 50).c_str(),
+                    MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     gAppState->DeletePage(gAppState->pageList.currentIndex);
     if (gAppState->pageList.GetCount() == 1)
@@ -55,12 +49,9 @@ bool ConfirmReplace(HWND window, const char* path)
 {
     if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
         return true;
-    char question[300];
-    char caption[50];
-    LoadInterfaceText(IDS_REPLACE_QUESTION, question, ARRAYSIZE(question));
-    LoadInterfaceText(IDS_PAGE_EXPORT, caption, ARRAYSIZE(caption));
-    std::string text = std::string(path) + " " + question;
-    return MessageBoxA(window, text.c_str(), caption, MB_YESNO | MB_ICONWARNING) == IDYES;
+    std::wstring text = AnsiToWide(path) + L" " + InterfaceText(IDS_REPLACE_QUESTION);
+    return MessageBoxW(window, text.c_str(), InterfaceText(IDS_PAGE_EXPORT, 50).c_str(),
+                       MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void ExportPage(HWND window)
@@ -119,7 +110,9 @@ void AppendLanguageMenu(AppState& app)
             state = MF_CHECKED;
         else if (!app.IsLanguageAvailable(row))
             state = MF_GRAYED | MF_DISABLED;
-        AppendMenuA(app.languageMenu, MF_STRING | state, app.languages[row].command, app.languages[row].displayName);
+        // Each name in its own letters, whatever the system's code page.
+        AppendMenuW(app.languageMenu, MF_STRING | state, app.languages[row].command,
+                    LanguageDisplayName(app.languages[row]).c_str());
     }
     AppendMenuA(app.systemMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(app.languageMenu), "");
 }

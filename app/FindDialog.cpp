@@ -3,7 +3,9 @@
 #include "app/AppState.h"
 #include "app/CommonDialogs.h"
 #include "app/Messages.h"
+#include "app/FindPlacement.h"
 #include "notebook/Search.h"
+#include "store/AnsiText.h"
 #include "res/resource.h"
 #include <commdlg.h>
 #include <dlgs.h>
@@ -104,15 +106,12 @@ bool ReadPageFile(int index, std::string& text)
 // dialog keeps the activation afterwards.
 void Tell(HWND window, UINT textId)
 {
-    char message[300];
-    LoadInterfaceText(textId, message, ARRAYSIZE(message));
-    char caption[50];
-    LoadInterfaceText(IDS_FIND_CAPTION, caption, ARRAYSIZE(caption));
-    std::string text = message;
-    if (!InsertAtMarker(text, gLastQuery.text))
-        text = gLastQuery.text + "\n\n" + text;
+    std::wstring text = InterfaceText(textId);
+    std::wstring query = AnsiToWide(gLastQuery.text.c_str());
+    if (!InsertAtMarker(text, query))
+        text = query + L"\n\n" + text;
     HWND owner = IsOpen() && IsWindowVisible(gFindDialog) ? gFindDialog : window;
-    MessageBoxA(owner, text.c_str(), caption, MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(owner, text.c_str(), InterfaceText(IDS_FIND_CAPTION, 50).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 // Shows the page of the match as a tab click would (its text saved first when
@@ -131,6 +130,8 @@ void ShowMatch(const TextMatcher& matcher, bool down, const PageMatch& match, st
             start = shown;
     }
     Select(app.editControl, current, start, start + matcher.Length());
+    if (IsOpen() && IsWindowVisible(gFindDialog))
+        MoveDialogOffSelection(gFindDialog, app.editControl);
 }
 
 // The selection as the text to find, when there is one and it is on one line.

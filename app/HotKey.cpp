@@ -2,6 +2,7 @@
 #include "app/HotKey.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
+#include "store/AnsiText.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
@@ -100,7 +101,7 @@ void RegisterShowHotKey(HWND window)
     app.hotKeyRegistered = RegisterHotKey(window, app.hotKeyId, HotKeyModifiers(app.hotKey.value),
                                           HotKeyVirtualKey(app.hotKey.value)) != 0;
     if (!app.hotKeyRegistered)
-        ShowWarning(window, ComposeKeyText(IDS_HOTKEY_TAKEN, app.hotKey.value).c_str());
+        ShowWarning(window, ComposeKeyText(IDS_HOTKEY_TAKEN, app.hotKey.value));
 }
 
 void UnregisterShowHotKey(HWND window)
@@ -132,13 +133,11 @@ bool ChangeShowHotKey(HWND window, DWORD setting)
     return true;
 }
 
-std::string ComposeKeyText(UINT textId, DWORD setting)
+std::wstring ComposeKeyText(UINT textId, DWORD setting)
 {
-    char text[300];
-    LoadInterfaceText(textId, text, ARRAYSIZE(text));
-    std::string composed = text;
-    std::string name = HotKeyName(setting);
+    std::wstring composed = InterfaceText(textId);
+    std::wstring name = AnsiToWide(HotKeyName(setting).c_str());
     if (!InsertAtMarker(composed, name))
-        return name + ": " + composed;
+        return name + L": " + composed;
     return composed;
 }

@@ -26,4 +26,4 @@ void UnregisterShowHotKey(HWND window);
 bool ChangeShowHotKey(HWND window, DWORD setting);
 
 // Interface text textId with its "%s" replaced by the key's name.
-std::string ComposeKeyText(UINT textId, DWORD setting);
+std::wstring ComposeKeyText(UINT textId, DWORD setting);

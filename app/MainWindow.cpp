@@ -21,7 +21,8 @@ constexpr int PinWidth = 22;
 constexpr int PinHeight = 20;
 
 // Shared by every tool-tip request: 39 characters and the terminator.
-char gTipText[40];
+wchar_t gTipText[40];
+char gAnsiTipText[40];
 
 LRESULT OnSize(WPARAM kind, int width, int height)
 {
@@ -107,19 +108,49 @@ LRESULT OnTabRightClick(HWND window)
     return 1;
 }
 
-LRESULT OnToolTip(NMTTDISPINFOA& request)
+UINT ToolTipText(UINT_PTR button)
 {
-    UINT text = 0;
-    switch (request.hdr.idFrom) {
-    case CMD_PAGE_NEW: text = IDS_PAGE_NEW; break;
-    case CMD_PAGE_EDIT: text = IDS_PAGE_EDIT; break;
-    case CMD_PAGE_DELETE: text = IDS_PAGE_DELETE; break;
-    case CMD_PAGE_EXPORT: text = IDS_PAGE_EXPORT; break;
+    switch (button) {
+    case CMD_PAGE_NEW: return IDS_PAGE_NEW;
+    case CMD_PAGE_EDIT: return IDS_PAGE_EDIT;
+    case CMD_PAGE_DELETE: return IDS_PAGE_DELETE;
+    case CMD_PAGE_EXPORT: return IDS_PAGE_EXPORT;
     default: return 0;
     }
+}
+
+// The tool bar asks in UTF-16 (see OnNotifyFormat), so the tip shows the
+// module's letters whatever the system's code page is.
+LRESULT OnToolTip(NMTTDISPINFOW& request)
+{
+    UINT text = ToolTipText(request.hdr.idFrom);
+    if (!text)
+        return 0;
     LoadInterfaceText(text, gTipText, ARRAYSIZE(gTipText));
     request.lpszText = gTipText;
     return 1;
+}
+
+// A control that asks in ANSI all the same gets the text in the code page.
+LRESULT OnAnsiToolTip(NMTTDISPINFOA& request)
+{
+    UINT text = ToolTipText(request.hdr.idFrom);
+    if (!text)
+        return 0;
+    wchar_t wide[ARRAYSIZE(gAnsiTipText)];
+    LoadInterfaceText(text, wide, ARRAYSIZE(wide));
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, gAnsiTipText, ARRAYSIZE(gAnsiTipText), nullptr, nullptr);
+    gAnsiTipText[ARRAYSIZE(gAnsiTipText) - 1] = '\0';
+    request.lpszText = gAnsiTipText;
+    return 1;
+}
+
+// The child controls send their notifications in UTF-16: the tool bar's tool
+// tips then ask for their texts with TTN_GETDISPINFOW. The window itself
+// stays an ANSI window; no other notification it handles carries a text.
+LRESULT OnNotifyFormat()
+{
+    return NFR_UNICODE;
 }
 
 LRESULT OnNotify(HWND window, NMHDR& header)
@@ -137,8 +168,10 @@ LRESULT OnNotify(HWND window, NMHDR& header)
             break;
         }
     }
+    if (header.code == TTN_GETDISPINFOW)
+        return OnToolTip(reinterpret_cast<NMTTDISPINFOW&>(header));
     if (header.code == TTN_GETDISPINFOA)
-        return OnToolTip(reinterpret_cast<NMTTDISPINFOA&>(header));
+        return OnAnsiToolTip(reinterpret_cast<NMTTDISPINFOA&>(header));
     return 0;
 }
 
@@ -191,6 +224,10 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
         return 1;
     case CMD_FIND_PREVIOUS:
         FindAgain(window, false);
+        return 1;
+    case CMD_SELECT_ALL:
+        // The edit control has no key of its own for this under Wine.
+        SendMessageA(app.editControl, EM_SETSEL, 0, -1);
         return 1;
     default:
         return 0;
@@ -328,6 +365,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE: return OnCreate(window);
     case WM_SIZE: return OnSize(wParam, LOWORD(lParam), HIWORD(lParam));
     case WM_NOTIFY: return OnNotify(window, *reinterpret_cast<NMHDR*>(lParam));
+    case WM_NOTIFYFORMAT: return OnNotifyFormat();
     case WM_COMMAND: return OnCommand(window, wParam, lParam);
     case WM_SYSCOMMAND:
         if (!DispatchCommand(window, wParam, lParam))

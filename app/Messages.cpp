@@ -2,63 +2,76 @@
 #include "app/Messages.h"
 #include "app/AppState.h"
 #include "notebook/ModuleStrings.h"
+#include "store/AnsiText.h"
 #include "res/resource.h"
 #include <string>
 
-int LoadInterfaceText(UINT id, char* buffer, int size)
+int LoadInterfaceText(UINT id, wchar_t* buffer, int size)
 {
     int length = LoadModuleString(gAppState->resourceModule, id, buffer, size);
     if (length == 0)
-        length = LoadStringA(GetModuleHandleA(nullptr), id, buffer, size);
+        length = LoadModuleString(GetModuleHandleA(nullptr), id, buffer, size);
     return length;
 }
 
-bool InsertAtMarker(std::string& text, const std::string& insert)
+std::wstring InterfaceText(UINT id, int size)
 {
-    size_t marker = text.find("%s");
-    if (marker == std::string::npos)
+    wchar_t text[300];
+    if (size > static_cast<int>(ARRAYSIZE(text)))
+        size = ARRAYSIZE(text);
+    LoadInterfaceText(id, text, size);
+    return text;
+}
+
+void SetCaption(HWND window, const std::wstring& text)
+{
+    DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool InsertAtMarker(std::wstring& text, const std::wstring& insert)
+{
+    size_t marker = text.find(L"%s");
+    if (marker == std::wstring::npos)
         return false;
     text.replace(marker, 2, insert);
     return true;
 }
 
-void ShowWarning(HWND owner, const char* text)
+void ShowWarning(HWND owner, const std::wstring& text)
 {
     if (gAppState->sessionEnded)
         return;
-    char caption[50];
-    LoadInterfaceText(IDS_WARNING_CAPTION, caption, ARRAYSIZE(caption));
-    MessageBoxA(owner, text, caption, MB_OK | MB_ICONWARNING);
+    MessageBoxW(owner, text.c_str(), InterfaceText(IDS_WARNING_CAPTION, 50).c_str(), MB_OK | MB_ICONWARNING);
+}
+
+std::wstring SystemReason(DWORD error)
+{
+    wchar_t reason[300] = L"";
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
+                   ARRAYSIZE(reason), nullptr);
+    return reason;
 }
 
 namespace {
 // String textId, the path and the system's reason for error, composed rather
 // than formatted: the string comes from a language module.
-std::string WriteWarningText(UINT textId, const char* path, DWORD error)
+std::wstring WriteWarningText(UINT textId, const char* path, DWORD error)
 {
-    char reason[300] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                   reason, ARRAYSIZE(reason), nullptr);
-    char message[300];
-    LoadInterfaceText(textId, message, ARRAYSIZE(message));
-    return std::string(message) + "\n\n" + path + "\n\n" + reason;
+    return InterfaceText(textId) + L"\n\n" + AnsiToWide(path) + L"\n\n" + SystemReason(error);
 }
 }
 
 void ShowWriteWarning(HWND owner, UINT textId, const char* path, DWORD error)
 {
-    ShowWarning(owner, WriteWarningText(textId, path, error).c_str());
+    ShowWarning(owner, WriteWarningText(textId, path, error));
 }
 
 bool AskToCloseUnsaved(HWND owner, const char* path, DWORD error)
 {
     if (gAppState->sessionEnded)
         return true;
-    char question[300];
-    LoadInterfaceText(IDS_CLOSE_UNSAVED, question, ARRAYSIZE(question));
-    std::string text = WriteWarningText(IDS_SAVE_FAILED, path, error) + "\n" + question;
-    char caption[50];
-    LoadInterfaceText(IDS_WARNING_CAPTION, caption, ARRAYSIZE(caption));
+    std::wstring text = WriteWarningText(IDS_SAVE_FAILED, path, error) + L"\n" + InterfaceText(IDS_CLOSE_UNSAVED);
     // Staying is the default, so a hasty Enter keeps the text.
-    return MessageBoxA(owner, text.c_str(), caption, MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING) == IDYES;
+    return MessageBoxW(owner, text.c_str(), InterfaceText(IDS_WARNING_CAPTION, 50).c_str(),
+                       MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING) == IDYES;
 }

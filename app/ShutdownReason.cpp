@@ -27,13 +27,8 @@ void BlockShutdown(HWND window, const char* pageName)
     auto create = FindInUser32<CreateReasonProc>("ShutdownBlockReasonCreate");
     if (!create)
         return;
-    char message[300];
-    LoadInterfaceText(IDS_LOGOFF_UNSAVED, message, ARRAYSIZE(message));
-    std::string text = message;
-    InsertAtMarker(text, pageName);
-    std::wstring reason;
-    if (!AnsiToWide(text.c_str(), reason))
-        return;
+    std::wstring reason = InterfaceText(IDS_LOGOFF_UNSAVED);
+    InsertAtMarker(reason, AnsiToWide(pageName));
     reasonGiven = create(window, reason.c_str()) != FALSE;
 }
 

@@ -50,14 +50,10 @@ void WarnIfFolderUnusable(HWND window)
     std::wstring folder;
     if (ProgramFolderSurvivesCodePage(folder))
         return;
-    char text[300];
-    LoadInterfaceText(IDS_FOLDER_UNUSABLE, text, ARRAYSIZE(text));
-    char caption[50];
-    LoadInterfaceText(IDS_WARNING_CAPTION, caption, ARRAYSIZE(caption));
     // The wide box, so the folder shows with the letters that the ANSI
     // interfaces turn into others.
-    std::wstring message = AnsiToWide(text) + L"\n\n" + folder;
-    MessageBoxW(window, message.c_str(), AnsiToWide(caption).c_str(), MB_OK | MB_ICONWARNING);
+    std::wstring message = InterfaceText(IDS_FOLDER_UNUSABLE) + L"\n\n" + folder;
+    MessageBoxW(window, message.c_str(), InterfaceText(IDS_WARNING_CAPTION, 50).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 bool RegisterMainWindowClass(HINSTANCE instance)

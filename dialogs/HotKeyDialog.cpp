@@ -9,16 +9,12 @@
 namespace {
 void SetText(HWND dialog, int control, UINT textId)
 {
-    char text[300];
-    LoadInterfaceText(textId, text, ARRAYSIZE(text));
-    SetDlgItemTextA(dialog, control, text);
+    SetDlgItemTextW(dialog, control, InterfaceText(textId).c_str());
 }
 
 BOOL OnInitDialog(HWND dialog)
 {
-    char caption[50];
-    LoadInterfaceText(IDS_HOTKEY_CAPTION, caption, ARRAYSIZE(caption));
-    SetWindowTextA(dialog, caption);
+    SetCaption(dialog, InterfaceText(IDS_HOTKEY_CAPTION, 50));
     SetText(dialog, IDC_HOTKEY_LABEL, IDS_HOTKEY_LABEL);
     SetText(dialog, IDOK, IDS_OK);
     SetText(dialog, IDCANCEL, IDS_CANCEL);
@@ -40,7 +36,7 @@ void OnOk(HWND dialog)
         EndDialog(dialog, IDOK);
         return;
     }
-    SetDlgItemTextA(dialog, IDC_HOTKEY_STATUS, ComposeKeyText(IDS_HOTKEY_REFUSED, setting).c_str());
+    SetDlgItemTextW(dialog, IDC_HOTKEY_STATUS, ComposeKeyText(IDS_HOTKEY_REFUSED, setting).c_str());
     SetFocus(control);
 }
 }

@@ -158,13 +158,11 @@ void LoadPropertiesTexts(HWND dialog)
         {IDC_NAME_LABEL, IDS_NAME_LABEL}, {IDC_SELECT_FONT, IDS_SELECT_FONT}, {IDC_FONT_GROUP, IDS_FONT_GROUP},
         {IDC_OK, IDS_OK}, {IDC_CANCEL, IDS_CANCEL},
     };
-    char text[300];
-    for (const Text& entry : texts) {
-        LoadInterfaceText(entry.string, text, ARRAYSIZE(text));
-        SetDlgItemTextA(dialog, entry.control, text);
-    }
-    LoadInterfaceText(IDS_PROPERTIES_CAPTION, text, ARRAYSIZE(text));
-    SetWindowTextA(dialog, text);
+    // The controls take UTF-16 whatever the code page; the dialog's own
+    // caption through SetCaption (app/Messages.h).
+    for (const Text& entry : texts)
+        SetDlgItemTextW(dialog, entry.control, InterfaceText(entry.string).c_str());
+    SetCaption(dialog, InterfaceText(IDS_PROPERTIES_CAPTION));
 }
 
 INT_PTR CALLBACK PagePropertiesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)

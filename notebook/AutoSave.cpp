@@ -4,6 +4,7 @@
 #include "notebook/AutoSave.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
+#include "store/AnsiText.h"
 #include "res/resource.h"
 #include <utility>
 
@@ -167,15 +168,13 @@ void AppState::CheckPageFile()
 
 void AppState::NoteKeptVersion(const std::string& kept)
 {
-    char text[300];
-    LoadInterfaceText(IDS_CHANGED_ELSEWHERE, text, ARRAYSIZE(text));
-    AddNotice(std::string(text) + "\n\n" + kept);
+    AddNotice(InterfaceText(IDS_CHANGED_ELSEWHERE) + L"\n\n" + AnsiToWide(kept.c_str()));
 }
 
-void AppState::AddNotice(const std::string& text)
+void AppState::AddNotice(const std::wstring& text)
 {
     if (!notices.empty())
-        notices += "\n\n";
+        notices += L"\n\n";
     notices += text;
     if (mainWindow)
         PostMessageA(mainWindow, ShowNoticesMessage, 0, 0);
@@ -187,7 +186,7 @@ void AppState::ShowNotices()
     if (notices.empty() || sessionEnded || !IsWindowVisible(mainWindow) || IsIconic(mainWindow) ||
         !IsWindowEnabled(mainWindow))
         return;
-    std::string text;
+    std::wstring text;
     text.swap(notices);
-    ShowWarning(mainWindow, text.c_str());
+    ShowWarning(mainWindow, text);
 }

@@ -38,6 +38,13 @@ bool BuildModulePath(const char* file, char (&path)[MAX_PATH])
 }
 }
 
+std::wstring LanguageDisplayName(const LanguageEntry& entry)
+{
+    wchar_t name[64] = L"";
+    MultiByteToWideChar(1251, 0, entry.displayName, -1, name, ARRAYSIZE(name));
+    return name;
+}
+
 HMODULE AppState::LoadLanguageModule(int row)
 {
     if (row == 0)
@@ -125,8 +132,10 @@ void AppState::LabelMenus()
         {systemMenu, CMD_AUTOSTART, IDS_MENU_AUTOSTART},
         {systemMenu, CMD_ABOUT, IDS_MENU_ABOUT},
     };
-    char text[300];
-    MENUITEMINFOA info = {};
+    // Set through the wide call, so that the module's letters reach the menu
+    // whatever the system's code page is.
+    wchar_t text[300];
+    MENUITEMINFOW info = {};
     info.cbSize = 44;   // the structure without the fields of later versions
     info.fMask = MIIM_TYPE;
     info.fType = MFT_STRING;
@@ -134,6 +143,6 @@ void AppState::LabelMenus()
     for (const Label& label : labels) {
         // A module from before a text existed leaves it to the built-in one.
         info.cch = LoadInterfaceText(label.text, text, ARRAYSIZE(text));
-        SetMenuItemInfoA(label.menu, label.item, FALSE, &info);
+        SetMenuItemInfoW(label.menu, label.item, FALSE, &info);
     }
 }

@@ -2,9 +2,10 @@
 #pragma once
 #include <windows.h>
 
-// LoadStringA, once the string's block has been found to lie inside the
-// module's mapping and the lengths in it up to the string to stay inside the
-// block; 0, as for a missing string, when they do not. A language module is
-// any file found under the current directory, and LoadStringA trusts those
-// lengths: one that overruns would have it read past the module.
-int LoadModuleString(HMODULE module, UINT id, char* buffer, int size);
+// String id of module as UTF-16, as its string table holds it, so that it
+// reads the same whatever the system's code page is; at most size - 1 units
+// and a terminator. 0, as for a missing string, when the string's resource
+// entry, its block or the lengths in the block up to the string do not lie
+// inside the module's mapping. A language module is any file found under the
+// current directory: nothing in it is trusted before it has been checked.
+int LoadModuleString(HMODULE module, UINT id, wchar_t* buffer, int size);

@@ -14,6 +14,15 @@ void SetTabText(HWND tabs, int index, const char* text, UINT message)
     item.pszText = const_cast<char*>(text);
     item.cchTextMax = lstrlenA(text);
     SendMessageA(tabs, message, index, reinterpret_cast<LPARAM>(&item));
+    // A tab's new length moves the tabs after it, and the control repaints
+    // only the tabs' new places: what stood below the last one would stay on
+    // the screen. The whole strip is drawn again, not the page area beneath
+    // the edit control.
+    RECT display;
+    GetClientRect(tabs, &display);
+    SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    InvalidateRect(tabs, nullptr, TRUE);
+    ValidateRect(tabs, &display);
 }
 
 // From this length on, where the caret of the text being replaced stands

@@ -2,6 +2,7 @@
 #include "notebook/PageText.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
+#include "store/AnsiText.h"
 #include "res/resource.h"
 #include "store/PageNames.h"
 #include <algorithm>
@@ -356,13 +357,6 @@ void AppState::LoadPageText(const Page& page)
     if (warned != readOnlyWarned.end())
         return;
     readOnlyWarned.push_back(shownPath);
-    char reason[300] = "";
-    if (read.reason)
-        LoadInterfaceText(read.reason, reason, ARRAYSIZE(reason));
-    else
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, read.error, 0, reason,
-                       ARRAYSIZE(reason), nullptr);
-    char message[300];
-    LoadInterfaceText(IDS_READ_ONLY_PAGE, message, ARRAYSIZE(message));
-    AddNotice(std::string(message) + "\n\n" + shownPath + "\n\n" + reason);
+    std::wstring reason = read.reason ? InterfaceText(read.reason) : SystemReason(read.error);
+    AddNotice(InterfaceText(IDS_READ_ONLY_PAGE) + L"\n\n" + AnsiToWide(shownPath.c_str()) + L"\n\n" + reason);
 }

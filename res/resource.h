@@ -36,6 +36,7 @@
 #define CMD_FIND                40035
 #define CMD_FIND_NEXT           40036
 #define CMD_FIND_PREVIOUS       40037
+#define CMD_SELECT_ALL          40045
 
 /* Children of the main window. */
 #define IDC_PAGE_EDIT           1041

@@ -7,7 +7,9 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 build=${QUIRPAD_BENCH_DIR:-build-bench}
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+# The tool chain is read when a build tree is made; given again, CMake warns that it is unused.
+toolchain=; [ -f "$build/CMakeCache.txt" ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+cmake -S . -B "$build" $toolchain -DCMAKE_BUILD_TYPE=Release \
     -DQUIRPAD_TESTS=OFF >/dev/null
 cmake --build "$build" --target quirpad_bench -j"$(nproc)"
 

@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 version=0.3.0321
 name=quirpad-$version
 out=build-package
-cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DQUIRPAD_TESTS=OFF >/dev/null
+# The tool chain is read when a build tree is made; given again, CMake warns that it is unused.
+toolchain=; [ -f "$out/CMakeCache.txt" ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+cmake -S . -B "$out" $toolchain -DCMAKE_BUILD_TYPE=Release -DQUIRPAD_TESTS=OFF >/dev/null
 cmake --build "$out" --target quirpad lang_by lang_ru icons -j"$(nproc)" >/dev/null
 
 stage=$out/$name

@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 # A separate build tree (and so a separate prefix) can run beside this one.
 build=${QUIRPAD_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The tool chain is read when a build tree is made; given again, CMake warns that it is unused.
+toolchain=; [ -f "$build/CMakeCache.txt" ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+cmake -S . -B "$build" $toolchain -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 export WINEPREFIX="$PWD/$build/wineprefix"

@@ -106,7 +106,7 @@ TEST_F(SystemMenuTest, AcceleratorTableHoldsItsKeysWithTheirFlagBytes)
         {0x1B, VK_RIGHT, CMD_PAGE_NEXT},     {0x0B, VK_TAB, CMD_PAGE_NEXT},
         {0x0F, VK_TAB, CMD_PAGE_PREVIOUS},   {0x1B, VK_UP, CMD_PIN},
         {0x0B, 'F', CMD_FIND},               {0x03, VK_F3, CMD_FIND_NEXT},
-        {0x87, VK_F3, CMD_FIND_PREVIOUS},
+        {0x07, VK_F3, CMD_FIND_PREVIOUS},    {0x8B, 'A', CMD_SELECT_ALL},
     };
     // Each entry of the resource: flags, key, command and a padding word.
     std::string table = program.Raw(IDA_ACCELERATORS, RT_ACCELERATOR);
@@ -248,7 +248,12 @@ TEST_F(SystemMenuTest, LanguageRowsStartCheckedAvailableOrGrayed)
                 SCOPED_TRACE(testing::Message() << "row " << row);
                 Item item = ItemAt(app.languageMenu, row);
                 EXPECT_EQ(app.languages[row].command, item.id);
-                EXPECT_EQ(app.languages[row].displayName, item.text);
+                // Each in its own letters, whatever the code page.
+                const wchar_t* names[] = {L"English", L"\u0411\u0435\u043B\u0430\u0440\u0443\u0441\u043A\u0430\u044F",
+                                          L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439"};
+                wchar_t text[64] = L"";
+                GetMenuStringW(app.languageMenu, row, text, ARRAYSIZE(text), MF_BYPOSITION);
+                EXPECT_EQ(std::wstring(names[row]), text);
                 char state = (item.state & MFS_CHECKED) ? 'c' : Grayed(item.state) ? 'g' : 'e';
                 EXPECT_EQ(c.states[row], state);
             }

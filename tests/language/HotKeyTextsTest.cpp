@@ -2,6 +2,7 @@
 #include "InProcessApp.h"
 #include "LanguageTexts.h"
 #include "app/HotKey.h"
+#include "store/AnsiText.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -58,11 +59,11 @@ TEST_F(HotKeyTextsTest, TheWarningsNameTheKeyAndTheMenuItemInEachLanguage)
     for (const Language& l : Languages()) {
         SCOPED_TRACE(l.row);
         ASSERT_TRUE(shell.app.SwitchLanguage(l.row));
-        std::string start = ComposeKeyText(IDS_HOTKEY_TAKEN, ctrlAltQ);
-        EXPECT_NE(std::string::npos, start.find("Ctrl+Alt+Q" + l.taken)) << start;
-        EXPECT_NE(std::string::npos, start.find(l.menuItem)) << start;
-        std::string refused = ComposeKeyText(IDS_HOTKEY_REFUSED, ctrlAltQ);
-        EXPECT_NE(std::string::npos, refused.find("Ctrl+Alt+Q" + l.taken)) << refused;
-        EXPECT_EQ(std::string::npos, refused.find("%s"));
+        std::wstring start = ComposeKeyText(IDS_HOTKEY_TAKEN, ctrlAltQ);
+        EXPECT_NE(std::wstring::npos, start.find(AnsiToWide(("Ctrl+Alt+Q" + l.taken).c_str()))) << start;
+        EXPECT_NE(std::wstring::npos, start.find(AnsiToWide(l.menuItem.c_str()))) << start;
+        std::wstring refused = ComposeKeyText(IDS_HOTKEY_REFUSED, ctrlAltQ);
+        EXPECT_NE(std::wstring::npos, refused.find(AnsiToWide(("Ctrl+Alt+Q" + l.taken).c_str()))) << refused;
+        EXPECT_EQ(std::wstring::npos, refused.find(L"%s"));
     }
 }

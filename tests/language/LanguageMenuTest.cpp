@@ -3,6 +3,7 @@
 #include "LanguageTexts.h"
 #include "TestSupport.h"
 #include "app/Messages.h"
+#include "store/AnsiText.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -16,10 +17,17 @@ constexpr UINT Grayed = MF_GRAYED | MF_DISABLED;
 using Rows = std::vector<UINT>;
 using Texts = std::vector<std::string>;
 
-std::string ItemText(HMENU menu, UINT item, UINT flags)
+// The item's text in the code page, or with wide as UTF-16 holds it (given in UTF-8).
+std::string ItemText(HMENU menu, UINT item, UINT flags, bool wide = false)
 {
-    char text[300] = "";
-    GetMenuStringA(menu, item, text, ARRAYSIZE(text), flags);
+    char text[1200] = "";
+    if (!wide) {
+        GetMenuStringA(menu, item, text, ARRAYSIZE(text), flags);
+        return text;
+    }
+    wchar_t units[300] = L"";
+    GetMenuStringW(menu, item, units, ARRAYSIZE(units), flags);
+    WideCharToMultiByte(CP_UTF8, 0, units, -1, text, ARRAYSIZE(text), nullptr, nullptr);
     return text;
 }
 
@@ -32,17 +40,17 @@ UINT PositionOf(HMENU menu, HMENU popup)
     return ~0u;
 }
 
-Texts MenuTexts(const AppState& app)
+Texts MenuTexts(const AppState& app, bool wide = false)
 {
-    return {ItemText(app.bookmarksMenu, CMD_PAGE_NEW, MF_BYCOMMAND),
-            ItemText(app.bookmarksMenu, CMD_PAGE_EDIT, MF_BYCOMMAND),
-            ItemText(app.bookmarksMenu, CMD_PAGE_DELETE, MF_BYCOMMAND),
-            ItemText(app.bookmarksMenu, CMD_PAGE_EXPORT, MF_BYCOMMAND),
-            ItemText(app.systemMenu, PositionOf(app.systemMenu, app.bookmarksMenu), MF_BYPOSITION),
-            ItemText(app.systemMenu, PositionOf(app.systemMenu, app.languageMenu), MF_BYPOSITION),
-            ItemText(app.systemMenu, CMD_HOTKEY, MF_BYCOMMAND),
-            ItemText(app.systemMenu, CMD_AUTOSTART, MF_BYCOMMAND),
-            ItemText(app.systemMenu, CMD_ABOUT, MF_BYCOMMAND)};
+    return {ItemText(app.bookmarksMenu, CMD_PAGE_NEW, MF_BYCOMMAND, wide),
+            ItemText(app.bookmarksMenu, CMD_PAGE_EDIT, MF_BYCOMMAND, wide),
+            ItemText(app.bookmarksMenu, CMD_PAGE_DELETE, MF_BYCOMMAND, wide),
+            ItemText(app.bookmarksMenu, CMD_PAGE_EXPORT, MF_BYCOMMAND, wide),
+            ItemText(app.systemMenu, PositionOf(app.systemMenu, app.bookmarksMenu), MF_BYPOSITION, wide),
+            ItemText(app.systemMenu, PositionOf(app.systemMenu, app.languageMenu), MF_BYPOSITION, wide),
+            ItemText(app.systemMenu, CMD_HOTKEY, MF_BYCOMMAND, wide),
+            ItemText(app.systemMenu, CMD_AUTOSTART, MF_BYCOMMAND, wide),
+            ItemText(app.systemMenu, CMD_ABOUT, MF_BYCOMMAND, wide)};
 }
 
 Rows RowStates(const AppState& app)
@@ -53,11 +61,11 @@ Rows RowStates(const AppState& app)
     return states;
 }
 
-Texts RowNames(const AppState& app)
+Texts RowNames(const AppState& app, bool wide = false)
 {
     Texts names;
     for (int row = 0; row < GetMenuItemCount(app.languageMenu); ++row)
-        names.push_back(ItemText(app.languageMenu, row, MF_BYPOSITION));
+        names.push_back(ItemText(app.languageMenu, row, MF_BYPOSITION, wide));
     return names;
 }
 
@@ -539,9 +547,7 @@ TEST_F(LanguageMenuTest, WhatABadModuleLacksComesInEnglish)
         EXPECT_EQ(expected, MenuTexts(app));
         // Every string the program has, the highest number last.
         for (UINT id = IDS_ABOUT_NOTICE; id <= IDS_REPLACE_QUESTION; ++id) {
-            char text[300] = "";
-            LoadInterfaceText(id, text, ARRAYSIZE(text));
-            EXPECT_EQ(EnglishOr(id, bad.texts), text) << "string " << id;
+            EXPECT_EQ(AnsiToWide(EnglishOr(id, bad.texts).c_str()), InterfaceText(id)) << "string " << id;
         }
 
         // Away to a good module and back: the bad one is read again, no harm done.
@@ -549,5 +555,30 @@ TEST_F(LanguageMenuTest, WhatABadModuleLacksComesInEnglish)
         EXPECT_EQ(language::RussianMenus(), MenuTexts(app));
         EXPECT_EQ(bad.loads, app.SwitchLanguage(1));
         EXPECT_EQ(bad.loads ? expected : language::RussianMenus(), MenuTexts(app));
+    }
+}
+
+// Run under code page 1252 and under 1251 (tests/CMakeLists.txt): the menus
+// read as UTF-16 hold the modules' letters, і and ў among them, and no "?".
+class AnyCodePageMenuTest : public language::InScratchFolder {};
+
+TEST_F(AnyCodePageMenuTest, MenusAndLanguageNamesReadAsTheModulesWriteThem)
+{
+    ASSERT_TRUE(GetACP() == 1252 || GetACP() == 1251) << GetACP();
+    language::CopyModules(folder.Path(), {"by.dll", "ru.dll"});
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    const Texts names = {"English", "Беларуская", "Русский"};
+    struct Step {
+        int row;
+        Texts menus;
+    };
+    const Step steps[] = {{2, language::RussianMenus(true)}, {1, language::BelarusianMenus(true)},
+                          {0, language::EnglishMenus()}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row);
+        ASSERT_TRUE(app.SwitchLanguage(step.row));
+        EXPECT_EQ(step.menus, MenuTexts(app, true));
+        EXPECT_EQ(names, RowNames(app, true)) << "every language under its own name";
     }
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-using Texts = std::vector<std::string>;
+using namespace language;
 
 class LanguageProgramTest : public ::testing::Test {
 protected:
@@ -23,95 +23,6 @@ protected:
 
     test::ScratchFolder folder;
 };
-
-HWND WaitForDialog(const test::Program& program)
-{
-    HWND dialog = nullptr;
-    test::WaitUntil([&] { return (dialog = test::FindDialog(program.ProcessId())) != nullptr; });
-    return dialog;
-}
-
-void Answer(const test::Program& program, HWND dialog, int button)
-{
-    PostMessageA(dialog, WM_COMMAND, button, 0);
-    test::WaitUntil([&] { return !test::FindDialog(program.ProcessId()); });
-}
-
-// Picks a command from the system menu, as the menu delivers it.
-void Pick(const test::Program& program, UINT command)
-{
-    PostMessageA(program.Window(), WM_SYSCOMMAND, command, 0);
-}
-
-// Texts of the box or dialog that a command opens; the box is then answered.
-Texts BoxTexts(const test::Program& program, UINT command, int answer)
-{
-    Pick(program, command);
-    HWND box = WaitForDialog(program);
-    if (!box)
-        return {"<no box>"};
-    Texts texts = {test::WindowText(box), test::DialogText(box)};
-    Answer(program, box, answer);
-    return texts;
-}
-
-Texts PropertiesTexts(const test::Program& program)
-{
-    Pick(program, CMD_PAGE_NEW);
-    HWND dialog = WaitForDialog(program);
-    if (!dialog)
-        return {"<no dialog>"};
-    Texts texts = {test::WindowText(dialog)};
-    for (int control : {IDC_NAME_LABEL, IDC_SELECT_FONT, IDC_FONT_GROUP, IDC_OK, IDC_CANCEL})
-        texts.push_back(test::WindowText(GetDlgItem(dialog, control)));
-    Answer(program, dialog, IDC_CANCEL);
-    return texts;
-}
-
-void MoveMouse(POINT to)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(to.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(to.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof(input));
-    test::Pump(30);
-}
-
-HWND ShownTip(const test::Program& program)
-{
-    for (HWND tip : test::ProcessWindows(program.ProcessId(), TOOLTIPS_CLASSA)) {
-        if (IsWindowVisible(tip) && !test::WindowText(tip).empty())
-            return tip;
-    }
-    return nullptr;
-}
-
-// Rests the mouse on the page tool bar's first button (new page) and reads the tip that appears.
-std::string NewPageTip(const test::Program& program)
-{
-    HWND toolbar = program.PageToolbar();
-    RECT button = {};
-    program.SendWithBuffer(toolbar, TB_GETITEMRECT, 0, &button, sizeof(button));
-    POINT on = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
-    ClientToScreen(toolbar, &on);
-    RECT edit = {};
-    GetWindowRect(program.Edit(), &edit);
-    POINT off = {(edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2};
-
-    MoveMouse(off);
-    // Two steps: the tip starts its delay on a move inside the button.
-    MoveMouse({on.x - 2, on.y});
-    MoveMouse(on);
-    HWND tip = nullptr;
-    if (!test::WaitUntil([&] { return (tip = ShownTip(program)) != nullptr; }))
-        return "<no tip>";
-    std::string text = test::WindowText(tip);
-    MoveMouse(off);
-    test::WaitUntil([&] { return !IsWindowVisible(tip); });
-    return text;
-}
 
 // Everything a language shows outside the menus, each loaded as it is shown.
 Texts Shown(const test::Program& program)
@@ -338,4 +249,52 @@ TEST_F(LanguageProgramTest, AModuleWithoutTextsShowsEnglishAndNeverCrashes)
         EXPECT_EQ(bad.stored, StoredLanguage());
         test::ResetRegistry();
     }
+}
+
+namespace {
+// Everything a language shows outside the menus, read as UTF-16 holds it.
+Texts WideShown(const test::Program& program)
+{
+    Texts shown = {NewPageTip(program, test::WideWindowText)};
+    shown.push_back(BoxTexts(program, CMD_ABOUT, IDOK, test::WideWindowText)[0]);
+    for (const std::string& text : PropertiesTexts(program, test::WideWindowText))
+        shown.push_back(text);
+    for (const std::string& text : BoxTexts(program, CMD_PAGE_DELETE, IDNO, test::WideWindowText))
+        shown.push_back(text);
+    return shown;
+}
+}
+
+// Run under code page 1252 and under 1251 (tests/CMakeLists.txt): the tool
+// tip, the boxes and the dialog show the modules' letters, і and ў among
+// them, and no "?" that the module does not have.
+class AnyCodePageProgramTest : public LanguageProgramTest {};
+
+TEST_F(AnyCodePageProgramTest, TheProgramShowsTheModulesLettersAndEnglishAgain)
+{
+    ASSERT_TRUE(GetACP() == 1252 || GetACP() == 1251) << GetACP();
+    struct Step {
+        int row;
+        Texts shown;
+    };
+    const Step steps[] = {
+        {2, language::Utf8({"Добавить закладку", "О программе quirpad", "Свойства закладки", "Закладка",
+                            "Выбрать шрифт", "Шрифт", "ОК", "Отмена", "Удаление закладки",
+                            "Вы действительно хотите удалить текущую закладку?"})},
+        {1, language::Utf8({"Дадаць закладку", "Пра праграму quirpad", "Уласцівасці закладкі", "Закладка",
+                            "Выбраць шрыфт", "Шрыфт", "ОК", "Скасаваць", "Выдаленне закладкі",
+                            "Вы сапраўды хочаце выдаліць бягучую закладку?"})},
+        {0, EnglishShown()},
+    };
+    test::Program program(folder.Path(), true);
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row);
+        Pick(program, CMD_LANGUAGE_0 + step.row);
+        ASSERT_TRUE(test::WaitUntil([&] { return StoredLanguage() == static_cast<DWORD>(step.row); }));
+        EXPECT_EQ(step.shown, WideShown(program));
+    }
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ(0u, program.ExitCode());
 }

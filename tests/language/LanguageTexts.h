@@ -1,6 +1,8 @@
 // The interface texts as each language shows them, and the language modules of the build.
 #pragma once
 #include "TestSupport.h"
+#include "res/resource.h"
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <psapi.h>
@@ -27,6 +29,11 @@ inline std::vector<std::string> Cp1251(std::initializer_list<const char*> texts)
     for (const char* text : texts)
         converted.push_back(Cp1251(text));
     return converted;
+}
+
+inline std::vector<std::string> Utf8(std::initializer_list<const char*> texts)
+{
+    return std::vector<std::string>(texts.begin(), texts.end());
 }
 
 // Copies modules of the build into folder\lang, as the packaged program has them.
@@ -108,24 +115,124 @@ inline std::vector<std::string> EnglishMenus()
             "Bookmarks", "Change language", "Hot key...", "Start with Windows", "About"};
 }
 
-inline std::vector<std::string> RussianMenus()
+// In code page 1251, or with utf8 as UTF-8 (the texts as UTF-16 holds them).
+inline std::vector<std::string> RussianMenus(bool utf8 = false)
 {
-    return Cp1251({"Добавить закладку", "Изменить текущую закладку", "Удалить текущую закладку",
-                   "Сохранить закладку в текстовый файл", "Закладки", "Сменить язык", "Горячая клавиша...",
-                   "Запускать вместе с Windows", "О программе"});
+    const std::initializer_list<const char*> texts = {
+        "Добавить закладку", "Изменить текущую закладку", "Удалить текущую закладку",
+        "Сохранить закладку в текстовый файл", "Закладки", "Сменить язык", "Горячая клавиша...",
+        "Запускать вместе с Windows", "О программе"};
+    return utf8 ? Utf8(texts) : Cp1251(texts);
 }
 
-inline std::vector<std::string> BelarusianMenus()
+inline std::vector<std::string> BelarusianMenus(bool utf8 = false)
 {
-    return Cp1251({"Дадаць закладку", "Змяніць бягучую закладку", "Выдаліць бягучую закладку",
-                   "Захаваць закладку ў тэкставы файл", "Закладкі", "Змяніць мову", "Гарачая клавіша...",
-                   "Запускаць разам з Windows", "Пра праграму"});
+    const std::initializer_list<const char*> texts = {
+        "Дадаць закладку", "Змяніць бягучую закладку", "Выдаліць бягучую закладку",
+        "Захаваць закладку ў тэкставы файл", "Закладкі", "Змяніць мову", "Гарачая клавіша...",
+        "Запускаць разам з Windows", "Пра праграму"};
+    return utf8 ? Utf8(texts) : Cp1251(texts);
 }
 
 // The rows of the language menu, always under their own names.
 inline std::vector<std::string> RowNames()
 {
     return {"English", "\xC1\xE5\xEB\xE0\xF0\xF3\xF1\xEA\xE0\xFF", "\xD0\xF3\xF1\xF1\xEA\xE8\xE9"};
+}
+
+// Driving the real program's boxes, dialogs and tool tips; each text is read
+// with a Reader: test::WindowText in the code page, test::WideWindowText as
+// UTF-16 holds it.
+using Texts = std::vector<std::string>;
+using Reader = std::string (*)(HWND);
+
+inline HWND WaitForDialog(const test::Program& program)
+{
+    HWND dialog = nullptr;
+    test::WaitUntil([&] { return (dialog = test::FindDialog(program.ProcessId())) != nullptr; });
+    return dialog;
+}
+
+inline void Answer(const test::Program& program, HWND dialog, int button)
+{
+    PostMessageA(dialog, WM_COMMAND, button, 0);
+    test::WaitUntil([&] { return !test::FindDialog(program.ProcessId()); });
+}
+
+// Picks a command from the system menu, as the menu delivers it.
+inline void Pick(const test::Program& program, UINT command)
+{
+    PostMessageA(program.Window(), WM_SYSCOMMAND, command, 0);
+}
+
+// Texts of the box or dialog that a command opens; the box is then answered.
+inline Texts BoxTexts(const test::Program& program, UINT command, int answer, Reader read = test::WindowText)
+{
+    Pick(program, command);
+    HWND box = WaitForDialog(program);
+    if (!box)
+        return {"<no box>"};
+    Texts texts = {read(box), test::DialogText(box, read)};
+    Answer(program, box, answer);
+    return texts;
+}
+
+inline Texts PropertiesTexts(const test::Program& program, Reader read = test::WindowText)
+{
+    Pick(program, CMD_PAGE_NEW);
+    HWND dialog = WaitForDialog(program);
+    if (!dialog)
+        return {"<no dialog>"};
+    Texts texts = {read(dialog)};
+    for (int control : {IDC_NAME_LABEL, IDC_SELECT_FONT, IDC_FONT_GROUP, IDC_OK, IDC_CANCEL})
+        texts.push_back(read(GetDlgItem(dialog, control)));
+    Answer(program, dialog, IDC_CANCEL);
+    return texts;
+}
+
+inline void MoveMouse(POINT to)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(to.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(to.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(input));
+    test::Pump(30);
+}
+
+inline HWND ShownTip(const test::Program& program)
+{
+    for (HWND tip : test::ProcessWindows(program.ProcessId(), TOOLTIPS_CLASSA)) {
+        if (IsWindowVisible(tip) && !test::WindowText(tip).empty())
+            return tip;
+    }
+    return nullptr;
+}
+
+// Rests the mouse on the page tool bar's first button (new page) and reads the tip that appears.
+inline std::string NewPageTip(const test::Program& program, Reader read = test::WindowText)
+{
+    HWND toolbar = program.PageToolbar();
+    RECT button = {};
+    program.SendWithBuffer(toolbar, TB_GETITEMRECT, 0, &button, sizeof(button));
+    POINT on = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    ClientToScreen(toolbar, &on);
+    RECT edit = {};
+    GetWindowRect(program.Edit(), &edit);
+    POINT off = {(edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2};
+
+    MoveMouse(off);
+    // Two steps: the tip starts its delay on a move inside the button.
+    MoveMouse({on.x - 2, on.y});
+    MoveMouse(on);
+    HWND tip = nullptr;
+    if (!test::WaitUntil([&] { return (tip = ShownTip(program)) != nullptr; }))
+        return "<no tip>";
+    std::string text = read(tip);
+    MoveMouse(off);
+    test::WaitUntil([&] { return !IsWindowVisible(tip); });
+    return text;
 }
 
 // Each test runs with a scratch folder as the current directory, where the

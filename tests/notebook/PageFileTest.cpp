@@ -3,6 +3,7 @@
 // hold whole, and the export's safe save.
 #include "Fixtures.h"
 #include "InProcessApp.h"
+#include "store/AnsiText.h"
 #include "res/resource.h"
 #include <winioctl.h>
 #include <gtest/gtest.h>
@@ -217,7 +218,7 @@ TEST_F(PageFileTest, AnotherProgramsWriteIsShownOrKeptBeside)
             ASSERT_EQ(1u, kept.size());
             EXPECT_EQ(0u, kept[0].find("Main (changed elsewhere "));
             EXPECT_EQ("theirs, written elsewhere", test::FileText(folder.File(kept[0])));
-            EXPECT_NE(std::string::npos, app.notices.find(folder.File(kept[0]))) << app.notices;
+            EXPECT_NE(std::wstring::npos, app.notices.find(AnsiToWide(folder.File(kept[0]).c_str()))) << app.notices;
             // The user is told once, and a later save keeps nothing more.
             if (app.pageList.currentIndex != 0) {
                 ASSERT_TRUE(app.SelectPage(0));
@@ -303,12 +304,12 @@ TEST_F(PageFileTest, AFileTheWindowCannotHoldWholeIsReadOnlyUntilItCanBeReadWhol
         EXPECT_EQ(cause.readOnly, app.pageReadOnly);
         EXPECT_EQ(cause.shown, EditText(app));
         if (cause.readOnly) {
-            EXPECT_NE(std::string::npos, app.notices.find(path)) << "the warning names the file: " << app.notices;
+            EXPECT_NE(std::wstring::npos, app.notices.find(AnsiToWide(path.c_str()))) << "the warning names the file: " << app.notices;
             // Whatever reaches the control, nothing is written over the file.
             shell.Type("typed");
             EXPECT_TRUE(app.SaveTextIfModified());
             app.AutoSaveNow();
-            const std::string notices = app.notices;
+            const std::wstring notices = app.notices;
             ASSERT_TRUE(app.SelectPage(2));
             ASSERT_TRUE(app.SelectPage(1));
             EXPECT_EQ(notices, app.notices) << "one warning for the file";

@@ -464,14 +464,25 @@ std::string WindowText(HWND window)
     return text;
 }
 
-std::string DialogText(HWND dialog)
+std::string WideWindowText(HWND window)
+{
+    wchar_t text[4096] = L"";
+    if (!GetWindowTextW(window, text, ARRAYSIZE(text)))
+        SendMessageTimeoutW(window, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                            5000, nullptr);
+    char utf8[4 * ARRAYSIZE(text)] = "";
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, ARRAYSIZE(utf8), nullptr, nullptr);
+    return utf8;
+}
+
+std::string DialogText(HWND dialog, std::string (*read)(HWND))
 {
     std::string text;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char name[32] = "";
         GetClassNameA(child, name, ARRAYSIZE(name));
         if (lstrcmpiA(name, "Static") == 0) {
-            std::string part = WindowText(child);
+            std::string part = read(child);
             if (!part.empty())
                 text += (text.empty() ? "" : "\n") + part;
         }

@@ -86,8 +86,14 @@ std::vector<HWND> ProcessWindows(DWORD processId, const char* className = "");
 // The first dialog box (class #32770) of the process, or null.
 HWND FindDialog(DWORD processId, const std::string& caption = "");
 std::string WindowText(HWND window);
-// The texts of a dialog's static controls, joined with newlines.
-std::string DialogText(HWND dialog);
+// The window's text as UTF-16 holds it, given in UTF-8: what the window shows
+// whatever the code page. A window of another process is read from what the
+// system keeps of it (GetWindowTextW), one that keeps its own text (a tool
+// tip) through WM_GETTEXT in its wide form.
+std::string WideWindowText(HWND window);
+// The texts of a dialog's static controls, joined with newlines, each read
+// with read.
+std::string DialogText(HWND dialog, std::string (*read)(HWND) = WindowText);
 
 // Starts exe in folder with arguments and waits for its end; its exit code, or ~0u if it hangs.
 DWORD RunToEnd(const std::string& exe, const std::string& folder, const std::string& arguments = "",
