@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -315,5 +316,107 @@ TEST_F(FindProgramTest, DialogStaysWithTheWindowHidesAndComesBackWithIt)
     EXPECT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(program.Window()) && !find.IsShown(); }));
     ASSERT_TRUE(program.ShowByHotKey());
     EXPECT_TRUE(test::WaitUntil([&] { return find.IsShown(); }));
+    ASSERT_TRUE(program.Close());
+}
+
+namespace {
+// The match [start, end) of one line on the screen: from its first character
+// to the place after its last, one line high.
+RECT MatchRect(const test::Program& program, DWORD start, DWORD end)
+{
+    HWND edit = program.Edit();
+    LRESULT from = SendMessageA(edit, EM_POSFROMCHAR, start, 0);
+    LRESULT to = SendMessageA(edit, EM_POSFROMCHAR, end, 0);
+    LRESULT line = SendMessageA(edit, EM_LINEFROMCHAR, start, 0);
+    LRESULT next = SendMessageA(edit, EM_POSFROMCHAR, SendMessageA(edit, EM_LINEINDEX, line + 1, 0), 0);
+    RECT match = {static_cast<short>(LOWORD(from)), static_cast<short>(HIWORD(from)), static_cast<short>(LOWORD(to)),
+                  static_cast<short>(HIWORD(next))};
+    MapWindowPoints(edit, nullptr, reinterpret_cast<POINT*>(&match), 2);
+    return match;
+}
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    RECT both;
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+RECT FrameOf(HWND window)
+{
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    return frame;
+}
+
+std::string RectText(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+}
+
+TEST_F(FindProgramTest, TheDialogStandsBesideTheMatchItFoundAndWhereTheUserPutsIt)
+{
+    // One token per line, "a000z" to "a119z".
+    std::string text;
+    for (int line = 0; line < 120; ++line) {
+        char row[32];
+        snprintf(row, sizeof(row), "line %03d a%03dz\r\n", line, line);
+        text += row;
+    }
+    test::WriteFileBytes(folder.File("Main.txt"), text);
+    test::Program program(folder.Path());
+    ASSERT_TRUE(Launch(program));
+    HWND edit = program.Edit();
+    RECT client = {};
+    GetClientRect(edit, &client);
+    // The last line shown whole.
+    const int lastShown = HIWORD(SendMessageA(edit, EM_CHARFROMPOS, 0, MAKELPARAM(2, client.bottom - 4))) - 1;
+    ASSERT_GT(lastShown, 10) << "the window shows a screen of lines";
+    auto token = [](int line) {
+        char name[8];
+        snprintf(name, sizeof(name), "a%03dz", line);
+        return std::string(name);
+    };
+    auto findLine = [&](test::FindDriver& find, int line) {
+        test::Select(program, 0, 0);
+        SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+        find.Search(token(line));
+        const DWORD start = static_cast<DWORD>(text.find(token(line)));
+        EXPECT_TRUE(SelectionIs(program, start, start + 5)) << Describe(program);
+        return MatchRect(program, start, start + 5);
+    };
+
+    test::FindDriver find(program);
+    ASSERT_TRUE(find.Open());
+    const RECT opened = FrameOf(find.Dialog());
+    for (int line : {0, lastShown / 2, lastShown}) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        RECT match = findLine(find, line);
+        EXPECT_EQ(0, SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0)) << "the match was in view already";
+        EXPECT_FALSE(Overlap(match, FrameOf(find.Dialog())))
+            << "match " << RectText(match) << ", dialog " << RectText(FrameOf(find.Dialog())) << ", opened at "
+            << RectText(opened);
+    }
+
+    // The user drags the dialog over the last line shown: it stays there while
+    // a match is elsewhere, and leaves that line once a match is found there.
+    const RECT before = FrameOf(find.Dialog());
+    const RECT bottom = MatchRect(program, static_cast<DWORD>(text.find(token(lastShown))),
+                                  static_cast<DWORD>(text.find(token(lastShown))) + 5);
+    POINT grip = {before.left + 30, before.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    POINT to = {bottom.left + 30, bottom.top - 20 + (grip.y - before.top)};
+    test::Drag(grip, to);
+    ASSERT_TRUE(test::WaitUntil([&] { return Overlap(bottom, FrameOf(find.Dialog())); }))
+        << "dragged to " << RectText(FrameOf(find.Dialog()));
+    const RECT put = FrameOf(find.Dialog());
+    RECT match = findLine(find, 1);
+    EXPECT_FALSE(Overlap(match, put));
+    const RECT kept = FrameOf(find.Dialog());
+    EXPECT_TRUE(EqualRect(&put, &kept)) << "put at " << RectText(put) << ", now " << RectText(kept);
+    match = findLine(find, lastShown);
+    EXPECT_FALSE(Overlap(match, FrameOf(find.Dialog())))
+        << "match " << RectText(match) << ", dialog " << RectText(FrameOf(find.Dialog()));
+    EXPECT_TRUE(find.Close());
     ASSERT_TRUE(program.Close());
 }

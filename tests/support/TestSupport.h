@@ -83,6 +83,10 @@ void Drag(POINT from, POINT to);
 
 // Top-level windows of a process with the given class, or any class when empty.
 std::vector<HWND> ProcessWindows(DWORD processId, const char* className = "");
+// The pixels of part of a window's client area (client coordinates) as they
+// stand on the screen, row by row.
+std::vector<COLORREF> ScreenPixels(HWND window, const RECT& part);
+
 // The first dialog box (class #32770) of the process, or null.
 HWND FindDialog(DWORD processId, const std::string& caption = "");
 std::string WindowText(HWND window);

@@ -1,5 +1,6 @@
 // The real quirpad.exe driven as a user would: typing, switching, hiding, moving, closing.
 #include "Fixtures.h"
+#include "FindDriver.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
@@ -154,4 +155,23 @@ TEST_F(MainWindowTest, AfterAMessageBoxTypingGoesOnInTheText)
     test::TypeText("after");
     EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == "before after"; })) << program.EditText();
     ASSERT_TRUE(program.Close());
+}
+
+TEST_F(MainWindowTest, CtrlASelectsTheWholePageAndTypingReplacesIt)
+{
+    // Several lines, the caret in the middle: the key takes all of them.
+    const std::string text = "first line\r\nsecond line\r\nthird";
+    test::WriteFileBytes(folder.File("Main.txt"), text);
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    ASSERT_EQ(text, program.EditText());
+    test::Select(program, 14, 14);
+    test::PressKeys({VK_CONTROL, 'A'});
+    EXPECT_TRUE(test::WaitUntil([&] { return test::SelectionOf(program) == test::Selection{0, DWORD(text.size())}; }))
+        << test::SelectionOf(program).start << "-" << test::SelectionOf(program).end;
+    test::TypeText("new");
+    EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == "new"; })) << program.EditText();
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ("new", PageText("Main"));
 }
