@@ -13,12 +13,13 @@ mkdir -p doc
 
 shot() {
     name=$1; shift
-    LANG=${SHOT_LANG:-en_US.UTF-8} wine "$build/tests/showcase.exe" "$@" &
+    LANG=en_US.UTF-8 wine "$build/tests/showcase.exe" "$@" &
     pid=$!
     sleep 6
     import -window root -crop 640x480+100+60 "doc/$name"
     wait $pid
 }
 shot window.png
-SHOT_LANG=ru_RU.UTF-8 shot menu-ru.png menu ru
+# The Russian texts on a system whose code page is 1252, as most users have it.
+shot menu-ru.png menu ru
 echo "doc/window.png doc/menu-ru.png"
