@@ -582,3 +582,31 @@ TEST_F(AnyCodePageMenuTest, MenusAndLanguageNamesReadAsTheModulesWriteThem)
         EXPECT_EQ(names, RowNames(app, true)) << "every language under its own name";
     }
 }
+
+TEST_F(AnyCodePageMenuTest, ToolTipsAnswerTheWideRequestInTheModulesLettersAndTheAnsiOneInTheCodePage)
+{
+    language::CopyModules(folder.Path(), {"ru.dll"});
+    test::InProcessApp shell(folder.Path());
+    ASSERT_TRUE(shell.app.SwitchLanguage(2));
+    const std::wstring expected = L"\u0414\u043E\u0431\u0430\u0432\u0438\u0442\u044C \u0437\u0430\u043A\u043B\u0430\u0434\u043A\u0443";
+    NMTTDISPINFOW wide = {};
+    wide.hdr.hwndFrom = shell.app.pageToolbar;
+    wide.hdr.idFrom = CMD_PAGE_NEW;
+    wide.hdr.code = TTN_GETDISPINFOW;
+    SendMessageA(shell.Window(), WM_NOTIFY, CMD_PAGE_NEW, reinterpret_cast<LPARAM>(&wide));
+    ASSERT_TRUE(wide.lpszText);
+    EXPECT_EQ(expected, wide.lpszText) << "\"Add new bookmark\" in Russian";
+
+    NMTTDISPINFOA ansi = {};
+    ansi.hdr = wide.hdr;
+    ansi.hdr.code = TTN_GETDISPINFOA;
+    SendMessageA(shell.Window(), WM_NOTIFY, CMD_PAGE_NEW, reinterpret_cast<LPARAM>(&ansi));
+    ASSERT_TRUE(ansi.lpszText);
+    char inCodePage[40] = "";
+    WideCharToMultiByte(CP_ACP, 0, expected.c_str(), -1, inCodePage, ARRAYSIZE(inCodePage), nullptr, nullptr);
+    EXPECT_EQ(std::string(inCodePage), ansi.lpszText);
+    EXPECT_EQ(1, SendMessageA(shell.Window(), WM_NOTIFY, CMD_PAGE_NEW, reinterpret_cast<LPARAM>(&ansi)));
+    EXPECT_EQ(NFR_UNICODE, SendMessageA(shell.Window(), WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(shell.app.rebar),
+                                        NF_QUERY))
+        << "the controls are asked to notify in UTF-16";
+}
