@@ -24,7 +24,7 @@ RECT BelowLastTab(HWND tabs)
 }
 }
 
-TEST_F(TabStripTest, AfterARenameToAShorterNameNothingOfTheOldTabStays)
+TEST_F(TabStripTest, AfterARenameAnAddOrADeleteNothingOfAnOldTabStays)
 {
     struct Case {
         int page;   // renamed, the current page
@@ -42,11 +42,21 @@ TEST_F(TabStripTest, AfterARenameToAShorterNameNothingOfTheOldTabStays)
     test::WriteDword(test::PageKey(others[0]), "Order", 1);
     test::WriteDword(test::PageKey(others[1]), "Order", 2);
     test::WriteDword(test::MainKey, "width", 350);
-    test::WriteDword(test::MainKey, "height", 450);
+    test::WriteDword(test::MainKey, "height", 600);
     test::InProcessApp shell(folder.Path());
     AppState& app = shell.app;
     ShowMainWindow(app.mainWindow);
     test::Pump(200);
+    auto stripIsItsOwn = [&] {
+        UpdateWindow(app.mainWindow);
+        test::Pump(50);
+        const RECT below = BelowLastTab(app.tabControl);
+        EXPECT_GT(below.bottom - below.top, 20) << "room below the last tab";
+        const std::vector<COLORREF> shown = test::ScreenPixels(app.tabControl, below);
+        RedrawWindow(app.tabControl, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        test::Pump(50);
+        return shown == test::ScreenPixels(app.tabControl, below);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
         ASSERT_TRUE(app.SelectPage(c.page));
@@ -56,13 +66,13 @@ TEST_F(TabStripTest, AfterARenameToAShorterNameNothingOfTheOldTabStays)
         UpdateWindow(app.mainWindow);
         test::Pump(50);
         ASSERT_TRUE(app.RenameCurrentPage(c.to));
-        UpdateWindow(app.mainWindow);
-        test::Pump(50);
-        const RECT below = BelowLastTab(app.tabControl);
-        ASSERT_GT(below.bottom - below.top, 20) << "room below the last tab";
-        const std::vector<COLORREF> shown = test::ScreenPixels(app.tabControl, below);
-        RedrawWindow(app.tabControl, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        test::Pump(50);
-        EXPECT_TRUE(shown == test::ScreenPixels(app.tabControl, below)) << "the strip on the screen is its own";
+        EXPECT_TRUE(stripIsItsOwn()) << "the strip on the screen is its own";
     }
+    // A page added at the end and a long one deleted before the last.
+    Page added;
+    added.SetName("Added last");
+    ASSERT_TRUE(app.AddPage(added));
+    EXPECT_TRUE(stripIsItsOwn()) << "after an added page";
+    ASSERT_TRUE(app.DeletePage(0));
+    EXPECT_TRUE(stripIsItsOwn()) << "after a deleted page";
 }
