@@ -223,7 +223,7 @@ Function ReadKeyName
         StrCpy $0 0
     ${EndIf}
     ${If} $0 = 0
-        StrCpy $1 0x91   ; VK_SCROLL
+        StrCpy $1 145   ; VK_SCROLL
         StrCpy $2 0
     ${Else}
         IntOp $1 $0 & 0xFFFF
@@ -249,22 +249,25 @@ Function ReadKeyName
     ${EndIf}
     System::Call 'user32::MapVirtualKeyW(i r1, i 0) i .r3'
     IntOp $3 $3 << 16
-    ; The keys whose scan code is an extended one.
+    ; The keys whose scan code is an extended one (LogicLib's Switch compares
+    ; text, so the codes are in decimal as IntOp gives them): Insert, Delete,
+    ; Home, End, Page Up, Page Down, the arrows, the keypad's /, Num Lock,
+    ; Print Screen, Break.
     ${Switch} $1
-        ${Case} 0x2D
-        ${Case} 0x2E
-        ${Case} 0x24
-        ${Case} 0x23
-        ${Case} 0x21
-        ${Case} 0x22
-        ${Case} 0x25
-        ${Case} 0x27
-        ${Case} 0x26
-        ${Case} 0x28
-        ${Case} 0x6F
-        ${Case} 0x90
-        ${Case} 0x2C
-        ${Case} 0x03
+        ${Case} 45
+        ${Case} 46
+        ${Case} 36
+        ${Case} 35
+        ${Case} 33
+        ${Case} 34
+        ${Case} 37
+        ${Case} 39
+        ${Case} 38
+        ${Case} 40
+        ${Case} 111
+        ${Case} 144
+        ${Case} 44
+        ${Case} 3
             IntOp $3 $3 | 0x1000000
             ${Break}
     ${EndSwitch}

@@ -3,6 +3,7 @@
 // shortcuts read through the shell's link object, the Apps & features entry,
 // an upgrade over a running quirpad, and the uninstaller.
 #include "Fixtures.h"
+#include "app/HotKey.h"
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -288,6 +289,36 @@ bool IsPageFolderEmptyOfProgram(const std::string& folder)
     return true;
 }
 
+BOOL CALLBACK AddVisible(HWND child, LPARAM list)
+{
+    if (IsWindowVisible(child))
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
+// The visible child windows of the setup's window, its pages' controls among them.
+std::vector<HWND> VisibleControls(HWND window)
+{
+    std::vector<HWND> controls;
+    EnumChildWindows(window, AddVisible, reinterpret_cast<LPARAM>(&controls));
+    return controls;
+}
+
+HWND ControlWithText(HWND window, const std::string& text)
+{
+    for (HWND control : VisibleControls(window))
+        if (test::WindowText(control) == text)
+            return control;
+    return nullptr;
+}
+
+// The setup's own buttons: Next (also Install and Finish) is IDOK.
+void Click(HWND button)
+{
+    PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
 const std::vector<std::string> PlantedNames = {"Main", "Notes", "README"};
 }
 
@@ -438,4 +469,69 @@ TEST_F(SetupTest, UninstallWithPurgeRemovesThePagesAndSettingsToo)
     EXPECT_FALSE(test::FileExists(StartupShortcut()));
     EXPECT_FALSE(test::KeyExists(UninstallKey));
     EXPECT_FALSE(test::KeyExists(test::MainKey));
+}
+
+TEST_F(SetupTest, FinishPageNamesTheShowKeyAsQuirpadDoesAndShowsIt)
+{
+    struct Case {
+        const char* key;
+        bool stored;
+        DWORD setting;
+        bool showNow;
+    } cases[] = {
+        {"none stored: Scroll Lock", false, 0, false},
+        {"Ctrl+Alt+Q", true, MakeHotKeySetting('Q', MOD_CONTROL | MOD_ALT), false},
+        {"Win+Shift+Home, an extended key", true, MakeHotKeySetting(VK_HOME, MOD_WIN | MOD_SHIFT), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Clean();
+        if (c.stored)
+            test::WriteDword(test::MainKey, "hotkey", c.setting);
+        std::string name = HotKeyName(c.setting);
+        test::Process setup;
+        ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
+        HWND window = nullptr;
+        ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+
+        // Next on the folder page, Install on the options page (once each, by
+        // what each page shows), until the finish page.
+        HWND showNow = nullptr;
+        bool folderDone = false, optionsDone = false;
+        for (int step = 0; step < 150 && !(showNow = ControlWithText(window, "Show quirpad now")); ++step) {
+            HWND next = GetDlgItem(window, IDOK);
+            if (!folderDone && ControlWithText(window, "Destination Folder")) {
+                Click(next);
+                folderDone = true;
+            } else if (HWND box = optionsDone ? nullptr : ControlWithText(window, "Start quirpad when I sign in")) {
+                EXPECT_EQ(BST_CHECKED, SendMessageA(box, BM_GETCHECK, 0, 0)) << "checked for a first install";
+                Click(next);
+                optionsDone = true;
+            }
+            test::Pump(200);
+        }
+        ASSERT_NE(nullptr, showNow) << "the finish page";
+        EXPECT_EQ(BST_CHECKED, SendMessageA(showNow, BM_GETCHECK, 0, 0)) << "checked at first";
+        std::string text;
+        for (HWND control : VisibleControls(window))
+            text += test::WindowText(control) + "\n";
+        EXPECT_NE(std::string::npos, text.find("Press " + name + " to show quirpad.")) << text;
+        EXPECT_NE(std::string::npos, text.find(DefaultFolder())) << text;
+
+        if (!c.showNow) {
+            PostMessageA(showNow, BM_CLICK, 0, 0);
+            ASSERT_TRUE(test::WaitUntil([&] { return SendMessageA(showNow, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+        }
+        Click(GetDlgItem(window, IDOK));
+        ASSERT_TRUE(setup.WaitForEnd(20000));
+        EXPECT_EQ(0u, setup.ExitCode());
+        HWND pad = nullptr;
+        if (c.showNow) {
+            EXPECT_TRUE(test::WaitUntil([&] { return (pad = RunningWindow()) && test::IsInFront(pad); }, 20000))
+                << "Show quirpad now ran quirpad.exe /show";
+        } else {
+            test::Pump(1500);
+            EXPECT_EQ(nullptr, RunningWindow()) << "nothing started";
+        }
+    }
 }
