@@ -10,6 +10,7 @@
 #include <shlwapi.h>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -361,36 +362,57 @@ TEST_F(SetupTest, InstallsIntoAChosenFolderWhoseNameHasLettersBeyondAscii)
 
 TEST_F(SetupTest, UpgradeOverARunningQuirpadSavesItsTextKeepsEveryPageAndStartsTheNewOneHidden)
 {
-    ASSERT_EQ(0u, RunSetup("/S"));
-    std::string folder = DefaultFolder();
-    PlantPages(folder);
-    test::Program old(test::Program::InstalledThere{}, folder);
-    ASSERT_TRUE(old.Start());
-    ASSERT_TRUE(old.ShowByHotKey());
-    std::string shown = old.TabText(old.SelectedTab());
-    ASSERT_TRUE(PlantedPages.count(shown)) << shown;
-    test::TypeText("typed just before the upgrade ");
-    std::string typed;
-    ASSERT_TRUE(test::WaitUntil([&] {
-        typed = old.EditText();
-        return typed.find("typed just before the upgrade ") != std::string::npos;
-    }));
+    struct Case {
+        const char* folder;
+        bool fromZip;
+    } cases[] = {
+        {"an earlier setup's folder", false},
+        {"a folder unpacked from the ZIP, chosen in setup", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Clean();
+        std::string folder = DefaultFolder();
+        std::string switches = "/S";
+        std::unique_ptr<test::Program> old;
+        if (c.fromZip) {
+            folder = scratch.File("quirpad from the ZIP");
+            ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+            old = std::make_unique<test::Program>(folder, true);
+            switches += " /D=" + folder;
+        } else {
+            ASSERT_EQ(0u, RunSetup(switches));
+            old = std::make_unique<test::Program>(test::Program::InstalledThere{}, folder);
+        }
+        PlantPages(folder);
+        ASSERT_TRUE(old->Start());
+        ASSERT_TRUE(old->ShowByHotKey());
+        std::string shown = old->TabText(old->SelectedTab());
+        ASSERT_TRUE(PlantedPages.count(shown)) << shown;
+        test::TypeText("typed just before the upgrade ");
+        std::string typed;
+        ASSERT_TRUE(test::WaitUntil([&] {
+            typed = old->EditText();
+            return typed.find("typed just before the upgrade ") != std::string::npos;
+        }));
 
-    ASSERT_EQ(0u, RunSetup("/S"));
-    EXPECT_FALSE(old.Running()) << "setup waited for the old one to end";
-    EXPECT_EQ(0u, old.ExitCode());
-    for (const auto& [name, text] : PlantedPages) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(name == shown ? typed : text, test::FileText(folder + "\\" + name + ".txt"));
+        ASSERT_EQ(0u, RunSetup(switches));
+        EXPECT_FALSE(old->Running()) << "setup waited for the old one to end";
+        EXPECT_EQ(0u, old->ExitCode());
+        for (const auto& [name, text] : PlantedPages) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(name == shown ? typed : text, test::FileText(folder + "\\" + name + ".txt"));
+        }
+        EXPECT_EQ(PlantedNames, Sorted(test::SubkeyNames(test::PagesKey))) << "the settings are kept";
+        ExpectInstalledIn(folder, true, PlantedNames);
+
+        HWND now = nullptr;
+        ASSERT_TRUE(
+            test::WaitUntil([&] { return (now = RunningWindow()) && ProcessOf(now) != old->ProcessId(); }, 20000));
+        test::Pump(500);
+        EXPECT_FALSE(IsWindowVisible(now)) << "the new one starts hidden, as the old one was";
+        EXPECT_EQ(0u, test::RunToEnd(folder + "\\quirpad.exe", folder, "/quit", 15000));
     }
-    EXPECT_EQ(PlantedNames, Sorted(test::SubkeyNames(test::PagesKey))) << "the settings are kept";
-    ExpectInstalledIn(folder, true, PlantedNames);
-
-    HWND now = nullptr;
-    ASSERT_TRUE(test::WaitUntil([&] { return (now = RunningWindow()) && ProcessOf(now) != old.ProcessId(); }, 20000));
-    test::Pump(500);
-    EXPECT_FALSE(IsWindowVisible(now)) << "the new one starts hidden, as the old one was";
-    EXPECT_EQ(0u, test::RunToEnd(folder + "\\quirpad.exe", folder, "/quit", 15000));
 }
 
 TEST_F(SetupTest, UpgradeWhoseQuitFailsChangesNothing)
