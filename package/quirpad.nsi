@@ -35,7 +35,9 @@ BrandingText "quirpad ${VERSION}"
 ShowInstDetails hide
 ShowUninstDetails hide
 
-VIProductVersion "0.3.0.0"
+; Windows wants four numbers there: 0.3.0321 gives 0.3.321.0.
+!searchparse "${VERSION}" "" VERSION_MAJOR "." VERSION_MINOR "." VERSION_BUILD
+VIProductVersion "${VERSION_MAJOR}.${VERSION_MINOR}.${VERSION_BUILD}.0"
 VIAddVersionKey /LANG=0 "ProductName" "quirpad"
 VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "CompanyName" "tolvex"
@@ -344,6 +346,42 @@ Function un.EndRunning
     ${EndIf}
 FunctionEnd
 
+; 1 when the Startup shortcut starts this folder's quirpad.exe: the one of
+; another copy (a ZIP folder that checked "Start with Windows") stays, as
+; that copy's menu only counts its own. Read through the shell's link object.
+Function un.StartupShortcutIsOurs
+    Push $1
+    Push $2
+    Push $3
+    StrCpy $0 0
+    StrCpy $3 ""
+    ${If} ${FileExists} "$SMSTARTUP\quirpad.lnk"
+        ; CLSID_ShellLink, IID_IShellLinkW; then IID_IPersistFile.
+        System::Call "ole32::CoCreateInstance(g '{00021401-0000-0000-C000-000000000046}', p 0, i 1, g '{000214F9-0000-0000-C000-000000000046}', *p .r1) i .r2"
+        ${If} $2 = 0
+            System::Call "$1->0(g '{0000010b-0000-0000-C000-000000000046}', *p .r2) i .r0"
+            ${If} $0 = 0
+                ; IPersistFile::Load, then IShellLinkW::GetPath with SLGP_RAWPATH.
+                System::Call "$2->5(w '$SMSTARTUP\quirpad.lnk', i 0) i .r0"
+                ${If} $0 = 0
+                    System::Call "$1->3(w .r3, i ${NSIS_MAX_STRLEN}, p 0, i 4)"
+                ${EndIf}
+                System::Call "$2->2()"
+            ${EndIf}
+            System::Call "$1->2()"
+        ${EndIf}
+        StrCpy $0 0
+        ; StrCmp ignores letter case, as the program's own comparison does.
+        ${If} $3 == "$INSTDIR\quirpad.exe"
+            StrCpy $0 1
+        ${EndIf}
+    ${EndIf}
+    Pop $3
+    Pop $2
+    Pop $1
+    Push $0
+FunctionEnd
+
 Section "Uninstall"
     SetShellVarContext current
     Call un.EndRunning
@@ -355,7 +393,11 @@ Section "Uninstall"
     Delete "$INSTDIR\doc\README.txt"
     RMDir "$INSTDIR\doc"
     Delete "$SMPROGRAMS\quirpad.lnk"
-    Delete "$SMSTARTUP\quirpad.lnk"
+    Call un.StartupShortcutIsOurs
+    Pop $0
+    ${If} $0 == 1
+        Delete "$SMSTARTUP\quirpad.lnk"
+    ${EndIf}
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     Delete "$INSTDIR\uninstall.exe"
 

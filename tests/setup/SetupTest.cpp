@@ -73,6 +73,25 @@ Shortcut ReadShortcut(const std::string& path)
     return shortcut;
 }
 
+// A shortcut to target, as another copy's "Start with Windows" makes it.
+bool WriteShortcut(const std::string& path, const std::string& target)
+{
+    IShellLinkA* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link))))
+        return false;
+    IPersistFile* file = nullptr;
+    WCHAR wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, ARRAYSIZE(wide));
+    link->SetPath(target.c_str());
+    bool saved = SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+                 SUCCEEDED(file->Save(wide, TRUE));
+    if (file)
+        file->Release();
+    link->Release();
+    return saved;
+}
+
 // Every file under folder, by its path below it, with its bytes and time.
 struct FileState {
     std::string bytes;
@@ -484,11 +503,15 @@ TEST_F(SetupTest, UninstallWithPurgeRemovesThePagesAndSettingsToo)
     ASSERT_EQ(0u, RunSetup("/S"));
     std::string folder = DefaultFolder();
     PlantPages(folder);
+    // Another copy's Startup shortcut is that copy's, and stays.
+    test::ScratchFolder other;
+    std::string otherProgram = other.File("quirpad.exe");
+    ASSERT_TRUE(WriteShortcut(StartupShortcut(), otherProgram));
 
     ASSERT_TRUE(Uninstall(folder, " /PURGE"));
     EXPECT_TRUE(test::WaitUntil([&] { return !test::FileExists(folder); }, 10000)) << "nothing left in it";
     EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
-    EXPECT_FALSE(test::FileExists(StartupShortcut()));
+    EXPECT_EQ(otherProgram, ReadShortcut(StartupShortcut()).target);
     EXPECT_FALSE(test::KeyExists(UninstallKey));
     EXPECT_FALSE(test::KeyExists(test::MainKey));
 }
