@@ -218,7 +218,7 @@ protected:
         std::string command;
         if (!test::ReadString(UninstallKey, "QuietUninstallString", command))
             return false;
-        // "<folder>\\uninstall.exe" /S
+        // "<folder>\uninstall.exe" /S
         size_t quote = command.find('"', 1);
         if (command.empty() || command[0] != '"' || quote == std::string::npos)
             return false;
