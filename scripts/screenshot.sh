@@ -1,9 +1,10 @@
 #!/bin/sh
-# Takes the README's screenshots under Xvfb: doc/window.png and doc/menu-ru.png.
+# Takes the README's screenshots under Xvfb: doc/window.png, doc/menu-ru.png and
+# doc/setup-finish.png; with "setup", only the last.
 set -eu
 cd "$(dirname "$0")/.."
 build=${QUIRPAD_BUILD_DIR:-build}
-cmake --build "$build" --target showcase quirpad lang_by lang_ru >/dev/null
+cmake --build "$build" --target showcase quirpad lang_by lang_ru setup >/dev/null
 export WINEPREFIX="$PWD/$build/wineprefix"
 . scripts/wine-env.sh
 start_xvfb
@@ -19,7 +20,35 @@ shot() {
     import -window root -crop 640x480+100+60 "doc/$name"
     wait $pid
 }
-shot window.png
-# The Russian texts on a system whose code page is 1252, as most users have it.
-shot menu-ru.png menu ru
-echo "doc/window.png doc/menu-ru.png"
+
+# The setup's finish page, in a fresh prefix of its own so that nothing it
+# installs reaches the tests' prefix: Enter takes it past the folder and
+# options pages and Finish; the quirpad it shows goes with the prefix.
+setup_shot() {
+    wineserver -k 2>/dev/null || true
+    export WINEPREFIX="$PWD/$build/setup-shot-prefix"
+    rm -rf "$WINEPREFIX"
+    prepare_prefix desktop
+    wine "$build"/quirpad-*-setup.exe &
+    pid=$!
+    sleep 6
+    xdotool key Return
+    sleep 2
+    xdotool key Return
+    sleep 6
+    import -window root -crop 504x360+259+204 doc/setup-finish.png
+    xdotool key Return
+    wait $pid
+    sleep 2
+    wineserver -k
+    rm -rf "$WINEPREFIX"
+}
+
+if [ "${1:-}" != setup ]; then
+    shot window.png
+    # The Russian texts on a system whose code page is 1252, as most users have it.
+    shot menu-ru.png menu ru
+    echo "doc/window.png doc/menu-ru.png"
+fi
+setup_shot
+echo "doc/setup-finish.png"

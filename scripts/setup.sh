@@ -3,7 +3,7 @@
 # Runs as root, or through sudo for a normal user. Only Debian's own packages are used.
 set -eu
 
-packages="cmake make g++-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick googletest locales x11-utils zip unzip
+packages="cmake make g++-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick googletest locales x11-utils zip unzip nsis
 fonts-wine fonts-liberation openbox xdotool xterm"
 
 missing=""

@@ -44,7 +44,6 @@ ScratchFolder::ScratchFolder()
     CreateDirectoryA(path.c_str(), nullptr);
 }
 
-namespace {
 void RemoveTree(const std::string& folder)
 {
     WIN32_FIND_DATAA found;
@@ -67,6 +66,7 @@ void RemoveTree(const std::string& folder)
     RemoveDirectoryA(folder.c_str());
 }
 
+namespace {
 HKEY OpenKey(const std::string& path)
 {
     HKEY key = nullptr;
@@ -554,6 +554,11 @@ std::string Narrow(const std::wstring& text)
     WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow, ARRAYSIZE(narrow), nullptr, nullptr);
     return narrow;
 }
+}
+
+Program::Program(InstalledThere, const std::string& folder)
+    : folder(folder)
+{
 }
 
 Program::Program(const std::wstring& folder)

@@ -44,6 +44,9 @@ private:
     std::string path;
 };
 
+// Deletes folder with everything in it.
+void RemoveTree(const std::string& folder);
+
 // Deletes the program's whole registry subtree.
 void ResetRegistry();
 bool KeyExists(const std::string& path);
@@ -108,6 +111,9 @@ class Program {
 public:
     // Copies quirpad.exe (and, with languages, lang\*.dll) into folder.
     explicit Program(const std::string& folder, bool languages = false);
+    // The program that is already in folder, as a setup put it there.
+    struct InstalledThere {};
+    Program(InstalledThere, const std::string& folder);
     // The same in a folder whose name the ANSI code page may not hold
     // (folder then holds its name through the ANSI interfaces).
     explicit Program(const std::wstring& folder);
