@@ -13,10 +13,18 @@
 #include <string>
 
 namespace {
+constexpr int MenuBitmapSize = 12;
+
 void SetItemBitmap(HMENU menu, UINT item, UINT bitmapId)
 {
-    // The same picture for both states, so it always shows in the check-mark area.
-    HBITMAP bitmap = LoadBitmapA(gAppState->instance, MAKEINTRESOURCEA(bitmapId));
+    // The same picture for both states, so it always shows in the check-mark
+    // area, which grows with the DPI. The pixel art grows by whole pixels
+    // only, so it stays sharp: twice its size from 192 DPI on.
+    int times = static_cast<int>(gAppState->displayScale.Dpi() / BaseDpi);
+    HINSTANCE own = gAppState->instance;
+    HBITMAP bitmap = times > 1 ? static_cast<HBITMAP>(LoadImageA(own, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP,
+                                                                 MenuBitmapSize * times, MenuBitmapSize * times, 0))
+                               : LoadBitmapA(own, MAKEINTRESOURCEA(bitmapId));
     SetMenuItemBitmaps(menu, item, MF_BYCOMMAND, bitmap, bitmap);
 }
 
