@@ -6,6 +6,7 @@
 namespace {
 using GetDpiForWindowProc = UINT(WINAPI*)(HWND);
 using GetSystemMetricsForDpiProc = int(WINAPI*)(int, UINT);
+using SystemParametersInfoForDpiProc = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
 
 // user32 from the system folder; already loaded, as the program imports it.
 HMODULE User32()
@@ -37,4 +38,28 @@ int SystemMetricForDpi(int index, UINT dpi)
     if (forDpi)
         return forDpi(index, dpi);
     return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(ScreenDpi()));
+}
+
+void DisplayScale::SetTabFont(HFONT font)
+{
+    if (tabFont)
+        DeleteObject(tabFont);
+    tabFont = font;
+}
+
+HFONT CreateMessageFont(UINT dpi)
+{
+    // The wide structure: the call exists only in its wide form.
+    static auto forDpi = FindProc<SystemParametersInfoForDpiProc>(User32(), "SystemParametersInfoForDpi");
+    NONCLIENTMETRICSW wide = {};
+    wide.cbSize = sizeof(wide);
+    if (forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof(wide), &wide, 0, dpi))
+        return CreateFontIndirectW(&wide.lfMessageFont);
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        return nullptr;
+    metrics.lfMessageFont.lfHeight =
+        MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(ScreenDpi()));
+    return CreateFontIndirectA(&metrics.lfMessageFont);
 }

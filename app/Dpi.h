@@ -26,8 +26,19 @@ public:
     // A 96-DPI image size at that step.
     int StepSize(int pixels) const { return pixels * ImageStep() / 2; }
 
+    // The tab strip's font away from 96 DPI (at 96 the strip keeps its own);
+    // the scale owns it and frees the one it replaces.
+    HFONT TabFont() const { return tabFont; }
+    void SetTabFont(HFONT font);
+
+    DisplayScale() = default;
+    DisplayScale(const DisplayScale&) = delete;
+    DisplayScale& operator=(const DisplayScale&) = delete;
+    ~DisplayScale() { SetTabFont(nullptr); }
+
 private:
     UINT dpi = BaseDpi;
+    HFONT tabFont = nullptr;
 };
 
 // The DPI of the window's monitor; 96 when nothing tells.
@@ -35,3 +46,6 @@ UINT WindowDpi(HWND window);
 // GetSystemMetricsForDpi where user32 has it; else the metric at the
 // system's own DPI, scaled from it to dpi.
 int SystemMetricForDpi(int index, UINT dpi);
+// The system's message font at dpi (SystemParametersInfoForDpi where user32
+// has it, else the system's, scaled from its own DPI); null when none.
+HFONT CreateMessageFont(UINT dpi);

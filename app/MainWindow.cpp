@@ -74,6 +74,17 @@ void SetIcons(HWND window, UINT dpi)
     }
 }
 
+// Away from 96 DPI the tab strip measures and draws its names in the
+// system's message font for the window's DPI: under Wine its own default
+// font measures the names smaller than it draws them, and cuts them.
+void SetTabFont(HWND tabs, UINT dpi)
+{
+    DisplayScale& scale = gAppState->displayScale;
+    HFONT font = dpi == BaseDpi ? nullptr : CreateMessageFont(dpi);
+    SendMessageA(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    scale.SetTabFont(font);
+}
+
 // The window moved to a monitor of another DPI: the tool bars are made anew
 // for it, the page's font is scaled to it, and the window takes the place
 // the system suggests, which lays out the children at the new scale.
@@ -88,6 +99,7 @@ LRESULT OnDpiChanged(HWND window, UINT dpi, const RECT& suggested)
     app.rebar = CreateRebar(window);
     app.pinToolbar = CreatePinToolbar(window);
     SetIcons(window, dpi);
+    SetTabFont(app.tabControl, dpi);
     if (Page* page = app.pageList.GetCurrent())
         page->ApplyFont(app.editControl, dpi);
     SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -116,6 +128,8 @@ LRESULT OnCreate(HWND window)
     SendMessageA(app.editControl, EM_SETLIMITTEXT, 0, 0);
     if (!app.tabControl)
         return 0;
+    if (app.displayScale.Dpi() != BaseDpi)
+        SetTabFont(app.tabControl, app.displayScale.Dpi());
     // Filled from the last page to the first, each tab in front: the same
     // tabs in the same order, and under Wine a tab put in front costs about
     // half of one put at the end (the difference is what a query of the

@@ -10,37 +10,7 @@ using dialogtest::PageFont;
 using dialogtest::PropertiesDriver;
 
 namespace {
-constexpr char DesktopKey[] = "Control Panel\\Desktop";
 constexpr UINT DpiChangedMessage = 0x02E0;   // WM_DPICHANGED, which the headers declare for newer systems only
-
-// The prefix's LogPixels for the life of the object; what was there before
-// (or nothing) comes back when it goes. Programs started meanwhile take it.
-class LogPixels {
-public:
-    explicit LogPixels(DWORD dpi)
-    {
-        RegCreateKeyExA(HKEY_CURRENT_USER, DesktopKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
-        DWORD size = sizeof(old), type = 0;
-        had = RegQueryValueExA(key, "LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&old), &size) ==
-                  ERROR_SUCCESS && type == REG_DWORD;
-        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
-    }
-    ~LogPixels()
-    {
-        if (had)
-            RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old), sizeof(old));
-        else
-            RegDeleteValueA(key, "LogPixels");
-        RegCloseKey(key);
-    }
-    LogPixels(const LogPixels&) = delete;
-    LogPixels& operator=(const LogPixels&) = delete;
-
-private:
-    HKEY key = nullptr;
-    DWORD old = 0;
-    bool had = false;
-};
 
 int Scaled(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), 96); }
 
@@ -151,7 +121,7 @@ TEST_P(DisplayScaleTest, LayoutImagesAndFontFollowTheDpiAndTheStoredValuesDoNot)
     const Scale scale = GetParam();
     test::WriteFileBytes(folder.File("Main.txt"), "first line\r\nsecond line");
     {
-        LogPixels setting(scale.startDpi);
+        test::LogPixels setting(scale.startDpi);
         ASSERT_TRUE(program.Start());
     }
     ASSERT_TRUE(program.ShowByHotKey());
