@@ -25,7 +25,14 @@ void SetItemBitmap(HMENU menu, UINT item, UINT bitmapId)
     HBITMAP bitmap = times > 1 ? static_cast<HBITMAP>(LoadImageA(own, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP,
                                                                  MenuBitmapSize * times, MenuBitmapSize * times, 0))
                                : LoadBitmapA(own, MAKEINTRESOURCEA(bitmapId));
+    // A picture for an earlier DPI goes once the new one is in its place.
+    MENUITEMINFOA old = {};
+    old.cbSize = sizeof(old);
+    old.fMask = MIIM_CHECKMARKS;
+    bool hadOld = GetMenuItemInfoA(menu, item, FALSE, &old) && old.hbmpChecked;
     SetMenuItemBitmaps(menu, item, MF_BYCOMMAND, bitmap, bitmap);
+    if (hadOld)
+        DeleteObject(old.hbmpChecked);
 }
 
 void ShowAbout(HWND window)
@@ -132,15 +139,17 @@ void AppendLanguageMenu(AppState& app)
     AppendMenuA(app.systemMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(app.languageMenu), "");
 }
 
-void SetMenuBitmaps(AppState& app)
+}
+
+void SetMenuBitmaps()
 {
+    AppState& app = *gAppState;
     SetItemBitmap(app.systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(app.bookmarksMenu)), IDB_MENU_PAGES);
     SetItemBitmap(app.systemMenu, CMD_ABOUT, IDB_MENU_ABOUT);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_NEW, IDB_MENU_NEW);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_DELETE, IDB_MENU_DELETE);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_EDIT, IDB_MENU_EDIT);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_EXPORT, IDB_MENU_EXPORT);
-}
 }
 
 // The items after the window's own, in menu order; their texts come from LabelMenus.
@@ -158,7 +167,7 @@ void BuildSystemMenu()
     AppendMenuA(app.systemMenu, MF_STRING, CMD_ABOUT, "");
 
     // The check mark of "Start with Windows" is set at every opening of the menu.
-    SetMenuBitmaps(app);
+    SetMenuBitmaps();
     if (app.pageList.GetCount() == 1)
         EnableDeleteCommand(false);
 }

@@ -86,7 +86,8 @@ void SetTabFont(HWND tabs, UINT dpi)
 }
 
 // The window moved to a monitor of another DPI: the tool bars are made anew
-// for it, the page's font is scaled to it, and the window takes the place
+// for it, the icons, tab font and menu pictures taken for it, the page's
+// font is scaled to it, and the window takes the place
 // the system suggests, which lays out the children at the new scale.
 LRESULT OnDpiChanged(HWND window, UINT dpi, const RECT& suggested)
 {
@@ -100,6 +101,8 @@ LRESULT OnDpiChanged(HWND window, UINT dpi, const RECT& suggested)
     app.pinToolbar = CreatePinToolbar(window);
     SetIcons(window, dpi);
     SetTabFont(app.tabControl, dpi);
+    if (app.systemMenu)
+        SetMenuBitmaps();
     if (Page* page = app.pageList.GetCurrent())
         page->ApplyFont(app.editControl, dpi);
     SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,

@@ -30,6 +30,28 @@ RECT InClientOf(HWND child, HWND parent)
     return rect;
 }
 
+// How long a tab name is in the system's message font at dpi, which the
+// names are drawn in.
+int NameLength(const std::string& name, UINT dpi)
+{
+    using ForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+    auto forDpi = reinterpret_cast<ForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "SystemParametersInfoForDpi")));
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (!forDpi || !forDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi))
+        return -1;
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, name.c_str(), static_cast<int>(name.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return extent.cx;
+}
+
 const PageFont StoredDefault = {"Courier New", -13, FW_NORMAL, 0, DEFAULT_CHARSET};
 
 struct Scale {
@@ -76,6 +98,14 @@ protected:
         EXPECT_NEAR(display.top + Scaled(23, dpi), edit.top, slack);
         EXPECT_NEAR(display.right - Scaled(2, dpi), edit.right, slack);
         EXPECT_NEAR(display.bottom - Scaled(1, dpi), edit.bottom, slack);
+        // The strip sizes its tabs for their names whole.
+        for (int i = 0; i < program.TabCount(); ++i) {
+            RECT tab = program.TabRect(i);
+            std::string name = program.TabText(i);
+            int length = NameLength(name, dpi);
+            ASSERT_GT(length, 0);
+            EXPECT_GE(tab.bottom - tab.top, length) << name;
+        }
     }
 
     // The images drawn for the scale: 16, 24 or 32 pixels, and the pin's 15x14 at the same steps.
@@ -120,6 +150,8 @@ TEST_P(DisplayScaleTest, LayoutImagesAndFontFollowTheDpiAndTheStoredValuesDoNot)
 {
     const Scale scale = GetParam();
     test::WriteFileBytes(folder.File("Main.txt"), "first line\r\nsecond line");
+    for (const char* page : {"Main", "Shopping", "Temp"})
+        test::WriteDword(test::PageKey(page), "FirstLine", 0);
     {
         test::LogPixels setting(scale.startDpi);
         ASSERT_TRUE(program.Start());
@@ -172,4 +204,21 @@ INSTANTIATE_TEST_SUITE_P(Dpi, DisplayScaleTest,
                              return "At" + std::to_string(info.param.startDpi) + "To" +
                                     std::to_string(info.param.movedDpi);
                          });
+}
+
+// Windows stretches a program that does not declare its awareness; Wine 8
+// gives every window the prefix's DPI either way, so the declaration is read
+// from the program's file as Windows reads it.
+TEST(DisplayScaleManifest, TheProgramDeclaresPerMonitorAwareness)
+{
+    std::string exe = test::ProgramDir() + "\\quirpad.exe";
+    HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, module) << exe;
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_NE(nullptr, found);
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    std::string manifest(bytes, SizeofResource(module, found));
+    FreeLibrary(module);
+    EXPECT_NE(std::string::npos, manifest.find(">true/pm</dpiAware>"));
+    EXPECT_NE(std::string::npos, manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"));
 }
