@@ -15,16 +15,37 @@
 namespace {
 constexpr int MenuBitmapSize = 12;
 
+// The picture with each pixel made times x times pixels (no blending, as
+// LoadImage's own stretching does); the original is freed.
+HBITMAP Enlarged(HBITMAP original, int times)
+{
+    int size = MenuBitmapSize * times;
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    HBITMAP large = CreateCompatibleBitmap(screen, size, size);
+    HGDIOBJ oldFrom = SelectObject(from, original);
+    HGDIOBJ oldTo = SelectObject(to, large);
+    SetStretchBltMode(to, COLORONCOLOR);
+    StretchBlt(to, 0, 0, size, size, from, 0, 0, MenuBitmapSize, MenuBitmapSize, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(original);
+    return large;
+}
+
 void SetItemBitmap(HMENU menu, UINT item, UINT bitmapId)
 {
     // The same picture for both states, so it always shows in the check-mark
     // area, which grows with the DPI. The pixel art grows by whole pixels
     // only, so it stays sharp: twice its size from 192 DPI on.
     int times = static_cast<int>(gAppState->displayScale.Dpi() / BaseDpi);
-    HINSTANCE own = gAppState->instance;
-    HBITMAP bitmap = times > 1 ? static_cast<HBITMAP>(LoadImageA(own, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP,
-                                                                 MenuBitmapSize * times, MenuBitmapSize * times, 0))
-                               : LoadBitmapA(own, MAKEINTRESOURCEA(bitmapId));
+    HBITMAP bitmap = LoadBitmapA(gAppState->instance, MAKEINTRESOURCEA(bitmapId));
+    if (times > 1)
+        bitmap = Enlarged(bitmap, times);
     // A picture for an earlier DPI goes once the new one is in its place.
     MENUITEMINFOA old = {};
     old.cbSize = sizeof(old);
