@@ -358,10 +358,12 @@ void MeasurePageSwitch(const Options& options, Results& results, int sizeIndex)
 }
 
 // Show and switch of the same pages with the prefix at 96 and at 192 DPI,
-// where the program draws its controls and text at twice the size.
+// where the program draws its controls and text at twice the size. Two
+// programs at each, in turns, so that neither DPI has the run's first start.
 void MeasureDisplayScales(const Options& options, Results& results)
 {
-    for (int i = 0; i < 2; ++i) {
+    for (int turn = 0; turn < 4; ++turn) {
+        int i = turn % 2;
         Progress("hot key and page switch at %s DPI\n", std::to_string(ScaleDpis[i]));
         Notebook notebook({{"A", MakeText("A", 10 * KB)}, {"B", MakeText("B", 10 * KB)}});
         TextMark marks[2] = {MarkOf(MakeText("A", 10 * KB)), MarkOf(MakeText("B", 10 * KB))};
