@@ -17,8 +17,6 @@ public:
     void Set(UINT value) { dpi = value ? value : BaseDpi; }
     // A size given at 96 DPI, at this scale (rounded half away from zero).
     int Scale(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi), BaseDpi); }
-    // A size at this scale, back at 96 DPI.
-    int Unscale(int pixels) const { return MulDiv(pixels, BaseDpi, static_cast<int>(dpi)); }
     // The step of the drawn images for this scale, in halves of the 96-DPI
     // size: 2, 3 or 4. The largest step that is not bigger than the scale,
     // so an image never overflows the place scaled for it.
@@ -28,7 +26,6 @@ public:
 
     // The tab strip's font away from 96 DPI (at 96 the strip keeps its own);
     // the scale owns it and frees the one it replaces.
-    HFONT TabFont() const { return tabFont; }
     void SetTabFont(HFONT font);
 
     DisplayScale() = default;
