@@ -28,6 +28,6 @@ void AppState::SaveSettings()
     if (sessionEnded)
         return;
     if (Page* page = pageList.GetCurrent())
-        page->CaptureView(editControl);
+        page->CaptureView(editControl, displayScale.Dpi());
     pageList.Save();
 }

@@ -1,5 +1,6 @@
 // AppState: the one record of the program's windows, menus and run-time state.
 #pragma once
+#include "app/Dpi.h"
 #include "notebook/AutoSave.h"
 #include "store/HotKeySetting.h"
 #include "store/PageList.h"
@@ -106,6 +107,8 @@ public:
     HMENU bookmarksMenu = nullptr;
     HMENU languageMenu = nullptr;
     BYTE textModified = 0;
+    // The main window's DPI, which scales every pixel size the program sets.
+    DisplayScale displayScale;
     HMODULE resourceModule = nullptr;
     LanguageEntry languages[LanguageCount] = {};
 

@@ -14,11 +14,47 @@
 #include <string>
 
 namespace {
+constexpr int MenuBitmapSize = 12;
+
+// The picture with each pixel made times x times pixels (no blending, as
+// LoadImage's own stretching does); the original is freed.
+HBITMAP Enlarged(HBITMAP original, int times)
+{
+    int size = MenuBitmapSize * times;
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    HBITMAP large = CreateCompatibleBitmap(screen, size, size);
+    HGDIOBJ oldFrom = SelectObject(from, original);
+    HGDIOBJ oldTo = SelectObject(to, large);
+    SetStretchBltMode(to, COLORONCOLOR);
+    StretchBlt(to, 0, 0, size, size, from, 0, 0, MenuBitmapSize, MenuBitmapSize, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(original);
+    return large;
+}
+
 void SetItemBitmap(HMENU menu, UINT item, UINT bitmapId)
 {
-    // The same picture for both states, so it always shows in the check-mark area.
+    // The same picture for both states, so it always shows in the check-mark
+    // area, which grows with the DPI. The pixel art grows by whole pixels
+    // only, so it stays sharp: twice its size from 192 DPI on.
+    int times = static_cast<int>(gAppState->displayScale.Dpi() / BaseDpi);
     HBITMAP bitmap = LoadBitmapA(gAppState->instance, MAKEINTRESOURCEA(bitmapId));
+    if (times > 1)
+        bitmap = Enlarged(bitmap, times);
+    // A picture for an earlier DPI goes once the new one is in its place.
+    MENUITEMINFOA old = {};
+    old.cbSize = sizeof(old);
+    old.fMask = MIIM_CHECKMARKS;
+    bool hadOld = GetMenuItemInfoA(menu, item, FALSE, &old) && old.hbmpChecked;
     SetMenuItemBitmaps(menu, item, MF_BYCOMMAND, bitmap, bitmap);
+    if (hadOld)
+        DeleteObject(old.hbmpChecked);
 }
 
 void ShowAbout(HWND window)
@@ -117,15 +153,17 @@ void AppendLanguageMenu(AppState& app)
     AppendMenuA(app.systemMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(app.languageMenu), "");
 }
 
-void SetMenuBitmaps(AppState& app)
+}
+
+void SetMenuBitmaps()
 {
+    AppState& app = *gAppState;
     SetItemBitmap(app.systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(app.bookmarksMenu)), IDB_MENU_PAGES);
     SetItemBitmap(app.systemMenu, CMD_ABOUT, IDB_MENU_ABOUT);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_NEW, IDB_MENU_NEW);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_DELETE, IDB_MENU_DELETE);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_EDIT, IDB_MENU_EDIT);
     SetItemBitmap(app.bookmarksMenu, CMD_PAGE_EXPORT, IDB_MENU_EXPORT);
-}
 }
 
 // The items after the window's own, in menu order; their texts come from LabelMenus.
@@ -143,7 +181,7 @@ void BuildSystemMenu()
     AppendMenuA(app.systemMenu, MF_STRING, CMD_ABOUT, "");
 
     // The check mark of "Start with Windows" is set at every opening of the menu.
-    SetMenuBitmaps(app);
+    SetMenuBitmaps();
     if (app.pageList.GetCount() == 1)
         EnableDeleteCommand(false);
 }

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 void BuildSystemMenu();
+// The menus' pictures at the size for the window's DPI, in place of those it had.
+void SetMenuBitmaps();
 
 // Handles the commands of the menus; wParam is compared whole, so a value
 // with a nonzero high word matches nothing. True when handled.

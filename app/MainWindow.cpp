@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/Autostart.h"
 #include "app/Commands.h"
+#include "app/Dpi.h"
 #include "app/FindDialog.h"
 #include "app/Messages.h"
 #include "app/ShutdownReason.h"
@@ -15,14 +16,26 @@ HMODULE gUser32 = nullptr;
 SwitchToThisWindowProc gSwitchToThisWindow = nullptr;
 
 namespace {
-// Fixed layout: the tool bar row, and the pin button at its right end.
+// The layout at 96 DPI, scaled by the window's: the tool bar row, the pin
+// button at its right end, and the text's place in the tab strip.
 constexpr int ToolbarRowHeight = 22;
 constexpr int PinWidth = 22;
 constexpr int PinHeight = 20;
+constexpr int PinTop = 1;
+constexpr RECT TextInset = {3, 23, 2, 1};   // from the tab strip's display area
 
 // Shared by every tool-tip request: 39 characters and the terminator.
 wchar_t gTipText[40];
 char gAnsiTipText[40];
+
+// Where a text control goes in the tab strip's display area, at the scale.
+RECT TextPlace(const RECT& display, const DisplayScale& scale)
+{
+    return {display.left + scale.Scale(TextInset.left), display.top + scale.Scale(TextInset.top),
+            display.right - scale.Scale(TextInset.right), display.bottom - scale.Scale(TextInset.bottom)};
+}
+
+void OnExitSizeMove(HWND window);
 
 LRESULT OnSize(WPARAM kind, int width, int height)
 {
@@ -32,19 +45,83 @@ LRESULT OnSize(WPARAM kind, int width, int height)
     if (kind == SIZE_MINIMIZED)
         return 0;
     AppState& app = *gAppState;
-    MoveWindow(app.rebar, 0, 0, width, ToolbarRowHeight, TRUE);
-    MoveWindow(app.pinToolbar, width - PinWidth, 1, PinWidth, PinHeight, FALSE);
-    MoveWindow(app.tabControl, 0, ToolbarRowHeight, width, height - ToolbarRowHeight, TRUE);
+    const DisplayScale& scale = app.displayScale;
+    int row = scale.Scale(ToolbarRowHeight);
+    int pinWidth = scale.Scale(PinWidth);
+    MoveWindow(app.rebar, 0, 0, width, row, TRUE);
+    MoveWindow(app.pinToolbar, width - pinWidth, scale.Scale(PinTop), pinWidth, scale.Scale(PinHeight), FALSE);
+    MoveWindow(app.tabControl, 0, row, width, height - row, TRUE);
     RECT display = {0, 0, width, height};
     SendMessageA(app.tabControl, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-    MoveWindow(app.editControl, display.left + 3, display.top + 23, display.right - display.left - 5,
-               display.bottom - display.top - 24, TRUE);
+    RECT text = TextPlace(display, scale);
+    MoveWindow(app.editControl, text.left, text.top, text.right - text.left, text.bottom - text.top, TRUE);
+    return 0;
+}
+
+// The main window's icons at the size for its DPI, from the icon's sizes.
+void SetIcons(HWND window, UINT dpi)
+{
+    HINSTANCE own = gAppState->instance;
+    const int kinds[][2] = {{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}};
+    for (const auto& kind : kinds) {
+        int size = SystemMetricForDpi(kind[1], dpi);
+        HANDLE icon = LoadImageA(own, MAKEINTRESOURCEA(IDI_QUIRPAD), IMAGE_ICON, size, size, LR_DEFAULTCOLOR);
+        if (!icon)
+            continue;
+        HICON old = reinterpret_cast<HICON>(SendMessageA(window, WM_SETICON, kind[0], reinterpret_cast<LPARAM>(icon)));
+        // The class's icons are not the window's to free.
+        if (old && old != reinterpret_cast<HICON>(GetClassLongA(window, kind[0] == ICON_BIG ? GCL_HICON : GCL_HICONSM)))
+            DestroyIcon(old);
+    }
+}
+
+// Away from 96 DPI the tab strip measures and draws its names in the
+// system's message font for the window's DPI: under Wine its own default
+// font measures the names smaller than it draws them, and cuts them.
+void SetTabFont(HWND tabs, UINT dpi)
+{
+    DisplayScale& scale = gAppState->displayScale;
+    HFONT font = dpi == BaseDpi ? nullptr : CreateMessageFont(dpi);
+    SendMessageA(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    scale.SetTabFont(font);
+}
+
+// The window moved to a monitor of another DPI: the tool bars are made anew
+// for it, the icons, tab font and menu pictures taken for it, the page's
+// font is scaled to it, and the window takes the place
+// the system suggests, which lays out the children at the new scale.
+LRESULT OnDpiChanged(HWND window, UINT dpi, const RECT& suggested)
+{
+    AppState& app = *gAppState;
+    if (Page* page = app.pageList.GetCurrent())
+        page->CaptureView(app.editControl, app.displayScale.Dpi());
+    app.displayScale.Set(dpi);
+    DestroyWindow(app.rebar);
+    DestroyWindow(app.pinToolbar);
+    app.rebar = CreateRebar(window);
+    app.pinToolbar = CreatePinToolbar(window);
+    SetIcons(window, dpi);
+    SetTabFont(app.tabControl, dpi);
+    if (app.systemMenu)
+        SetMenuBitmaps();
+    if (Page* page = app.pageList.GetCurrent())
+        page->ApplyFont(app.editControl, dpi);
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The same size in pixels sends no WM_SIZE: lay out at the new scale anyway.
+    RECT client;
+    GetClientRect(window, &client);
+    OnSize(SIZE_RESTORED, client.right, client.bottom);
+    OnExitSizeMove(window);
     return 0;
 }
 
 LRESULT OnCreate(HWND window)
 {
     AppState& app = *gAppState;
+    app.displayScale.Set(WindowDpi(window));
+    if (app.displayScale.Dpi() != BaseDpi)
+        SetIcons(window, app.displayScale.Dpi());
     HINSTANCE own = reinterpret_cast<HINSTANCE>(GetWindowLongA(window, GWL_HINSTANCE));
     app.editControl = CreateWindowExA(0, "EDIT", nullptr,
                                       WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
@@ -55,6 +132,8 @@ LRESULT OnCreate(HWND window)
     SendMessageA(app.editControl, EM_SETLIMITTEXT, 0, 0);
     if (!app.tabControl)
         return 0;
+    if (app.displayScale.Dpi() != BaseDpi)
+        SetTabFont(app.tabControl, app.displayScale.Dpi());
     // Filled from the last page to the first, each tab in front: the same
     // tabs in the same order, and under Wine a tab put in front costs about
     // half of one put at the end (the difference is what a query of the
@@ -98,7 +177,7 @@ LRESULT OnTabRightClick(HWND window)
     TCHITTESTINFO hit = {};
     hit.pt = cursor;
     ScreenToClient(window, &hit.pt);
-    hit.pt.y -= ToolbarRowHeight;
+    hit.pt.y -= app.displayScale.Scale(ToolbarRowHeight);
     int index = static_cast<int>(SendMessageA(app.tabControl, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (index < 0)
         return 1;
@@ -252,7 +331,7 @@ void CaptureCurrentView()
 {
     AppState& app = *gAppState;
     if (Page* page = app.pageList.GetCurrent())
-        page->CaptureView(app.editControl);
+        page->CaptureView(app.editControl, app.displayScale.Dpi());
 }
 
 void OnClose(HWND window)
@@ -373,6 +452,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_ACTIVATEAPP: OnActivateApp(window, wParam != 0); return 0;
     case WM_EXITSIZEMOVE: OnExitSizeMove(window); return 0;
+    case WM_DPICHANGED: return OnDpiChanged(window, LOWORD(wParam), *reinterpret_cast<RECT*>(lParam));
     // The window gets the focus back when a dialog or message box closes:
     // the text is what the user types into.
     case WM_SETFOCUS: SetFocus(gAppState->editControl); return 0;

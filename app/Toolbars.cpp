@@ -7,6 +7,16 @@
 namespace {
 constexpr int PageImageCount = 4;   // the strip's fifth image is not used
 constexpr int PinImageCount = 2;
+// The images at 96 DPI; larger ones are drawn at 1.5 and 2 times that.
+constexpr int PageImageSize = 16;
+constexpr int PinImageWidth = 15;
+constexpr int PinImageHeight = 14;
+
+// The bitmap drawn for the window's scale: at 96 DPI the first.
+UINT StepBitmap(const UINT (&bitmaps)[3])
+{
+    return bitmaps[gAppState->displayScale.ImageStep() - 2];
+}
 
 void InitControls(DWORD classes)
 {
@@ -88,11 +98,14 @@ HWND CreatePageToolbar(HWND parent)
     // The rebar places and sizes its band's child: a tool bar that aligned
     // itself to the top of its parent would slide under the band's header and
     // hide its first button.
+    const DisplayScale& scale = gAppState->displayScale;
+    int image = scale.StepSize(PageImageSize);
     HWND toolbar = CreateToolbarEx(parent,
                                    WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER |
                                        CCS_NORESIZE | CCS_NOPARENTALIGN,
-                                   IDC_PAGE_TOOLBAR, PageImageCount, gAppState->instance, IDB_PAGE_BUTTONS,
-                                   buttons, ARRAYSIZE(buttons), 16, 16, 16, 16, sizeof(TBBUTTON));
+                                   IDC_PAGE_TOOLBAR, PageImageCount, gAppState->instance,
+                                   StepBitmap({IDB_PAGE_BUTTONS, IDB_PAGE_BUTTONS_24, IDB_PAGE_BUTTONS_32}), buttons,
+                                   ARRAYSIZE(buttons), image, image, image, image, sizeof(TBBUTTON));
     SizeToFirstButton(toolbar);
     return toolbar;
 }
@@ -100,11 +113,14 @@ HWND CreatePageToolbar(HWND parent)
 HWND CreatePinToolbar(HWND parent)
 {
     TBBUTTON pin = Button(0, CMD_PIN, TBSTYLE_CHECK);
+    const DisplayScale& scale = gAppState->displayScale;
     HWND toolbar = CreateToolbarEx(parent,
                                    WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NOPARENTALIGN |
                                        CCS_NORESIZE,
-                                   IDC_PIN_TOOLBAR, PinImageCount, gAppState->instance, IDB_PIN,
-                                   &pin, 1, 15, 14, 15, 14, sizeof(TBBUTTON));
+                                   IDC_PIN_TOOLBAR, PinImageCount, gAppState->instance,
+                                   StepBitmap({IDB_PIN, IDB_PIN_22, IDB_PIN_30}), &pin, 1,
+                                   scale.StepSize(PinImageWidth), scale.StepSize(PinImageHeight),
+                                   scale.StepSize(PinImageWidth), scale.StepSize(PinImageHeight), sizeof(TBBUTTON));
     SizeToFirstButton(toolbar);
     ShowPinState(toolbar, gAppState->pageList.pinned);
     SubclassWindow(toolbar, PinToolbarProc);

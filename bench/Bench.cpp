@@ -1,7 +1,7 @@
 // The benchmark: start-up, hot key, page switch, hide and exit of the real
 // quirpad.exe, driven from this process as a user would drive it, side by
 // side with the platform's own note pad and with the floor of start-up.
-//   quirpad_bench [--runs N] [--start-runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,autosave,peer,find]
+//   quirpad_bench [--runs N] [--start-runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,dpi,autosave,peer,find]
 #include "AutoSaveBench.h"
 #include "FindBench.h"
 #include "HideBench.h"
@@ -45,7 +45,10 @@ struct Results {
     Series peerPeakBig;
     HideSeries hideMany;
     Series keyQuiet[2], keyDuringSave[2];       // 1 MB, 8 MB
+    Series hotKeyAtDpi[2], switchAtDpi[2];      // 96, 192 DPI
 };
+
+const UINT ScaleDpis[2] = {96, 192};
 
 const size_t SwitchSizes[4] = {KB, 10 * KB, MB, 8 * MB};
 constexpr int SwitchSizeCount = 4;
@@ -354,6 +357,34 @@ void MeasurePageSwitch(const Options& options, Results& results, int sizeIndex)
     program.Close();
 }
 
+// Show and switch of the same pages with the prefix at 96 and at 192 DPI,
+// where the program draws its controls and text at twice the size. Two
+// programs at each, in turns, so that neither DPI has the run's first start.
+void MeasureDisplayScales(const Options& options, Results& results)
+{
+    for (int turn = 0; turn < 4; ++turn) {
+        int i = turn % 2;
+        Progress("hot key and page switch at %s DPI\n", std::to_string(ScaleDpis[i]));
+        Notebook notebook({{"A", MakeText("A", 10 * KB)}, {"B", MakeText("B", 10 * KB)}});
+        TextMark marks[2] = {MarkOf(MakeText("A", 10 * KB)), MarkOf(MakeText("B", 10 * KB))};
+        Subject program;
+        double ready;
+        {
+            test::LogPixels scale(ScaleDpis[i]);
+            ready = notebook.Start(program);
+        }
+        if (ready < 0)
+            return Progress("  %s: FAILED\n", "start");
+        Series hide;
+        MeasureShowAndHide(program, options.runs, results.hotKeyAtDpi[i], hide);
+        if (ShowByHotKey(program) < 0 || !Holds(program.Child(IDC_PAGE_EDIT), marks[0]))
+            return Progress("  %s: FAILED\n", "first page shown");
+        int current = 0;
+        MeasureSwitches(program, notebook, marks, current, true, options.runs, AtStart, results.switchAtDpi[i], nullptr);
+        program.Close();
+    }
+}
+
 // One program with two 8 MB pages: its start, its memory, hide and show, switches.
 void MeasureBigPages(const Options& options, Results& results)
 {
@@ -487,6 +518,8 @@ void PrintTable(const Options& options, const Results& r)
     for (int i = 0; i < 2; ++i)
         table.Add(Row("Key to text during an automatic save, " + SizeName(PeerSizes[i]), r.keyDuringSave[i])
                       .Against("key, no save under way", r.keyQuiet[i]).Note("the save's own pause: <= 16 ms more"));
+    table.Add(Row("Scroll Lock to shown, 10 KB pages, 192 DPI", r.hotKeyAtDpi[1]).Against("96 DPI", r.hotKeyAtDpi[0]));
+    table.Add(Row("Ctrl+Tab to painted, 10 KB, 192 DPI", r.switchAtDpi[1]).Against("96 DPI", r.switchAtDpi[0]));
     table.Add(Row("Peer: start to whole text, 1 MB, wrap on", r.peerWrap[0]));
     table.Add(Row("Peer: start to whole text, 1 MB, wrap off", r.peerPlain[0]));
     table.Add(Row("Peer: start to whole text, 8 MB, wrap on", r.peerWrap[1]).Note(peerBig));
@@ -541,6 +574,8 @@ int main(int argc, char** argv)
     }
     if (options.Wants("big"))
         MeasureBigPages(options, results);
+    if (options.Wants("dpi"))
+        MeasureDisplayScales(options, results);
     for (int i = 0; options.Wants("autosave") && i < 2; ++i)
         MeasureTypingDuringAutoSave(options.runs, PeerSizes[i], results.keyQuiet[i], results.keyDuringSave[i]);
     if (options.Wants("peer"))

@@ -35,7 +35,7 @@ BOOL OnInitDialog(HWND dialog)
     SendMessageA(sample, WM_SETFONT, reinterpret_cast<WPARAM>(sampleFont), FALSE);
 
     Page preview;
-    preview.ApplyView(sample);
+    preview.ApplyView(sample, app.displayScale.Dpi());
     sampleFont = SampleFontOf(dialog);
 
     HWND name = GetDlgItem(dialog, IDC_NAME);
@@ -45,7 +45,7 @@ BOOL OnInitDialog(HWND dialog)
     } else {
         Page* current = app.pageList.GetCurrent();
         if (current) {
-            current->ApplyView(sample);
+            current->ApplyView(sample, app.displayScale.Dpi());
             sampleFont = SampleFontOf(dialog);
         }
         SetWindowTextA(name, current ? current->GetName() : "");
@@ -60,8 +60,10 @@ void OnSelectFont(HWND dialog)
 {
     Page* current = gAppState->pageList.GetCurrent();
     LOGFONTA font = {};
+    // The chooser gives sizes in points at the screen's DPI: the page's font
+    // at the window's scale shows the size the user sees.
     if (current)
-        current->DescribeFont(font);
+        current->DescribeFont(font, gAppState->displayScale.Dpi());
     CHOOSEFONTA chooser = {};
     chooser.lStructSize = 60;
     chooser.hwndOwner = dialog;
@@ -69,6 +71,11 @@ void OnSelectFont(HWND dialog)
     chooser.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
     if (!ShowFontDialog(chooser))
         return;
+    // Away from 96 DPI the height is the one the chosen size has at 96,
+    // shown at the window's scale: a size chosen at any DPI is stored alike.
+    UINT dpi = gAppState->displayScale.Dpi();
+    if (dpi != BaseDpi && chooser.iPointSize > 0)
+        font.lfHeight = MulDiv(-MulDiv(chooser.iPointSize, BaseDpi, 720), static_cast<int>(dpi), BaseDpi);
     if (sampleFont)
         DeleteObject(sampleFont);
     sampleFont = CreateFontIndirectA(&font);
@@ -117,12 +124,12 @@ BOOL OnOk(HWND dialog)
     Page* current = app.pageList.GetCurrent();
     if (current && GetObjectA(sampleFont, sizeof(font), &font)) {
         current->fontCharSet = font.lfCharSet;
-        current->fontHeight = font.lfHeight;
+        current->fontHeight = Page::StoredHeight(font.lfHeight, app.displayScale.Dpi());
         current->fontWeight = font.lfWeight;
         current->fontItalic = font.lfItalic;
         font.lfFaceName[LF_FACESIZE - 1] = '\0';
         current->SetFaceName(font.lfFaceName);
-        current->ApplyView(app.editControl);
+        current->ApplyView(app.editControl, app.displayScale.Dpi());
     }
     app.SaveSettings();
     EndDialog(dialog, 0);

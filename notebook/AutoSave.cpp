@@ -157,9 +157,9 @@ void AppState::CheckPageFile()
         } else {
             // Nothing of the user's is lost: the window shows the file as it is
             // now, at the same place where it still fits.
-            page->CaptureView(editControl);
+            page->CaptureView(editControl, displayScale.Dpi());
             LoadPageText(*page);
-            page->ApplyView(editControl);
+            page->ApplyView(editControl, displayScale.Dpi());
             textModified = 0;
         }
     }

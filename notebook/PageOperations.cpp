@@ -127,7 +127,7 @@ bool AppState::SelectPage(int index)
                 WarnTextNotSaved(*page, error);
                 return false;
             }
-            page->CaptureView(editControl);
+            page->CaptureView(editControl, displayScale.Dpi());
         }
         pageList.currentIndex = index;
     }
@@ -140,9 +140,9 @@ bool AppState::SelectPage(int index)
         // The font goes next, so the text is laid out once, in its own font.
         if (GetWindowTextLengthA(editControl) > LongTextLength)
             SendMessageA(editControl, EM_SETSEL, 0, 0);
-        page->ApplyFont(editControl);
+        page->ApplyFont(editControl, displayScale.Dpi());
         LoadPageText(*page);
-        page->ApplyView(editControl);
+        page->ApplyView(editControl, displayScale.Dpi());
     }
     textModified = 0;
     return true;

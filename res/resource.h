@@ -15,6 +15,11 @@
 #define IDB_PIN                 112
 #define IDB_PAGE_BUTTONS        113
 #define IDB_MENU_EXPORT         114
+/* The tool bars' images drawn for 1.5 and 2 times 96 DPI. */
+#define IDB_PAGE_BUTTONS_24     130
+#define IDB_PAGE_BUTTONS_32     131
+#define IDB_PIN_22              132
+#define IDB_PIN_30              133
 #define IDD_PAGE_PROPERTIES     106
 #define IDD_HOTKEY              115
 

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Takes the README's screenshots under Xvfb: doc/window.png, doc/menu-ru.png and
-# doc/setup-finish.png; with "setup", only the last.
+# Takes the README's screenshots under Xvfb: doc/window.png, doc/window-144.png,
+# doc/window-192.png, doc/menu-ru.png and doc/setup-finish.png; with "setup", only the last.
 set -eu
 cd "$(dirname "$0")/.."
 build=${QUIRPAD_BUILD_DIR:-build}
@@ -17,7 +17,7 @@ shot() {
     LANG=en_US.UTF-8 wine "$build/tests/showcase.exe" "$@" &
     pid=$!
     sleep 6
-    import -window root -crop 640x480+100+60 "doc/$name"
+    import -window root -crop ${SHOT_CROP:-640x480+100+60} "doc/$name"
     wait $pid
 }
 
@@ -46,9 +46,12 @@ setup_shot() {
 
 if [ "${1:-}" != setup ]; then
     shot window.png
+    # The same window at 150 % and 200 %: the same size in inches, so more pixels.
+    SHOT_CROP=760x550+0+0 shot window-144.png dpi 144
+    SHOT_CROP=1000x720+0+0 shot window-192.png dpi 192
     # The Russian texts on a system whose code page is 1252, as most users have it.
     shot menu-ru.png menu ru
-    echo "doc/window.png doc/menu-ru.png"
+    echo "doc/window.png doc/window-144.png doc/window-192.png doc/menu-ru.png"
 fi
 setup_shot
 echo "doc/setup-finish.png"

@@ -70,7 +70,7 @@ void Page::SetFaceName(const char* text)
     ReplaceString(faceName, text);
 }
 
-void Page::CaptureView(HWND& editControl)
+void Page::CaptureView(HWND& editControl, UINT dpi)
 {
     firstLine = static_cast<LONG>(SendMessageA(editControl, EM_GETFIRSTVISIBLELINE, 0, 0));
     SendMessageA(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&selectBegin),
@@ -80,7 +80,7 @@ void Page::CaptureView(HWND& editControl)
     // A font that cannot be described leaves the page's font as it was.
     if (!current || GetObjectA(current, sizeof(font), &font) == 0)
         return;
-    fontHeight = font.lfHeight;
+    fontHeight = StoredHeight(font.lfHeight, dpi);
     fontWeight = font.lfWeight;
     fontItalic = font.lfItalic;
     fontCharSet = font.lfCharSet;
@@ -88,10 +88,10 @@ void Page::CaptureView(HWND& editControl)
     SetFaceName(font.lfFaceName);
 }
 
-void Page::DescribeFont(LOGFONTA& font) const
+void Page::DescribeFont(LOGFONTA& font, UINT dpi) const
 {
     font = LOGFONTA{};
-    font.lfHeight = fontHeight;
+    font.lfHeight = MulDiv(fontHeight, static_cast<int>(dpi), 96);
     font.lfWeight = fontWeight;
     font.lfItalic = fontItalic;
     font.lfCharSet = fontCharSet;
@@ -110,10 +110,10 @@ bool SameFont(const LOGFONTA& a, const LOGFONTA& b)
 }
 }
 
-void Page::ApplyFont(HWND& control)
+void Page::ApplyFont(HWND& control, UINT dpi)
 {
     LOGFONTA font;
-    DescribeFont(font);
+    DescribeFont(font, dpi);
     // The control's font is the one the previous ApplyView made. It stays when
     // it is this very font: a new font makes a wrapping edit control lay out
     // its whole text again, seconds for a long page.
@@ -126,7 +126,7 @@ void Page::ApplyFont(HWND& control)
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&font)), FALSE);
 }
 
-void Page::ApplyView(HWND& control)
+void Page::ApplyView(HWND& control, UINT dpi)
 {
     SendMessageA(control, EM_LINESCROLL, 0, firstLine);
     // Wine's edit control scrolls the caret into view on EM_SETSEL; the view
@@ -136,7 +136,7 @@ void Page::ApplyView(HWND& control)
     LRESULT moved = SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0) - top;
     if (moved != 0)
         SendMessageA(control, EM_LINESCROLL, 0, -moved);
-    ApplyFont(control);
+    ApplyFont(control, dpi);
     InvalidateRect(control, nullptr, TRUE);
 }
 

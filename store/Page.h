@@ -22,15 +22,19 @@ public:
     void SetFaceName(const char* text);
     const char* GetFaceName() const { return faceName; }
 
-    // Both take the variable that holds the control's handle.
-    void CaptureView(HWND& editControl);
-    void ApplyView(HWND& control);
+    // Both take the variable that holds the control's handle. The stored
+    // font height is the one at 96 DPI: the control's font is that height
+    // scaled to the control's dpi, and a capture takes it back to 96.
+    void CaptureView(HWND& editControl, UINT dpi = 96);
+    void ApplyView(HWND& control, UINT dpi = 96);
     // The font part of ApplyView: the control gets a font made from the page's.
-    void ApplyFont(HWND& control);
+    void ApplyFont(HWND& control, UINT dpi = 96);
 
-    // Fills a LOGFONTA from the font fields; a face name too long for
-    // lfFaceName is cut to fit.
-    void DescribeFont(LOGFONTA& font) const;
+    // Fills a LOGFONTA from the font fields, the height scaled to dpi; a face
+    // name too long for lfFaceName is cut to fit.
+    void DescribeFont(LOGFONTA& font, UINT dpi = 96) const;
+    // The height of a font shown at dpi, as the page stores it.
+    static LONG StoredHeight(LONG height, UINT dpi) { return MulDiv(height, 96, static_cast<int>(dpi)); }
 
     // Save writes only the values that differ from what the key is known to
     // hold, and nothing when none does.

@@ -157,6 +157,57 @@ TEST_F(SystemMenuTest, PageMenuResourceAndItemBitmapsOfTheProgram)
     }
 }
 
+// A menu picture at another DPI: the 12-pixel art grows by whole pixels only.
+TEST_F(SystemMenuTest, MenuPicturesGrowByWholePixelsWhenTheDpiChanges)
+{
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    auto picture = [&](UINT command) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_CHECKMARKS;
+        HMENU menu = command == CMD_ABOUT ? app.systemMenu : app.bookmarksMenu;
+        return GetMenuItemInfoA(menu, command, FALSE, &info) ? info.hbmpChecked : nullptr;
+    };
+    auto sizeOf = [](HBITMAP bitmap) {
+        BITMAP info = {};
+        GetObjectA(bitmap, sizeof(info), &info);
+        return SIZE{info.bmWidth, info.bmHeight};
+    };
+    auto colour = [](HBITMAP bitmap, int x, int y) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        COLORREF pixel = GetPixel(dc, x, y);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return pixel;
+    };
+    const std::vector<BYTE> original = Pixels(picture(CMD_ABOUT));
+    ASSERT_FALSE(original.empty());
+    HBITMAP art = LoadBitmapA(app.instance, MAKEINTRESOURCEA(IDB_MENU_NEW));
+    struct Step {
+        UINT dpi;
+        int size;
+    } steps[] = {{144, 12}, {192, 24}, {96, 12}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.dpi << " DPI");
+        RECT place = {40, 40, 40 + MulDiv(400, step.dpi, 96), 40 + MulDiv(300, step.dpi, 96)};
+        SendMessageA(app.mainWindow, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(step.dpi, step.dpi),
+                     reinterpret_cast<LPARAM>(&place));
+        HBITMAP shown = picture(CMD_PAGE_NEW);
+        SIZE size = sizeOf(shown);
+        EXPECT_EQ(step.size, size.cx);
+        EXPECT_EQ(step.size, size.cy);
+        int times = step.size / 12;
+        for (int y = 0; y < step.size && !HasFailure(); ++y) {
+            for (int x = 0; x < step.size; ++x)
+                ASSERT_EQ(colour(art, x / times, y / times), colour(shown, x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(original, Pixels(picture(CMD_ABOUT))) << "at 96 DPI the picture is the one it always was";
+    DeleteObject(art);
+}
+
 TEST_F(SystemMenuTest, SystemMenuGainsPagesLanguagesFindAndAboutWithTheirBitmaps)
 {
     test::InProcessApp shell(folder.Path());

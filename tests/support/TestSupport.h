@@ -69,6 +69,22 @@ std::string FileText(const std::string& path);
 FILETIME LastWriteTime(const std::string& path);
 std::vector<std::string> FilesIn(const std::string& folder);
 
+// The prefix's display scale (LogPixels under HKCU\Control Panel\Desktop) for
+// the life of the object; what was there before, or nothing, comes back when
+// it goes. Each program reads it as it starts.
+class LogPixels {
+public:
+    explicit LogPixels(DWORD dpi);
+    ~LogPixels();
+    LogPixels(const LogPixels&) = delete;
+    LogPixels& operator=(const LogPixels&) = delete;
+
+private:
+    HKEY key = nullptr;
+    DWORD old = 0;
+    bool had = false;
+};
+
 // Folder of the program under test: QUIRPAD_PROGRAM_DIR, else bin beside the tests.
 std::string ProgramDir();
 
