@@ -60,6 +60,8 @@ bool CopyToClipboard(const std::string& text);
 
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool ReadFileBytes(const std::string& path, std::string& bytes);
+// A sparse file of size bytes, nothing but zeros, so it costs no disk.
+void WriteSparseFile(const std::string& path, long long size);
 bool FileExists(const std::string& path);
 // The file's bytes, or "<none>" when it cannot be read.
 std::string FileText(const std::string& path);
