@@ -64,5 +64,12 @@ TEST_F(HotKeyTextsTest, TheWarningsNameTheKeyAndTheMenuItemInEachLanguage)
         std::string refused = ComposeKeyText(IDS_HOTKEY_REFUSED, ctrlAltQ);
         EXPECT_NE(std::string::npos, refused.find("Ctrl+Alt+Q" + l.taken)) << refused;
         EXPECT_EQ(std::string::npos, refused.find("%s"));
+        std::string notAllowed = ComposeKeyText(IDS_HOTKEY_NOT_ALLOWED, 'A');
+        const std::string opening = l.row == 0   ? std::string("A cannot show quirpad")
+                                    : l.row == 1 ? language::Cp1251("Клавіша A не можа паказваць quirpad")
+                                                 : language::Cp1251("Клавиша A не может показывать quirpad");
+        EXPECT_EQ(0u, notAllowed.find(opening))
+            << notAllowed;
+        EXPECT_NE(std::string::npos, notAllowed.find(l.menuItem)) << notAllowed;
     }
 }

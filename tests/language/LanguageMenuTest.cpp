@@ -538,7 +538,7 @@ TEST_F(LanguageMenuTest, WhatABadModuleLacksComesInEnglish)
             expected.push_back(EnglishOr(id, bad.texts));
         EXPECT_EQ(expected, MenuTexts(app));
         // Every string the program has, the highest number last.
-        for (UINT id = IDS_ABOUT_NOTICE; id <= IDS_REPLACE_QUESTION; ++id) {
+        for (UINT id = IDS_ABOUT_NOTICE; id <= IDS_HOTKEY_NOT_ALLOWED; ++id) {
             char text[300] = "";
             LoadInterfaceText(id, text, ARRAYSIZE(text));
             EXPECT_EQ(EnglishOr(id, bad.texts), text) << "string " << id;

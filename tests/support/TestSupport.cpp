@@ -189,6 +189,19 @@ void WriteRaw(const std::string& path, const char* name, DWORD type, const std::
     RegCloseKey(key);
 }
 
+bool ReadRaw(const std::string& path, const char* name, std::string& bytes)
+{
+    HKEY key = OpenKey(path);
+    if (!key)
+        return false;
+    char data[256];
+    DWORD size = sizeof(data);
+    bool read = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    bytes.assign(data, read ? size : 0);
+    return read;
+}
+
 std::string PageKey(const std::string& name)
 {
     return std::string(PagesKey) + "\\" + name;

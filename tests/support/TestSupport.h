@@ -53,6 +53,8 @@ std::vector<std::string> SubkeyNames(const std::string& path);
 void WriteDword(const std::string& path, const char* name, DWORD value);
 void WriteString(const std::string& path, const char* name, const std::string& value);
 void WriteRaw(const std::string& path, const char* name, DWORD type, const std::string& bytes);
+// A value's bytes, of any type up to 256 bytes.
+bool ReadRaw(const std::string& path, const char* name, std::string& bytes);
 std::string PageKey(const std::string& name);
 
 // Puts text (ANSI bytes) on the clipboard, as copying it in another program does.
