@@ -1,5 +1,6 @@
 // AppState: the one record of the program's windows, menus and run-time state.
 #pragma once
+#include "app/LongLineView.h"
 #include "notebook/AutoSave.h"
 #include "store/HotKeySetting.h"
 #include "store/PageList.h"
@@ -94,7 +95,7 @@ public:
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;
     HWND tabControl = nullptr;
-    HWND editControl = nullptr;
+    HWND editControl = nullptr;   // the one that shows the page (longLines)
     HWND rebar = nullptr;
     HWND pinToolbar = nullptr;
     HWND pageToolbar = nullptr;
@@ -132,6 +133,8 @@ public:
     bool longestTimerSet = false;
     BackgroundSave backgroundSave;
     std::string notices;          // told once the window is in front
+    // The second edit control, for pages with a line too long to wrap.
+    LongLineView longLines;
 };
 
 // Set once at start-up, before the first window exists.

@@ -336,6 +336,7 @@ void AppState::LoadPageText(const Page& page)
     if (!IsReservedDeviceName(page.GetName()))
         ReadPageFile(shownPath, read);
     shownStamp = read.stamp;
+    longLines.Choose(editControl, read.text);
     // An edit control that cannot take the whole text holds only part of it.
     if (!SetWindowTextA(editControl, read.text.c_str()) && !read.text.empty()) {
         SetWindowTextA(editControl, "");
