@@ -5,6 +5,9 @@
 
 namespace {
 constexpr size_t None = static_cast<size_t>(-1);
+// A long text in a one-byte code page is folded this much at a time, so no
+// copy of a page of megabytes is made.
+constexpr size_t PieceLength = 64 * 1024;
 
 // A character of the code page as UTF-16: one unit, two for a surrogate pair.
 int Widen(UINT codePage, const char* bytes, size_t length, wchar_t (&wide)[2])
@@ -133,13 +136,12 @@ void TextMatcher::Fold(const std::string& text, Folded& folded) const
     }
     folded.copy = text;
     folded.bytes = &folded.copy;
-    char* bytes = &folded.copy[0];
-    size_t length = text.size();
     if (!leads.Any()) {
-        for (size_t at = 0; at < length; ++at)
-            bytes[at] = static_cast<char>(foldByte[static_cast<unsigned char>(bytes[at])]);
+        FoldBytes(folded.copy);
         return;
     }
+    char* bytes = &folded.copy[0];
+    size_t length = text.size();
     folded.starts.assign(length, false);
     for (size_t at = 0; at < length;) {
         folded.starts[at] = true;
@@ -156,6 +158,63 @@ void TextMatcher::Fold(const std::string& text, Folded& folded) const
         }
         at += 2;
     }
+}
+
+void TextMatcher::FoldBytes(std::string& bytes) const
+{
+    for (char& byte : bytes)
+        byte = static_cast<char>(foldByte[static_cast<unsigned char>(byte)]);
+}
+
+bool TextMatcher::FindForwardInPieces(const std::string& text, size_t from, size_t& start) const
+{
+    const size_t length = text.size(), size = what.size();
+    std::boyer_moore_searcher<std::string::const_iterator> searcher(key.begin(), key.end());
+    std::string piece;
+    // Each piece holds the matches that start in its first PieceLength bytes.
+    for (size_t base = from; base + size <= length; base += PieceLength) {
+        piece.assign(text, base, std::min(length - base, PieceLength + size - 1));
+        FoldBytes(piece);
+        for (auto at = piece.cbegin();;) {
+            auto found = searcher(at, piece.cend()).first;
+            if (found == piece.cend())
+                break;
+            size_t offset = base + static_cast<size_t>(found - piece.cbegin());
+            if (MatchesAt(text.data(), length, offset, offset == 0 ? None : offset - 1)) {
+                start = offset;
+                return true;
+            }
+            at = found + 1;
+        }
+    }
+    return false;
+}
+
+bool TextMatcher::FindBackwardInPieces(const std::string& text, size_t latest, size_t& start) const
+{
+    const size_t length = text.size(), size = what.size();
+    using Backwards = std::string::const_reverse_iterator;
+    std::boyer_moore_searcher<Backwards> searcher(key.rbegin(), key.rend());
+    std::string piece;
+    // From the end: each piece holds the matches that start in [base, top).
+    for (size_t top = latest + 1; top > 0;) {
+        size_t base = top > PieceLength ? top - PieceLength : 0;
+        piece.assign(text, base, top - base + size - 1);
+        FoldBytes(piece);
+        for (Backwards at = piece.crbegin();;) {
+            Backwards found = searcher(at, piece.crend()).first;
+            if (found == piece.crend())
+                break;
+            size_t offset = base + piece.size() - size - static_cast<size_t>(found - piece.crbegin());
+            if (MatchesAt(text.data(), length, offset, offset == 0 ? None : offset - 1)) {
+                start = offset;
+                return true;
+            }
+            at = found + 1;
+        }
+        top = base;
+    }
+    return false;
 }
 
 // Whether the folded text's match at at is one by every rule.
@@ -223,6 +282,8 @@ bool TextMatcher::FindForward(const std::string& text, size_t from, size_t& star
     size_t size = what.size();
     if (size == 0 || size > length || from > length - size)
         return false;
+    if (!leads.Any() && !matchCase)
+        return FindForwardInPieces(text, from, start);
     Folded folded;
     Fold(text, folded);
     const std::string& bytes = *folded.bytes;
@@ -247,6 +308,8 @@ bool TextMatcher::FindBackward(const std::string& text, size_t limit, size_t& st
     if (size == 0 || size > length || limit == 0)
         return false;
     size_t latest = std::min(length - size, limit - 1);
+    if (!leads.Any() && !matchCase)
+        return FindBackwardInPieces(text, latest, start);
     Folded folded;
     Fold(text, folded);
     const std::string& bytes = *folded.bytes;

@@ -48,6 +48,9 @@ public:
 private:
     struct Folded;
     void Fold(const std::string& text, Folded& folded) const;
+    void FoldBytes(std::string& bytes) const;
+    bool FindForwardInPieces(const std::string& text, size_t from, size_t& start) const;
+    bool FindBackwardInPieces(const std::string& text, size_t latest, size_t& start) const;
     unsigned short FoldPair(unsigned char lead, unsigned char trail) const;
     bool Accepts(const std::string& text, const Folded& folded, size_t at) const;
     bool MatchesAt(const char* text, size_t length, size_t at, size_t before) const;

@@ -190,6 +190,13 @@ TEST(SearchTest, SearchTextsThatNearlyMatchEverywhere)
          9000, 9000},
         {"letter case must match", 1252, std::string(9000, 'A') + "B" + std::string(254, 'A'), "b" + as, true, false,
          None, None},
+        // Over the pieces a long text is looked through in, 64 KB each.
+        {"across the first piece's end", 1252, std::string(65536 - 100, 'a') + "B" + as + std::string(70000, 'a'),
+         "b" + as, false, false, 65536 - 100, 65536 - 100},
+        {"at the second piece's start", 1252, std::string(65536, 'a') + "B" + as + std::string(70000, 'a'),
+         "b" + as, false, false, 65536, 65536},
+        {"in the last bytes of the first piece", 1252, std::string(65535 - 254, 'a') + as + "B",
+         as + "b", false, false, 65535 - 254, 65535 - 254},
         {"runs of the search text", 1252, std::string(9000, 'a'), as, true, false, 0, 9000 - 254},
         {"whole word inside a run", 1252, std::string(9000, 'a'), as, true, true, None, None},
         {"whole word after a run", 1252, std::string(9000, 'a') + " " + as + " x", as, true, true, 9001, 9001},
