@@ -519,13 +519,18 @@ void MeasureLongLines(std::vector<LongLine>& lines)
     Table table;
     for (LongLine& line : lines) {
         std::string name = SizeName(line.size) + (line.words ? " of words" : "");
-        std::string runs = line.size <= 32 * KB ? "" : std::to_string(line.runs) + (line.runs == 1 ? " run" : " runs") +
-                                                          ", no warm-up; ";
-        table.Add(Row("Start to whole text, one line of " + name, line.program)
-                      .Against("peer, wrap on", line.peerWrap)
-                      .MedianAtMost(1000)
-                      .Note(runs + "<= 1 s, or the peer with wrap off"));
-        table.Add(Row("Start to whole text, one line of " + name, line.program).Against("peer, wrap off", line.peerPlain));
+        Row wrapOn = Row("Start to whole text, one line of " + name, line.program)
+                         .Against("peer, wrap on", line.peerWrap)
+                         .MedianAtMost(1000);
+        Row wrapOff = Row("Start to whole text, one line of " + name, line.program)
+                          .Against("peer, wrap off", line.peerPlain)
+                          .RatioAtMost(1.0);
+        if (line.size > 32 * KB) {
+            wrapOn.Note(std::to_string(line.runs) + (line.runs == 1 ? " run" : " runs") + ", no warm-up");
+            wrapOff.Note(std::to_string(line.runs) + (line.runs == 1 ? " run" : " runs") + ", no warm-up");
+        }
+        table.Add(wrapOn);
+        table.Add(wrapOff);
     }
     for (LongLine& line : lines) {
         std::string name = SizeName(line.size) + (line.words ? " of words" : "");
