@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -404,7 +405,7 @@ void PreparePeer(bool wrap)
 }
 
 // From CreateProcess until the peer's edit control holds the file's whole text.
-double OpenInPeer(const std::string& path, const TextMark& mark, double& peak)
+double OpenInPeer(const std::string& path, const std::function<bool(HWND edit)>& holdsText, double& peak)
 {
     char windows[MAX_PATH];
     GetWindowsDirectoryA(windows, ARRAYSIZE(windows));
@@ -414,7 +415,7 @@ double OpenInPeer(const std::string& path, const TextMark& mark, double& peak)
     if (peer.WaitReady("Notepad") < 0)
         return -1;
     HWND edit = peer.ChildOfClass("Edit");
-    bool loaded = Poll([&] { return Holds(edit, mark); });
+    bool loaded = Poll([&] { return holdsText(edit); });
     double elapsed = Now() - peer.StartTime();
     peak = Megabytes(peer.PeakWorkingSet());
     if (peer.Close(30000) < 0)
@@ -440,7 +441,7 @@ void MeasurePeer(const Options& options, Results& results)
             for (bool wrap : {true, false}) {
                 double peak = 0;
                 PreparePeer(wrap);
-                double elapsed = OpenInPeer(path, mark, peak);
+                double elapsed = OpenInPeer(path, [&](HWND edit) { return Holds(edit, mark); }, peak);
                 Record(wrap ? results.peerWrap[index] : results.peerPlain[index], elapsed,
                        wrap ? "start to whole text, word wrap on" : "start to whole text, word wrap off", warmUp);
                 if (wrap && size > MB)
@@ -500,16 +501,9 @@ void MeasureLongLines(std::vector<LongLine>& lines)
                 program.Kill();
             for (bool wrap : {true, false}) {
                 PreparePeer(wrap);
-                char windows[MAX_PATH];
-                GetWindowsDirectoryA(windows, ARRAYSIZE(windows));
-                Subject peer;
-                double elapsed = -1;
-                if (peer.Start(std::string(windows) + "\\notepad.exe", "\"" + notebook.File("Line") + "\"", windows) &&
-                    peer.WaitReady("Notepad") >= 0 &&
-                    Poll([&] { return HoldsLength(peer.ChildOfClass("Edit"), line.size); }))
-                    elapsed = Now() - peer.StartTime();
-                if (peer.Close(120000) < 0)
-                    peer.Kill();
+                double peak = 0;
+                double elapsed = OpenInPeer(notebook.File("Line"),
+                                            [&](HWND edit) { return HoldsLength(edit, line.size); }, peak);
                 Record(wrap ? line.peerWrap : line.peerPlain, elapsed,
                        wrap ? "peer, word wrap on: start to whole text" : "peer, word wrap off: start to whole text",
                        warmUp);
