@@ -270,6 +270,20 @@ TEST_F(PageViewTest, APageWithALineTooLongToWrapScrollsSidewaysEveryOtherPageWra
     EXPECT_TRUE(SamePlace(sized, PlaceOf(wrapping)));
     EXPECT_TRUE(ordinary == Text(wrapping));
     EXPECT_FALSE(app.textModified);
+
+    // Another program's write is shown afresh, in the control its lines need.
+    test::WriteFileBytes(folder.File("A.txt"), tooLong);
+    app.CheckPageFile();
+    EXPECT_EQ(unwrapped, app.editControl);
+    EXPECT_TRUE(tooLong == Text(unwrapped));
+    EXPECT_TRUE(IsWindowVisible(unwrapped));
+    EXPECT_FALSE(IsWindowVisible(wrapping));
+    test::WriteFileBytes(folder.File("A.txt"), ordinary);
+    app.CheckPageFile();
+    EXPECT_EQ(wrapping, app.editControl);
+    EXPECT_TRUE(ordinary == Text(wrapping));
+    EXPECT_TRUE(IsWindowVisible(wrapping));
+    EXPECT_FALSE(app.textModified);
 }
 
 namespace {
