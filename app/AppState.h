@@ -1,6 +1,7 @@
 // AppState: the one record of the program's windows, menus and run-time state.
 #pragma once
 #include "app/Dpi.h"
+#include "app/LongLineView.h"
 #include "notebook/AutoSave.h"
 #include "store/HotKeySetting.h"
 #include "store/PageList.h"
@@ -98,7 +99,7 @@ public:
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;
     HWND tabControl = nullptr;
-    HWND editControl = nullptr;
+    HWND editControl = nullptr;   // the one that shows the page (longLines)
     HWND rebar = nullptr;
     HWND pinToolbar = nullptr;
     HWND pageToolbar = nullptr;
@@ -138,6 +139,8 @@ public:
     bool longestTimerSet = false;
     BackgroundSave backgroundSave;
     std::wstring notices;         // told once the window is in front
+    // The second edit control, for pages with a line too long to wrap.
+    LongLineView longLines;
 };
 
 // Set once at start-up, before the first window exists.

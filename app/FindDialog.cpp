@@ -4,13 +4,14 @@
 #include "app/CommonDialogs.h"
 #include "app/Messages.h"
 #include "app/FindPlacement.h"
+#include "notebook/PageText.h"
 #include "notebook/Search.h"
 #include "store/AnsiText.h"
+#include "store/PageNames.h"
 #include "res/resource.h"
 #include <commdlg.h>
 #include <dlgs.h>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -78,27 +79,20 @@ void Select(HWND edit, const std::string& text, size_t start, size_t end)
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
 }
 
-// A page's text as the edit control would show it: the bytes of its file
-// before the first zero byte; none when the file cannot be read.
-bool ReadPageFile(int index, std::string& text)
+// A page's text as the edit control would show it, read as a shown page is:
+// none when the file cannot be read whole or names a device.
+bool ReadPageText(int index, std::string& text)
 {
     const Page* page = gAppState->pageList.GetAt(index);
-    if (!page)
+    if (!page || IsReservedDeviceName(page->GetName()))
         return false;
     std::string path;
     gAppState->BuildPageTextPath(path, *page);
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    PageRead read;
+    ReadPageFile(path, read);
+    if (read.error != 0)
         return false;
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    if (size < 0)
-        return false;
-    text.assign(static_cast<size_t>(size), '\0');
-    file.seekg(0, std::ios::beg);
-    if (size > 0 && !file.read(&text[0], size))
-        return false;
-    text.resize(strlen(text.c_str()));
+    text.swap(read.text);
     return true;
 }
 
@@ -172,7 +166,7 @@ void FindAgain(HWND window, bool down)
     GetSelection(app.editControl, current, start, end);
     PageMatch match;
     switch (FindInPages(matcher, down, current, start, end, app.pageList.currentIndex, app.pageList.GetCount(),
-                        ReadPageFile, match)) {
+                        ReadPageText, match)) {
     case SearchOutcome::Found: ShowMatch(matcher, down, match, current); break;
     case SearchOutcome::OnlySelected: Tell(window, IDS_FIND_ONLY_SELECTED); break;
     case SearchOutcome::NotFound: Tell(window, IDS_FIND_NOT_FOUND); break;

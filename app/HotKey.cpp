@@ -52,6 +52,16 @@ UINT HotKeyModifiers(DWORD setting)
     return setting == 0 ? 0 : HIWORD(setting);
 }
 
+bool IsAllowedHotKey(DWORD setting)
+{
+    UINT key = LOWORD(setting), modifiers = HIWORD(setting);
+    if (setting == 0 || (key == VK_SCROLL && modifiers == 0))
+        return true;
+    // A key alone, or with Shift alone, would be taken from typing in every program.
+    return key > 0 && key < 0xFF && (modifiers & ~(MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN)) == 0 &&
+           (modifiers & ~MOD_SHIFT) != 0;
+}
+
 DWORD MakeHotKeySetting(UINT virtualKey, UINT modifiers)
 {
     return MAKELONG(virtualKey, modifiers);
@@ -96,10 +106,19 @@ void RegisterShowHotKey(HWND window)
 {
     AppState& app = *gAppState;
     app.hotKey.Load();
+    // A stored key the dialog would refuse (set by hand or by another tool)
+    // is not taken from every program: Scroll Lock stands in, and the user is
+    // told. The stored value stays until a key is chosen.
+    const DWORD stored = app.hotKey.value;
+    const bool allowed = IsAllowedHotKey(stored);
+    if (!allowed)
+        app.hotKey.value = 0;
     app.hotKeyAtom = GlobalAddAtomA(HotKeyAtomName);
     app.hotKeyId = app.hotKeyAtom;
     app.hotKeyRegistered = RegisterHotKey(window, app.hotKeyId, HotKeyModifiers(app.hotKey.value),
                                           HotKeyVirtualKey(app.hotKey.value)) != 0;
+    if (!allowed)
+        ShowWarning(window, ComposeKeyText(IDS_HOTKEY_NOT_ALLOWED, stored).c_str());
     if (!app.hotKeyRegistered)
         ShowWarning(window, ComposeKeyText(IDS_HOTKEY_TAKEN, app.hotKey.value));
 }

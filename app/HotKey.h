@@ -10,6 +10,10 @@ UINT HotKeyVirtualKey(DWORD setting);
 UINT HotKeyModifiers(DWORD setting);
 DWORD MakeHotKeySetting(UINT virtualKey, UINT modifiers);
 
+// Whether the hot key dialog could give the setting: 0 or Scroll Lock alone,
+// else a key with Ctrl, Alt or Win among its modifiers and no other flags.
+bool IsAllowedHotKey(DWORD setting);
+
 // The hot key control's word (key, HOTKEYF_ flags) to a setting and back.
 DWORD HotKeyFromControl(WORD controlValue);
 WORD HotKeyToControl(DWORD setting);

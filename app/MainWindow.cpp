@@ -24,6 +24,9 @@ constexpr int PinHeight = 20;
 constexpr int PinTop = 1;
 constexpr RECT TextInset = {3, 23, 2, 1};   // from the tab strip's display area
 
+// Posted by the end of a session, read if the process lives on.
+constexpr UINT SessionGoesOnMessage = WM_APP + 0x67;
+
 // Shared by every tool-tip request: 39 characters and the terminator.
 wchar_t gTipText[40];
 char gAnsiTipText[40];
@@ -387,7 +390,7 @@ void OnInitMenu(HMENU menu, bool systemMenu)
         RefreshAutostartCheck();
 }
 
-void OnEndSession(BOOL ending)
+void OnEndSession(HWND window, BOOL ending)
 {
     // The process may end as soon as this returns, before the normal teardown.
     AppState& app = *gAppState;
@@ -397,6 +400,15 @@ void OnEndSession(BOOL ending)
     CaptureCurrentView();
     app.pageList.Save();
     app.sessionEnded = true;
+    // A process that reads its next message was not ended: the Restart
+    // Manager's close asks but does not end, and a log-off can still be
+    // called off after this answer. Every save and question is as before.
+    PostMessageA(window, SessionGoesOnMessage, 0, 0);
+}
+
+void OnSessionGoesOn()
+{
+    gAppState->sessionEnded = false;
 }
 }
 
@@ -467,7 +479,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_QUIRPAD_KEEP_REACHABLE: KeepWindowReachable(window); return 0;
     case WM_INITMENU: OnInitMenu(reinterpret_cast<HMENU>(wParam), false); return 0;
     case WM_INITMENUPOPUP: OnInitMenu(reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0); return 0;
-    case WM_ENDSESSION: OnEndSession(static_cast<BOOL>(wParam)); return 0;
+    case WM_ENDSESSION: OnEndSession(window, static_cast<BOOL>(wParam)); return 0;
+    case SessionGoesOnMessage: OnSessionGoesOn(); return 0;
     case WM_CLOSE: OnClose(window); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);

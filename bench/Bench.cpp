@@ -1,7 +1,7 @@
 // The benchmark: start-up, hot key, page switch, hide and exit of the real
 // quirpad.exe, driven from this process as a user would drive it, side by
 // side with the platform's own note pad and with the floor of start-up.
-//   quirpad_bench [--runs N] [--start-runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,dpi,autosave,peer,find]
+//   quirpad_bench [--runs N] [--start-runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,dpi,autosave,peer,find,longline,nearmatch]
 #include "AutoSaveBench.h"
 #include "FindBench.h"
 #include "HideBench.h"
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,14 @@ struct Options {
     int peerBigRuns = 3;   // the peer on 8 MB, half a minute a run
     std::string only;      // empty: everything
     bool Wants(const char* part) const { return only.empty() || only.find(part) != std::string::npos; }
+    // Find, the long lines and the near matches print tables of their own.
+    bool WantsMainTable() const
+    {
+        for (const char* part : {"startup", "hotkey", "switch", "big", "autosave", "peer"})
+            if (Wants(part))
+                return true;
+        return false;
+    }
 };
 
 struct Results {
@@ -427,7 +436,7 @@ void PreparePeer(bool wrap)
 }
 
 // From CreateProcess until the peer's edit control holds the file's whole text.
-double OpenInPeer(const std::string& path, const TextMark& mark, double& peak)
+double OpenInPeer(const std::string& path, const std::function<bool(HWND edit)>& holdsText, double& peak)
 {
     char windows[MAX_PATH];
     GetWindowsDirectoryA(windows, ARRAYSIZE(windows));
@@ -437,7 +446,7 @@ double OpenInPeer(const std::string& path, const TextMark& mark, double& peak)
     if (peer.WaitReady("Notepad") < 0)
         return -1;
     HWND edit = peer.ChildOfClass("Edit");
-    bool loaded = Poll([&] { return Holds(edit, mark); });
+    bool loaded = Poll([&] { return holdsText(edit); });
     double elapsed = Now() - peer.StartTime();
     peak = Megabytes(peer.PeakWorkingSet());
     if (peer.Close(30000) < 0)
@@ -463,7 +472,7 @@ void MeasurePeer(const Options& options, Results& results)
             for (bool wrap : {true, false}) {
                 double peak = 0;
                 PreparePeer(wrap);
-                double elapsed = OpenInPeer(path, mark, peak);
+                double elapsed = OpenInPeer(path, [&](HWND edit) { return Holds(edit, mark); }, peak);
                 Record(wrap ? results.peerWrap[index] : results.peerPlain[index], elapsed,
                        wrap ? "start to whole text, word wrap on" : "start to whole text, word wrap off", warmUp);
                 if (wrap && size > MB)
@@ -471,6 +480,91 @@ void MeasurePeer(const Options& options, Results& results)
             }
         }
     }
+}
+
+// One line without breaks: base64-like letters, as a pasted blob, or words.
+std::string MakeLongLine(size_t size, bool words)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve(size);
+    unsigned int seed = 20240321;
+    while (text.size() < size) {
+        seed = seed * 1103515245 + 12345;
+        text += words && (seed >> 16) % 7 == 0 ? ' ' : letters[(seed >> 16) % 64];
+    }
+    return text;
+}
+
+// Whether edit holds length bytes; it answers once its thread is free again.
+bool HoldsLength(HWND edit, size_t length)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 120000, &result) &&
+           result == static_cast<DWORD_PTR>(length);
+}
+
+// A page of one long line: from the start until the program's edit control
+// holds it whole, and the same file in the peer with word wrap on and off.
+struct LongLine {
+    size_t size;
+    bool words;
+    int runs;
+    Series program, peerWrap, peerPlain;
+};
+
+void MeasureLongLines(std::vector<LongLine>& lines)
+{
+    for (LongLine& line : lines) {
+        std::string name = SizeName(line.size) + (line.words ? " of words" : "");
+        Progress("a page of one line of %s\n", name);
+        std::string text = MakeLongLine(line.size, line.words);
+        Notebook notebook({{"Line", text}, {"Other", MakeText("other", KB)}});
+        // The longer lines take minutes in a wrapping control: no warm-up.
+        bool warm = line.size <= 32 * KB;
+        for (int run = warm ? 0 : 1; run <= line.runs; ++run) {
+            bool warmUp = run == 0;
+            Subject program;
+            double ready = notebook.Start(program);
+            bool held = ready >= 0 && Poll([&] { return HoldsLength(program.Child(IDC_PAGE_EDIT), line.size); });
+            Record(line.program, held ? Now() - program.StartTime() : -1, "program: start to whole text", warmUp);
+            if (program.Close(120000) < 0)
+                program.Kill();
+            for (bool wrap : {true, false}) {
+                PreparePeer(wrap);
+                double peak = 0;
+                double elapsed = OpenInPeer(notebook.File("Line"),
+                                            [&](HWND edit) { return HoldsLength(edit, line.size); }, peak);
+                Record(wrap ? line.peerWrap : line.peerPlain, elapsed,
+                       wrap ? "peer, word wrap on: start to whole text" : "peer, word wrap off: start to whole text",
+                       warmUp);
+            }
+        }
+    }
+    Table table;
+    for (LongLine& line : lines) {
+        std::string name = SizeName(line.size) + (line.words ? " of words" : "");
+        Row wrapOn = Row("Start to whole text, one line of " + name, line.program)
+                         .Against("peer, wrap on", line.peerWrap)
+                         .MedianAtMost(1000);
+        Row wrapOff = Row("Start to whole text, one line of " + name, line.program)
+                          .Against("peer, wrap off", line.peerPlain)
+                          .RatioAtMost(1.0);
+        if (line.size > 32 * KB) {
+            wrapOn.Note(std::to_string(line.runs) + (line.runs == 1 ? " run" : " runs") + ", no warm-up");
+            wrapOff.Note(std::to_string(line.runs) + (line.runs == 1 ? " run" : " runs") + ", no warm-up");
+        }
+        table.Add(wrapOn);
+        table.Add(wrapOff);
+    }
+    for (LongLine& line : lines) {
+        std::string name = SizeName(line.size) + (line.words ? " of words" : "");
+        table.Add(Row("Peer: start to whole text, one line of " + name + ", wrap on", line.peerWrap));
+        table.Add(Row("Peer: start to whole text, one line of " + name + ", wrap off", line.peerPlain));
+    }
+    printf("\nA page of one long line, the first page at start; medians, min and max.\n\n");
+    table.Print(stdout);
+    fflush(stdout);
 }
 
 void PrintTable(const Options& options, const Results& r)
@@ -580,8 +674,18 @@ int main(int argc, char** argv)
         MeasureTypingDuringAutoSave(options.runs, PeerSizes[i], results.keyQuiet[i], results.keyDuringSave[i]);
     if (options.Wants("peer"))
         MeasurePeer(options, results);
-    PrintTable(options, results);
+    if (options.WantsMainTable())
+        PrintTable(options, results);
+    if (options.Wants("longline")) {
+        std::vector<LongLine> lines;
+        for (size_t size : {16 * KB, 32 * KB, 64 * KB, 128 * KB})
+            lines.push_back({size, false, size <= 32 * KB ? options.runs : 1, {}, {}, {}});
+        lines.push_back({64 * KB, true, 1, {}, {}, {}});
+        MeasureLongLines(lines);
+    }
     if (options.Wants("find"))
         MeasureFind(options.runs);
+    if (options.Wants("nearmatch"))
+        MeasureNearMatchFind(options.runs);
     return 0;
 }

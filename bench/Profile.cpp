@@ -1,7 +1,7 @@
 // Where the time of a page switch and of start-up goes: the program's own
 // operations, run in this process the way start-up builds the program, each
 // step timed on its own.
-//   quirpad_profile [start | show | small | big | autosave]
+//   quirpad_profile [start | show | small | big | autosave | longline KB]
 #include "InProcessApp.h"
 #include "Subject.h"
 #include "TestSupport.h"
@@ -351,6 +351,52 @@ void ProfileFirstPage(size_t size)
     Step("LoadPageText, zero-sized edit control (as in WM_CREATE)", [&] { app.LoadPageText(page); });
     Step("ApplyView, zero-sized edit control", [&] { page.ApplyView(app.editControl); });
     Step("MoveWindow to its size (WM_SIZE)", [&] { MoveWindow(app.editControl, 0, 0, 300, 380, TRUE); });
+}
+
+// One line of size bytes in a wrapping edit control of the program's style:
+// as wide as the program's edit control and as wide as the peer's (the whole
+// client area of a window of the same size), each in a fresh control.
+void ProfileLongLine(size_t size)
+{
+    printf("one line of %s in a wrapping edit control\n", SizeName(size).c_str());
+    std::string line;
+    for (size_t i = 0; line.size() < size; ++i)
+        line += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(i * 7919) % 64];
+    test::ScratchFolder folder;
+    WritePages(folder, {"A"}, 1);
+    int programWidth = 0, programHeight = 0, peerWidth = 0, peerHeight = 0;
+    {
+        test::InProcessApp program(folder.Path());
+        RECT edit, client;
+        GetWindowRect(program.app.editControl, &edit);
+        GetClientRect(program.app.mainWindow, &client);
+        programWidth = edit.right - edit.left;
+        programHeight = edit.bottom - edit.top;
+        peerWidth = client.right;
+        peerHeight = client.bottom;
+    }
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 350, 450, nullptr, nullptr, nullptr,
+                                  nullptr);
+    const struct {
+        const char* what;
+        int width, height;
+    } shapes[] = {{"as wide as the program's edit control", programWidth, programHeight},
+                  {"as wide as the peer's (the whole client area)", peerWidth, peerHeight}};
+    for (const auto& shape : shapes) {
+        HWND edit = CreateWindowExA(0, "EDIT", nullptr,
+                                    WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0,
+                                    0, shape.width, shape.height, parent, nullptr, nullptr, nullptr);
+        SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);
+        HFONT font = MakeFont("Courier New");
+        SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        char what[120];
+        snprintf(what, sizeof(what), "SetWindowTextA, %d px, %s", shape.width, shape.what);
+        Step(what, [&] { SetWindowTextA(edit, line.c_str()); });
+        printf("  %-58s %9ld\n", "  its screen lines", static_cast<long>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0)));
+        DestroyWindow(edit);
+        DeleteObject(font);
+    }
+    DestroyWindow(parent);
 }
 
 // An 8 MB text put into a shown edit control of the program's style whole, or
@@ -747,6 +793,10 @@ int main(int argc, char** argv)
     }
     if (argc > 2 && strcmp(argv[1], "pieces") == 0) {
         ProfileLoadInPieces(size_t(atoi(argv[2])) * KB);
+        return 0;
+    }
+    if (argc > 2 && strcmp(argv[1], "longline") == 0) {
+        ProfileLongLine(size_t(atoi(argv[2])) * KB);
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "bigload") == 0) {

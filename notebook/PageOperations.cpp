@@ -53,11 +53,12 @@ struct ScrollBarState {
 // The control is taken off the screen without a redraw while its text and
 // view change, and drawn once when it comes back: its frame, the scroll bar,
 // only when the bar changed meanwhile, since drawing it costs Wine as much as
-// drawing a screen of text.
+// drawing a screen of text. The page shown may come in the other edit
+// control (LongLineView): the one current at the end comes back.
 class OffScreenWhileReplaced {
 public:
-    explicit OffScreenWhileReplaced(HWND control)
-        : control(control), shown(IsWindowVisible(control) != FALSE), scrollBar(control)
+    explicit OffScreenWhileReplaced(HWND& control)
+        : control(control), taken(control), shown(IsWindowVisible(control) != FALSE), scrollBar(control)
     {
         if (shown)
             SetWindowPos(control, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | Unchanged);
@@ -69,13 +70,14 @@ public:
         if (!shown)
             return;
         SetWindowPos(control, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | Unchanged);
-        UINT frame = ScrollBarState(control) == scrollBar ? 0 : RDW_FRAME;
+        UINT frame = control == taken && ScrollBarState(control) == scrollBar ? 0 : RDW_FRAME;
         RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | frame);
     }
 
 private:
     static constexpr UINT Unchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
-    HWND control;
+    HWND& control;
+    HWND taken;
     bool shown;
     ScrollBarState scrollBar;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 // Closes a file handle when the function that opened it returns.
@@ -98,13 +99,7 @@ bool KeepChangedVersion(TextSave& save)
     return true;
 }
 
-// The page file as the read found it, and why it cannot be shown whole (0: it can).
-struct PageRead {
-    std::string text;
-    FileStamp stamp;
-    DWORD error = 0;      // a system error, or one of the reasons below
-    UINT reason = 0;      // a string of the program's own
-};
+}
 
 // Only a file or folder that is not there makes an empty page: any other
 // failure leaves a file the window does not hold, which must not be replaced.
@@ -139,8 +134,12 @@ void ReadPageFile(const std::string& path, PageRead& read)
         return;
     }
     DWORD size = info.nFileSizeLow;
+    // A string of this 32-bit program holds at most about 1 GB.
     try {
         read.text.resize(size);
+    } catch (const std::length_error&) {
+        read.reason = IDS_READ_TOO_LARGE;
+        return;
     } catch (const std::bad_alloc&) {
         read.error = ERROR_NOT_ENOUGH_MEMORY;
         return;
@@ -156,7 +155,6 @@ void ReadPageFile(const std::string& path, PageRead& read)
         read.text.resize(zero);
         read.reason = IDS_READ_ZERO_BYTE;
     }
-}
 }
 
 FileStamp StampOf(const std::string& path)
@@ -339,6 +337,7 @@ void AppState::LoadPageText(const Page& page)
     if (!IsReservedDeviceName(page.GetName()))
         ReadPageFile(shownPath, read);
     shownStamp = read.stamp;
+    longLines.Choose(editControl, read.text);
     // An edit control that cannot take the whole text holds only part of it.
     if (!SetWindowTextA(editControl, read.text.c_str()) && !read.text.empty()) {
         SetWindowTextA(editControl, "");

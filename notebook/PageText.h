@@ -33,6 +33,16 @@ struct TextSave {
 };
 void RunTextSave(TextSave& save);
 
+// The page file as a read found it, and why it cannot be shown whole (0: it can).
+struct PageRead {
+    std::string text;     // the bytes before the first zero byte
+    FileStamp stamp;
+    DWORD error = 0;      // a system error; no text
+    UINT reason = 0;      // a string of the program's own: the text is only part of the file, or none
+};
+// Reads the file at path whole; a file that is not there gives an empty text.
+void ReadPageFile(const std::string& path, PageRead& read);
+
 // The edit control's whole text, as GetWindowTextA gives it; false when no
 // memory could be had for it or nothing could be copied.
 bool CopyEditText(HWND edit, std::string& text);

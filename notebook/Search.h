@@ -31,7 +31,10 @@ private:
 // boundaries and has the search text's length in bytes; with matchCase off,
 // letters are compared by the locale's rules after reading both in the code
 // page. With wholeWord, the characters around a match are no word characters
-// (letters, digits and the underscore).
+// (letters, digits and the underscore). The letter case is folded out of the
+// text first and the folded text is looked through with a Boyer-Moore search,
+// so that no search text, however nearly it matches everywhere, costs more
+// than one pass over the text; each place found is then checked by the rules.
 class TextMatcher {
 public:
     TextMatcher(const std::string& what, bool matchCase, bool wholeWord, UINT codePage, LCID locale);
@@ -43,6 +46,13 @@ public:
     bool FindBackward(const std::string& text, size_t limit, size_t& start) const;
 
 private:
+    struct Folded;
+    void Fold(const std::string& text, Folded& folded) const;
+    void FoldBytes(std::string& bytes) const;
+    bool FindForwardInPieces(const std::string& text, size_t from, size_t& start) const;
+    bool FindBackwardInPieces(const std::string& text, size_t latest, size_t& start) const;
+    unsigned short FoldPair(unsigned char lead, unsigned char trail) const;
+    bool Accepts(const std::string& text, const Folded& folded, size_t at) const;
     bool MatchesAt(const char* text, size_t length, size_t at, size_t before) const;
     bool SameLetter(const char* a, size_t aLength, const char* b, size_t bLength) const;
     bool IsWordCharacter(const char* text, size_t length, size_t at) const;
@@ -61,6 +71,12 @@ private:
     std::vector<Character> characters;
     // For each distinct one-byte character of the search text, the bytes that match it.
     std::vector<std::vector<bool>> accepted;
+    // The letter-case folding: each one-byte character to the first byte of
+    // the bytes that match it, double-byte letters to their capital (made
+    // when first met), and the search text folded so.
+    unsigned char foldByte[256];
+    mutable std::vector<unsigned short> foldPairs;
+    std::string key;
 };
 
 struct PageMatch {

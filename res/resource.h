@@ -113,5 +113,7 @@
 #define IDS_READ_ZERO_BYTE      47
 #define IDS_CHANGED_ELSEWHERE   48
 #define IDS_REPLACE_QUESTION    49
+/* A stored hot key that the hot key dialog would not give; %s is its name. */
+#define IDS_HOTKEY_NOT_ALLOWED  67
 
 #endif

@@ -9,20 +9,25 @@ struct SessionCase {
     const char* name;
     // What the user does last, before the log-off.
     std::function<void(test::Program&)> lastStep;
-    bool cancelled;   // the log-off is called off, and the user goes on typing
+    BOOL ended;       // what WM_ENDSESSION says
+    DWORD reason;     // ENDSESSION_ flags of both messages
+    bool goesOn;      // the process is not ended, and the user goes on typing
 };
 
 const SessionCase sessionCases[] = {
-    {"typing in the shown window", [](test::Program&) {}, false},
+    {"typing in the shown window", [](test::Program&) {}, TRUE, ENDSESSION_LOGOFF, false},
     {"hidden after typing", [](test::Program& program) {
          test::PressKeys({VK_ESCAPE});
          test::WaitUntil([&] { return !IsWindowVisible(program.Window()); });
-     }, false},
+     }, TRUE, ENDSESSION_LOGOFF, false},
     {"delete confirmation open", [](test::Program& program) {
          test::PressKeys({VK_MENU, VK_DELETE});
          test::WaitUntil([&] { return test::FindDialog(program.ProcessId()) != nullptr; });
-     }, false},
-    {"log-off called off", [](test::Program&) {}, true},
+     }, TRUE, ENDSESSION_LOGOFF, false},
+    {"log-off called off", [](test::Program&) {}, FALSE, ENDSESSION_LOGOFF, true},
+    // The session was to end, and the process lives on all the same.
+    {"log-off called off after the end was told", [](test::Program&) {}, TRUE, ENDSESSION_LOGOFF, true},
+    {"closed for an update but not ended", [](test::Program&) {}, TRUE, ENDSESSION_CLOSEAPP, true},
 };
 
 void PrintTo(const SessionCase& session, std::ostream* out) { *out << session.name; }
@@ -66,16 +71,21 @@ TEST_P(SessionEndTest, WhatTheUserDidIsOnDisk)
 
     ++tally.tried;
     DWORD_PTR answer = 0;
-    ASSERT_TRUE(Send(program.Window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, answer)) << "answers at once";
+    ASSERT_TRUE(Send(program.Window(), WM_QUERYENDSESSION, 0, session.reason, answer)) << "answers at once";
     EXPECT_EQ(TRUE, answer) << "agrees to the log-off";
-    ASSERT_TRUE(Send(program.Window(), WM_ENDSESSION, !session.cancelled, ENDSESSION_LOGOFF, answer));
+    ASSERT_TRUE(Send(program.Window(), WM_ENDSESSION, session.ended, session.reason, answer));
     std::string infoText = "info text";
-    if (session.cancelled) {
+    if (session.goesOn) {
         ASSERT_TRUE(faults::Responsive(program.Window()));
         test::PressKeys({VK_END});
         test::TypeText(" later");
         infoText += " later";
         // WM_CLOSE is posted and would go ahead of keys still queued.
+        EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == infoText; })) << program.EditText();
+        EXPECT_TRUE(test::WaitUntil([&] { return Text("Info") == infoText; }, 5000))
+            << "typing is saved as before: " << Text("Info");
+        test::TypeText(" again");
+        infoText += " again";
         EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == infoText; })) << program.EditText();
         ASSERT_TRUE(program.Close());
         EXPECT_EQ(0u, program.ExitCode());
@@ -96,7 +106,7 @@ TEST_P(SessionEndTest, WhatTheUserDidIsOnDisk)
     EXPECT_EQ(3u, test::SubkeyNames(test::PagesKey).size()) << "no page was deleted";
     EXPECT_TRUE(test::ReadDword(test::PageKey("Info"), "SelectBegin", selectBegin));
     EXPECT_TRUE(test::ReadDword(test::PageKey("Info"), "SelectEnd", selectEnd));
-    if (!session.cancelled) {
+    if (!session.goesOn) {
         EXPECT_EQ(7u, selectBegin);
         EXPECT_EQ(9u, selectEnd);
     }

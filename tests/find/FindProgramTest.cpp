@@ -273,6 +273,32 @@ TEST_F(FindProgramTest, UnsavedTextOfTheCurrentPageIsSearchedNotItsFile)
     EXPECT_EQ("zebra  words", PageText("A"));
 }
 
+TEST_F(FindProgramTest, APageFileTooLargeToReadIsPassedOver)
+{
+    // B's file is more than a string of this 32-bit program can hold.
+    StorePages({{"A", "alpha"}, {"B", ""}, {"C", "a zebra here"}});
+    test::WriteSparseFile(folder.File("B.txt"), (1LL << 30) + 10);
+    test::Program program(folder.Path());
+    ASSERT_TRUE(Launch(program));
+    test::TypeText("typed ");
+    ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "typed alpha"; }));
+    test::FindDriver find(program);
+    ASSERT_TRUE(find.Open());
+    find.Search("zebra");
+    EXPECT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 2 && test::SelectionOf(program) ==
+                                                                              test::Selection{2, 7}; }))
+        << Describe(program);
+    ASSERT_TRUE(program.Running()) << "the search went past B";
+    EXPECT_EQ("typed alpha", PageText("A")) << "the page left holds what was typed";
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExA(folder.File("B.txt").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((1ULL << 30) + 10, (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow)
+        << "B's file as it was";
+    ASSERT_TRUE(find.Close());
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ(0u, program.ExitCode());
+}
+
 TEST_F(FindProgramTest, DialogStaysWithTheWindowHidesAndComesBackWithIt)
 {
     test::WriteFileBytes(folder.File("Main.txt"), "one zebra");

@@ -154,6 +154,76 @@ TEST(SearchTest, DoubleByteTextCountsCharactersAndFindsWholeWords)
     EXPECT_FALSE(single.Any());
 }
 
+TEST(SearchTest, SearchTextsThatNearlyMatchEverywhere)
+{
+    // Long runs of one character with the search text's near copies all
+    // through them: each place the search skips must be one no match starts at.
+    const std::string as(254, 'a');
+    const std::string katakana = [] {
+        std::string text;
+        for (int i = 0; i < 127; ++i)
+            text += "\x83\x41";
+        return text;
+    }();
+    auto run = [](const std::string& unit, size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i)
+            text += unit;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        UINT codePage;
+        std::string text;
+        std::string what;
+        bool matchCase;
+        bool wholeWord;
+        size_t down;   // the match searching down from the start
+        size_t up;     // the match searching up from the end
+    } cases[] = {
+        {"last byte differs", 1252, std::string(50000, 'a') + as + "b" + std::string(300, 'a'), as + "b", true, false,
+         50000, 50000},
+        {"first byte differs", 1252, std::string(50000, 'a') + "b" + as + std::string(300, 'a'), "b" + as, true, false,
+         50000, 50000},
+        {"first byte differs, nowhere", 1252, std::string(50000, 'a'), "b" + as, true, false, None, None},
+        {"letter case", 1252, std::string(9000, 'A') + "B" + std::string(254, 'A') + "a", "b" + as, false, false,
+         9000, 9000},
+        {"letter case must match", 1252, std::string(9000, 'A') + "B" + std::string(254, 'A'), "b" + as, true, false,
+         None, None},
+        // Over the pieces a long text is looked through in, 64 KB each.
+        {"across the first piece's end", 1252, std::string(65536 - 100, 'a') + "B" + as + std::string(70000, 'a'),
+         "b" + as, false, false, 65536 - 100, 65536 - 100},
+        {"at the second piece's start", 1252, std::string(65536, 'a') + "B" + as + std::string(70000, 'a'),
+         "b" + as, false, false, 65536, 65536},
+        {"in the last bytes of the first piece", 1252, std::string(65535 - 254, 'a') + as + "B",
+         as + "b", false, false, 65535 - 254, 65535 - 254},
+        {"runs of the search text", 1252, std::string(9000, 'a'), as, true, false, 0, 9000 - 254},
+        {"whole word inside a run", 1252, std::string(9000, 'a'), as, true, true, None, None},
+        {"whole word after a run", 1252, std::string(9000, 'a') + " " + as + " x", as, true, true, 9001, 9001},
+        {"double-byte, last character differs", 932, run("\x83\x41", 5000) + "\x83\x42", katakana + "\x83\x42",
+         true, false, 10000 - 254, 10000 - 254},
+        {"double-byte, one byte off the characters", 932, "x" + run("\x83\x41", 5000), std::string("\x41\x83"),
+         true, false, None, None},
+        {"double-byte, after a one-byte character", 932, "x" + run("\x83\x41", 5000) + "\x83\x42",
+         katakana + "\x83\x42", true, false, 10001 - 254, 10001 - 254},
+        // Fullwidth A and a.
+        {"double-byte letter case", 932, run("\x82\x60", 5000), run("\x82\x81", 127), false, false, 0,
+         10000 - 254},
+        {"double-byte letter case must match", 932, run("\x82\x60", 5000), run("\x82\x81", 127), true, false,
+         None, None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextMatcher matcher(c.what, c.matchCase, c.wholeWord, c.codePage, MAKELCID(0x409, SORT_DEFAULT));
+        EXPECT_EQ(c.down, Find(matcher, true, c.text, 0));
+        EXPECT_EQ(c.up, Find(matcher, false, c.text, None));
+        if (c.down != None) {
+            EXPECT_EQ(None, Find(matcher, false, c.text, c.down)) << "none before the first";
+            EXPECT_EQ(None, Find(matcher, true, c.text, c.up + 1)) << "none after the last";
+        }
+    }
+}
+
 namespace {
 struct Walk {
     std::vector<std::string> pages;

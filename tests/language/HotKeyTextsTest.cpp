@@ -65,5 +65,11 @@ TEST_F(HotKeyTextsTest, TheWarningsNameTheKeyAndTheMenuItemInEachLanguage)
         std::wstring refused = ComposeKeyText(IDS_HOTKEY_REFUSED, ctrlAltQ);
         EXPECT_NE(std::wstring::npos, refused.find(AnsiToWide(("Ctrl+Alt+Q" + l.taken).c_str()))) << refused;
         EXPECT_EQ(std::wstring::npos, refused.find(L"%s"));
+        std::wstring notAllowed = ComposeKeyText(IDS_HOTKEY_NOT_ALLOWED, 'A');
+        const std::wstring opening = l.row == 0   ? std::wstring(L"A cannot show quirpad")
+                                     : l.row == 1 ? std::wstring(L"Клавіша A не можа паказваць quirpad")
+                                                  : std::wstring(L"Клавиша A не может показывать quirpad");
+        EXPECT_EQ(0u, notAllowed.find(opening)) << notAllowed;
+        EXPECT_NE(std::wstring::npos, notAllowed.find(AnsiToWide(l.menuItem.c_str()))) << notAllowed;
     }
 }

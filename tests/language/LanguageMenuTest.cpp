@@ -546,7 +546,7 @@ TEST_F(LanguageMenuTest, WhatABadModuleLacksComesInEnglish)
             expected.push_back(EnglishOr(id, bad.texts));
         EXPECT_EQ(expected, MenuTexts(app));
         // Every string the program has, the highest number last.
-        for (UINT id = IDS_ABOUT_NOTICE; id <= IDS_REPLACE_QUESTION; ++id) {
+        for (UINT id = IDS_ABOUT_NOTICE; id <= IDS_HOTKEY_NOT_ALLOWED; ++id) {
             EXPECT_EQ(AnsiToWide(EnglishOr(id, bad.texts).c_str()), InterfaceText(id)) << "string " << id;
         }
 

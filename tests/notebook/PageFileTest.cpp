@@ -5,7 +5,6 @@
 #include "InProcessApp.h"
 #include "store/AnsiText.h"
 #include "res/resource.h"
-#include <winioctl.h>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -243,20 +242,6 @@ TEST_F(PageFileTest, KeptVersionsNeverReplaceEachOther)
     EXPECT_EQ(" 2).txt", second.substr(second.size() - 7)) << second;
 }
 
-namespace {
-void MakeHugeFile(const std::string& path)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD done = 0;
-    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &done, nullptr);
-    LARGE_INTEGER end;
-    end.QuadPart = (4LL << 30) + 10;
-    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
-    SetEndOfFile(file);
-    CloseHandle(file);
-}
-}
-
 TEST_F(PageFileTest, AFileTheWindowCannotHoldWholeIsReadOnlyUntilItCanBeReadWhole)
 {
     const std::string path = folder.File("Info.txt");
@@ -272,7 +257,11 @@ TEST_F(PageFileTest, AFileTheWindowCannotHoldWholeIsReadOnlyUntilItCanBeReadWhol
          [&] { test::WriteFileBytes(path, "whole"); }, true, "before"},
         {"UTF-16", [&] { test::WriteFileBytes(path, "\xFF\xFEw\0h\0"s); }, [&] { test::WriteFileBytes(path, "whole"); },
          true, "\xFF\xFEw"},
-        {"4 GB and 10 bytes", [&] { MakeHugeFile(path); }, [&] { test::WriteFileBytes(path, "whole"); }, true, ""},
+        {"4 GB and 10 bytes", [&] { test::WriteSparseFile(path, (4LL << 30) + 10); },
+         [&] { test::WriteFileBytes(path, "whole"); }, true, ""},
+        // More than a string of this 32-bit program holds.
+        {"1 GB and 10 bytes", [&] { test::WriteSparseFile(path, (1LL << 30) + 10); },
+         [&] { test::WriteFileBytes(path, "whole"); }, true, ""},
         {"held open for writing without sharing",
          [&] {
              test::WriteFileBytes(path, "whole");

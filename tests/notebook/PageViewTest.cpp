@@ -3,6 +3,7 @@
 // line exactly as it was left, wherever in the text they were.
 #include "Fixtures.h"
 #include "InProcessApp.h"
+#include "app/LongLineView.h"
 #include "app/MainWindow.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
@@ -182,6 +183,107 @@ TEST_F(PageViewTest, APageOfMegabytesHasItsWholeTextAndItsStoredViewAtStartAndAf
     EXPECT_TRUE(text == Text(edit)) << "the whole text again";
     EXPECT_EQ(left, ViewOf(edit));
     EXPECT_EQ(changes, app.textGeneration) << "the text read is no change of the user's";
+}
+
+namespace {
+RECT PlaceOf(HWND control)
+{
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+bool SamePlace(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+LOGFONTA FontOf(HWND control)
+{
+    LOGFONTA font = {};
+    GetObjectA(reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    return font;
+}
+
+bool Wraps(HWND control)
+{
+    return !(GetWindowLongA(control, GWL_STYLE) & (ES_AUTOHSCROLL | WS_HSCROLL));
+}
+}
+
+TEST_F(PageViewTest, APageWithALineTooLongToWrapScrollsSidewaysEveryOtherPageWraps)
+{
+    const std::string ordinary = LongText("A", 20 * 1024);
+    const std::string tooLong = std::string(WrapLineLimit + 1, 'x') + "\r\nsecond line";
+    const std::string justWraps = std::string(WrapLineLimit, 'y') + "\r\nsecond line";
+    WritePage(folder, "A", ordinary);
+    WritePage(folder, "B", tooLong);
+    WritePage(folder, "C", justWraps);
+    WriteWindowSize();
+
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    ShowMainWindow(app.mainWindow);
+    const HWND wrapping = app.editControl;
+    ASSERT_TRUE(Wraps(wrapping));
+    const RECT place = PlaceOf(wrapping);
+    const LOGFONTA font = FontOf(wrapping);
+
+    ASSERT_TRUE(app.SelectPage(1));
+    HWND unwrapped = app.editControl;
+    ASSERT_NE(wrapping, unwrapped) << "B is shown in a control that does not wrap";
+    EXPECT_FALSE(Wraps(unwrapped));
+    EXPECT_TRUE(tooLong == Text(unwrapped));
+    EXPECT_EQ(2, SendMessageA(unwrapped, EM_GETLINECOUNT, 0, 0)) << "its two lines, unwrapped";
+    EXPECT_TRUE(SamePlace(place, PlaceOf(unwrapped))) << "in the place of the wrapping one";
+    EXPECT_EQ(font.lfHeight, FontOf(unwrapped).lfHeight);
+    EXPECT_STREQ(font.lfFaceName, FontOf(unwrapped).lfFaceName);
+    EXPECT_EQ(unwrapped, GetDlgItem(app.mainWindow, IDC_PAGE_EDIT));
+    EXPECT_TRUE(IsWindowVisible(unwrapped));
+    EXPECT_FALSE(IsWindowVisible(wrapping));
+    EXPECT_EQ(0, GetWindowTextLengthA(wrapping)) << "nothing kept in the control put away";
+    EXPECT_EQ(unwrapped, GetFocus());
+
+    // Typed in, saved at the switch; a line of the limit wraps.
+    shell.Type("typed" + tooLong);
+    ASSERT_TRUE(app.SelectPage(2));
+    EXPECT_EQ("typed" + tooLong, test::FileText(folder.File("B.txt")));
+    EXPECT_EQ(wrapping, app.editControl);
+    EXPECT_TRUE(justWraps == Text(wrapping));
+    EXPECT_GT(SendMessageA(wrapping, EM_GETLINECOUNT, 0, 0), 2) << "wrapped";
+    EXPECT_TRUE(IsWindowVisible(wrapping));
+    EXPECT_FALSE(IsWindowVisible(unwrapped));
+    EXPECT_EQ(wrapping, GetDlgItem(app.mainWindow, IDC_PAGE_EDIT));
+    EXPECT_EQ(wrapping, GetFocus());
+
+    // A window sized while B shows gives the wrapping control that size too.
+    ASSERT_TRUE(app.SelectPage(1));
+    ASSERT_EQ(unwrapped, app.editControl);
+    RECT frame;
+    GetWindowRect(app.mainWindow, &frame);
+    MoveWindow(app.mainWindow, frame.left, frame.top, 420, 500, TRUE);
+    const RECT sized = PlaceOf(unwrapped);
+    EXPECT_FALSE(SamePlace(place, sized));
+    ASSERT_TRUE(app.SelectPage(0));
+    EXPECT_EQ(wrapping, app.editControl);
+    EXPECT_TRUE(SamePlace(sized, PlaceOf(wrapping)));
+    EXPECT_TRUE(ordinary == Text(wrapping));
+    EXPECT_FALSE(app.textModified);
+
+    // Another program's write is shown afresh, in the control its lines need.
+    test::WriteFileBytes(folder.File("A.txt"), tooLong);
+    app.CheckPageFile();
+    EXPECT_EQ(unwrapped, app.editControl);
+    EXPECT_TRUE(tooLong == Text(unwrapped));
+    EXPECT_TRUE(IsWindowVisible(unwrapped));
+    EXPECT_FALSE(IsWindowVisible(wrapping));
+    test::WriteFileBytes(folder.File("A.txt"), ordinary);
+    app.CheckPageFile();
+    EXPECT_EQ(wrapping, app.editControl);
+    EXPECT_TRUE(ordinary == Text(wrapping));
+    EXPECT_TRUE(IsWindowVisible(wrapping));
+    EXPECT_FALSE(app.textModified);
 }
 
 namespace {

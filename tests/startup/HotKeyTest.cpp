@@ -86,7 +86,8 @@ TEST_F(HotKeyTest, TheStoredKeyShowsTheWindowAndNoOther)
         {"no value", false, 0, MAKELONG(VK_SCROLL, 0)},
         {"0", true, 0, MAKELONG(VK_SCROLL, 0)},
         {"Ctrl+Alt+Q", true, CtrlAltQ, CtrlAltQ},
-        {"Shift+F11", true, MAKELONG(VK_F11, MOD_SHIFT), MAKELONG(VK_F11, MOD_SHIFT)},
+        {"Ctrl+Shift+F11", true, MAKELONG(VK_F11, MOD_CONTROL | MOD_SHIFT), MAKELONG(VK_F11, MOD_CONTROL | MOD_SHIFT)},
+        {"Scroll Lock by its code", true, MAKELONG(VK_SCROLL, 0), MAKELONG(VK_SCROLL, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -102,6 +103,56 @@ TEST_F(HotKeyTest, TheStoredKeyShowsTheWindowAndNoOther)
         EXPECT_FALSE(test::FindDialog(program.ProcessId())) << "no warning";
         EXPECT_TRUE(ShowWith(program, c.shows));
         ASSERT_TRUE(program.Close());
+    }
+}
+
+TEST_F(HotKeyTest, AStoredKeyTheDialogWouldRefuseLeavesScrollLock)
+{
+    using namespace std::string_literals;
+    auto dword = [](DWORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof(value)); };
+    struct Case {
+        const char* stored;
+        DWORD type;
+        std::string bytes;
+        DWORD refused;         // the key that must stay free for other programs
+        const char* warning;   // the name the warning gives, or none for a value that is no setting
+    } cases[] = {
+        {"A alone", REG_DWORD, dword('A'), 'A', "A"},
+        {"Shift+A", REG_DWORD, dword(MAKELONG('A', MOD_SHIFT)), MAKELONG('A', MOD_SHIFT), "Shift+A"},
+        {"F11 alone", REG_DWORD, dword(VK_F11), VK_F11, "F11"},
+        {"Shift+F11", REG_DWORD, dword(MAKELONG(VK_F11, MOD_SHIFT)), MAKELONG(VK_F11, MOD_SHIFT), "Shift+F11"},
+        {"Ctrl+A with a flag the dialog never gives", REG_DWORD, dword(MAKELONG('A', MOD_CONTROL | 0x4000)),
+         MAKELONG('A', MOD_CONTROL), "Ctrl+A"},
+        {"the string A", REG_SZ, "A\0"s, 'A', nullptr},
+        {"A as 8 bytes", REG_QWORD, dword('A') + dword(0), 'A', nullptr},
+        {"A as 2 bytes", REG_DWORD, "A\0"s, 'A', nullptr},
+        {"Ctrl+Alt+Q as binary bytes", REG_BINARY, dword(CtrlAltQ), CtrlAltQ, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        test::ResetRegistry();
+        test::WriteRaw(test::MainKey, "hotkey", c.type, c.bytes);
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        if (c.warning) {
+            HWND warning = nullptr;
+            ASSERT_TRUE(test::WaitUntil([&] { return (warning = test::FindDialog(program.ProcessId())) != nullptr; }));
+            std::string text = test::DialogText(warning);
+            EXPECT_NE(std::string::npos, text.find(std::string(c.warning) + " cannot show quirpad")) << text;
+            EXPECT_NE(std::string::npos, text.find("Scroll Lock")) << text;
+            PostMessageA(warning, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(test::WaitUntil([&] { return !test::FindDialog(program.ProcessId()); }));
+        } else {
+            EXPECT_FALSE(test::WaitUntil([&] { return test::FindDialog(program.ProcessId()) != nullptr; }, 1000))
+                << "a value that is no setting is no key to warn of";
+        }
+        EXPECT_TRUE(HeldElsewhere(0, VK_SCROLL)) << "the program holds Scroll Lock";
+        EXPECT_FALSE(HeldElsewhere(HIWORD(c.refused), LOWORD(c.refused))) << "the stored key is free for others";
+        EXPECT_TRUE(ShowWith(program, MAKELONG(VK_SCROLL, 0)));
+        ASSERT_TRUE(program.Close());
+        std::string bytes;
+        EXPECT_TRUE(test::ReadRaw(test::MainKey, "hotkey", bytes));
+        EXPECT_EQ(c.bytes, bytes) << "the stored value stays as it was";
     }
 }
 

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "res/resource.h"
 #include <commctrl.h>
+#include <winioctl.h>
 #include <shlwapi.h>
 #include <cstddef>
 #include <cstring>
@@ -188,6 +189,19 @@ void WriteRaw(const std::string& path, const char* name, DWORD type, const std::
     RegCloseKey(key);
 }
 
+bool ReadRaw(const std::string& path, const char* name, std::string& bytes)
+{
+    HKEY key = OpenKey(path);
+    if (!key)
+        return false;
+    char data[256];
+    DWORD size = sizeof(data);
+    bool read = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    bytes.assign(data, read ? size : 0);
+    return read;
+}
+
 std::string PageKey(const std::string& name)
 {
     return std::string(PagesKey) + "\\" + name;
@@ -217,6 +231,18 @@ void WriteFileBytes(const std::string& path, const std::string& bytes)
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+void WriteSparseFile(const std::string& path, long long size)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD done = 0;
+    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &done, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
     CloseHandle(file);
 }
 

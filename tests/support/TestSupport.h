@@ -56,6 +56,8 @@ std::vector<std::string> SubkeyNames(const std::string& path);
 void WriteDword(const std::string& path, const char* name, DWORD value);
 void WriteString(const std::string& path, const char* name, const std::string& value);
 void WriteRaw(const std::string& path, const char* name, DWORD type, const std::string& bytes);
+// A value's bytes, of any type up to 256 bytes.
+bool ReadRaw(const std::string& path, const char* name, std::string& bytes);
 std::string PageKey(const std::string& name);
 
 // Puts text (ANSI bytes) on the clipboard, as copying it in another program does.
@@ -63,6 +65,8 @@ bool CopyToClipboard(const std::string& text);
 
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool ReadFileBytes(const std::string& path, std::string& bytes);
+// A sparse file of size bytes, nothing but zeros, so it costs no disk.
+void WriteSparseFile(const std::string& path, long long size);
 bool FileExists(const std::string& path);
 // The file's bytes, or "<none>" when it cannot be read.
 std::string FileText(const std::string& path);
