@@ -81,8 +81,9 @@ protected:
         RECT toolbar = InClientOf(program.PageToolbar(), program.Window());
         EXPECT_LE(row.top, toolbar.top);
         EXPECT_GE(row.bottom, toolbar.bottom);
-        if (dpi == 96)
+        if (dpi == 96) {
             EXPECT_EQ(26, row.bottom - row.top);
+        }
         RECT pin = InClientOf(program.PinToolbar(), program.Window());
         EXPECT_NEAR(client.right - Scaled(22, dpi), pin.left, slack);
         EXPECT_NEAR(Scaled(1, dpi), pin.top, slack);
