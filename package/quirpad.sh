@@ -109,7 +109,7 @@ session_running() {
 program_running() {
     session_running || return 1
     for pid in $(pgrep -u "$(id -u)" -f 'quirpad\.exe'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
     done
     return 1
 }
@@ -212,14 +212,20 @@ gnome_schema=org.gnome.settings-daemon.plugins.media-keys
 gnome_path=/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/quirpad/
 xfce_channel=xfce4-keyboard-shortcuts
 
+# A desktop of the GNOME family, whose custom shortcuts gsettings reaches
+# (asked only there: gsettings elsewhere leaves a cache in the home).
 has_gnome_shortcuts() {
+    case ":${XDG_CURRENT_DESKTOP:-}:" in
+        *:GNOME:* | *:GNOME-Classic:* | *:Unity:* | *:Budgie:*) ;;
+        *) return 1 ;;
+    esac
     command -v gsettings >/dev/null && gsettings list-schemas 2>/dev/null | grep -qx $gnome_schema
 }
 
-# "gnome", "xfce", "xbindkeys" or "none" (bound by hand).
+# "gnome", "xfce", "xbindkeys" or "none" (bound by hand); "wine" in Wine's desktop.
 key_binder() {
     case ":${XDG_CURRENT_DESKTOP:-}:" in
-        *:GNOME:* | *:GNOME-Classic:* | *:Unity:* | *:Budgie:*) has_gnome_shortcuts && { echo gnome; return; } ;;
+        *:GNOME:* | *:GNOME-Classic:* | *:Unity:* | *:Budgie:*) ! has_gnome_shortcuts || { echo gnome; return; } ;;
         *:XFCE:*) command -v xfconf-query >/dev/null && { echo xfce; return; } ;;
     esac
     if [ -n "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${XDG_SESSION_TYPE:-}" != wayland ] &&
@@ -287,6 +293,7 @@ bind_key() {
         xfce) bind_xfce "$1" ;;
         xbindkeys) bind_xbindkeys "$1" ;;
     esac
+    [ $binder != wine ] || return 0
     if [ -z "$1" ]; then
         say "the key chosen in \"Hot key...\" has no name on this desktop: choose another"
     elif [ $binder = none ]; then
@@ -342,7 +349,8 @@ start_program() {
     make_prefix
     set_mode "${mode:-plain}"
     install_fonts
-    binder=none
+    # Inside Wine's virtual desktop Wine itself gives the program its key.
+    binder=wine
     if [ "$(current_mode)" = desktop ]; then
         say "click into the Wine desktop window, then press Scroll Lock"
     else
@@ -356,7 +364,7 @@ start_program() {
     QUIRPAD_KEY_FILE=$(windows_path "$run/key")
     QUIRPAD_AUTOSTART=$(windows_path "$autostart/quirpad.desktop")
     QUIRPAD_AUTOSTART_ENTRY=$(windows_path "$run/autostart.desktop")
-    if [ $binder = none ] && [ "$(current_mode)" != desktop ]; then
+    if [ $binder = none ]; then
         export QUIRPAD_BIND_COMMAND="$show_command" QUIRPAD_BIND_PLACE
         QUIRPAD_BIND_PLACE=$(bind_place)
     fi
@@ -454,7 +462,8 @@ uninstall_program() {
         bind_gnome ""
         echo "  the GNOME shortcut $gnome_path"
     fi
-    if command -v xfconf-query >/dev/null && xfconf-query -c $xfce_channel -l -v 2>/dev/null | grep -qF "$show_command"; then
+    if case ":${XDG_CURRENT_DESKTOP:-}:" in *:XFCE:*) true ;; *) false ;; esac &&
+        command -v xfconf-query >/dev/null && xfconf-query -c $xfce_channel -l -v 2>/dev/null | grep -qF "$show_command"; then
         bind_xfce ""
         echo "  the Xfce shortcut of $show_command"
     fi

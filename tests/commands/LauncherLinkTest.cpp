@@ -6,11 +6,13 @@
 #include "InProcessApp.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include <shlobj.h>
 #include <string>
 
 namespace {
-constexpr const char* LauncherVariables[] = {"QUIRPAD_KEY_FILE", "QUIRPAD_AUTOSTART", "QUIRPAD_AUTOSTART_ENTRY"};
+constexpr const char* LauncherVariables[] = {"QUIRPAD_KEY_FILE", "QUIRPAD_AUTOSTART", "QUIRPAD_AUTOSTART_ENTRY",
+                                            "QUIRPAD_BIND_COMMAND", "QUIRPAD_BIND_PLACE"};
 
 std::string StartupShortcut()
 {
@@ -92,4 +94,47 @@ TEST_F(LauncherLinkTest, StartWithWindowsMakesAndRemovesTheAutostartEntryAndNoSh
     EXPECT_TRUE(test::WaitUntil([&] { return !test::FileExists(entry); }));
     EXPECT_FALSE(test::FileExists(StartupShortcut()));
     ASSERT_TRUE(program.Close());
+}
+
+TEST_F(LauncherLinkTest, WhereTheKeyCannotBeBoundHotKeySaysWhatToBindAndWhere)
+{
+    const std::string command = "sh \"/home/u/.local/share/quirpad/program/quirpad.sh\" --show";
+    const std::string place = "KDE Plasma: System Settings, Shortcuts, Add New, Command or Script";
+    struct Case {
+        const char* what;
+        bool byHand;
+        BYTE key;
+        const char* says;   // in the box after OK, or null for no box
+    } cases[] = {
+        {"the launcher binds it", false, 'Q', nullptr},
+        {"the desktop does not let it", true, 'Q', "does not let quirpad bind Ctrl+Alt+Q"},
+        {"a key with no X name", false, VK_LAUNCH_MAIL, "has no name on a Linux desktop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ResetRegistry();
+        SetEnvironmentVariableA("QUIRPAD_BIND_COMMAND", c.byHand ? command.c_str() : nullptr);
+        SetEnvironmentVariableA("QUIRPAD_BIND_PLACE", c.byHand ? place.c_str() : nullptr);
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        PostMessageA(program.Window(), WM_SYSCOMMAND, CMD_HOTKEY, 0);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(test::WaitUntil([&] { return (dialog = test::FindDialog(program.ProcessId(), "Hot key")) != nullptr; }));
+        SendMessageA(GetDlgItem(dialog, IDC_HOTKEY), HKM_SETHOTKEY, MAKEWORD(c.key, HOTKEYF_CONTROL | HOTKEYF_ALT), 0);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        if (c.says) {
+            HWND box = nullptr;
+            ASSERT_TRUE(test::WaitUntil([&] { return (box = test::FindDialog(program.ProcessId(), "Warning")) != nullptr; }));
+            std::string text = test::DialogText(box);
+            EXPECT_NE(std::string::npos, text.find(c.says)) << text;
+            if (c.byHand) {
+                EXPECT_NE(std::string::npos, text.find(command)) << text;
+                EXPECT_NE(std::string::npos, text.find(place)) << text;
+            }
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        }
+        EXPECT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); })) << "the key is taken all the same";
+        EXPECT_FALSE(test::FindDialog(program.ProcessId()));
+        ASSERT_TRUE(program.Close());
+    }
 }

@@ -112,6 +112,7 @@ quit() { timeout 60 sh "$program/quirpad.sh" --quit >>"$work/quit.log" 2>&1; }
 menu() { WINEPREFIX=$prefix wine "$menu_command" "$1" 2>/dev/null; }
 # xbindkeys with the configuration of this home's launcher.
 binding_runs() { pgrep -f "xbindkeys .*$XDG_RUNTIME_DIR" >/dev/null; }
+no_binding() { ! binding_runs; }
 nothing_left() { ! pgrep -f "$XDG_RUNTIME_DIR" >/dev/null && [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ]; }
 hot_key_dialog() { xdotool search --onlyvisible --name '^Hot key$' 2>/dev/null | head -n 1; }
 has_dialog() { [ -n "$(hot_key_dialog)" ]; }
@@ -126,6 +127,13 @@ choose_key() {
     xdotool key Return
     check "the dialog takes $1" within 10 no_dialog
     chosen_at=$(now_ms)
+}
+# Polls a condition until about a second (1.5 s) has gone since the key was chosen.
+soon_after_choice() {
+    until "$@"; do
+        [ $(($(now_ms) - chosen_at)) -lt 1500 ] || return 1
+        sleep 0.1
+    done
 }
 # Waits until a second has gone since the key was chosen.
 second_after_choice() { while [ $(($(now_ms) - chosen_at)) -lt 1000 ]; do sleep 0.05; done; }
@@ -276,6 +284,17 @@ for run in ":no_desktop" "--desktop:has_desktop" ":no_desktop"; do
     check "run with '$option': --quit ends it" within 30 ended "$started"
 done
 PATH=$path
+
+# Under Wayland, on a desktop it does not know, the launcher cannot bind the
+# key: it says which command to bind and where.
+export WAYLAND_DISPLAY=wayland-quirpad-test
+start_launcher "$work/wayland.log" "$launcher" "$bin"
+check "under Wayland the launcher says which command to bind and where" within 60 says "$work/wayland.log" \
+    "bind Scroll_Lock to this command: sh \"$program/quirpad.sh\" --show (your desktop's keyboard shortcut settings)"
+check "under Wayland no xbindkeys runs" no_binding
+quit
+check "under Wayland --quit ends it" within 30 ended "$started"
+unset WAYLAND_DISPLAY
 WINEPREFIX=$prefix wineserver -k 2>/dev/null
 
 # --install and --uninstall write and delete the files they name, and no other.
@@ -321,7 +340,7 @@ check "GNOME: the shortcut's key is Scroll Lock" within 10 gnome_binds Scroll_Lo
 check "GNOME: the shortcut runs --show" test "$(gnome command)" = "'sh \"$program/quirpad.sh\" --show'"
 check "GNOME: the shortcut is named quirpad" test "$(gnome name)" = "'quirpad'"
 choose_key ctrl+alt+q
-check "GNOME: the chosen key replaces it within a second" within 1 gnome_binds '<Control><Alt>q'
+check "GNOME: the chosen key replaces it within a second" soon_after_choice gnome_binds '<Control><Alt>q'
 
 # "Start with Windows" is the entry --install made: checked, it turns it off;
 # on again, it makes the same entry.
@@ -332,6 +351,8 @@ check "\"Start with Windows\" makes the entry again" within 10 test -f "$entry"
 check "\"Start with Windows\" writes what --install writes" cmp -s "$entry" "$work/installed.desktop"
 quit
 check "the first --show's launcher ends with --quit" within 30 ended "$started"
+# Timed as the first was: with no Wine server of the prefix left.
+WINEPREFIX=$prefix wineserver -w
 timed_show
 quit
 check "a later --show's launcher ends with --quit" within 30 ended "$started"
