@@ -360,8 +360,8 @@ start_program() {
     say "pages are kept in $program"
     run=$(mktemp -d "${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/quirpad.XXXXXX")
     write_entry "$run/autostart.desktop" "" >/dev/null
-    export QUIRPAD_KEY_FILE QUIRPAD_AUTOSTART QUIRPAD_AUTOSTART_ENTRY
-    QUIRPAD_KEY_FILE=$(windows_path "$run/key")
+    export QUIRPAD_AUTOSTART QUIRPAD_AUTOSTART_ENTRY
+    [ $binder = wine ] || export QUIRPAD_KEY_FILE="$(windows_path "$run/key")"
     QUIRPAD_AUTOSTART=$(windows_path "$autostart/quirpad.desktop")
     QUIRPAD_AUTOSTART_ENTRY=$(windows_path "$run/autostart.desktop")
     if [ $binder = none ]; then

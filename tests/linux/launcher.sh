@@ -389,6 +389,8 @@ for arguments in "-x" "--bogus" "--purge" "--show --quit" "--install --uninstall
     check "'$arguments' starts nothing" test ! -e "$HOME/.local/share/quirpad"
 done
 
+check "openbox kept its log in a home of its own, not the caller's" test -f "$work/wm/.cache/openbox/openbox.log"
+
 if [ $failures -ne 0 ]; then
     for log in "$work"/*.log; do echo "--- $log"; cat "$log"; done
     echo "$failures check(s) failed"
