@@ -1,6 +1,7 @@
 // The Startup folder shortcut, made and read through the shell's link object.
 #include "app/Autostart.h"
 #include "app/AppState.h"
+#include "app/LauncherLink.h"
 #include "app/Messages.h"
 #include "store/SystemLibrary.h"
 #include "res/resource.h"
@@ -99,6 +100,10 @@ bool StartupShortcutPath(std::string& path, bool create)
 bool IsStartingWithWindows()
 {
     std::string path;
+    std::string content;
+    // Under the Linux launcher the desktop's autostart entry starts quirpad.
+    if (LauncherAutostart(path, content))
+        return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (!StartupShortcutPath(path, false) || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return false;
     ComScope com;
@@ -117,6 +122,9 @@ bool IsStartingWithWindows()
 bool SetStartWithWindows(bool on)
 {
     std::string path;
+    std::string content;
+    if (LauncherAutostart(path, content))
+        return SetLauncherAutostart(path, content, on);
     if (!StartupShortcutPath(path, on))
         return false;
     if (!on)
@@ -145,7 +153,9 @@ void RefreshAutostartCheck()
 void ToggleStartWithWindows(HWND window)
 {
     if (!SetStartWithWindows(!IsStartingWithWindows())) {
-        ShowWarning(window, InterfaceText(IDS_AUTOSTART_FAILED));
+        std::string path;
+        std::string content;
+        ShowWarning(window, InterfaceText(LauncherAutostart(path, content) ? IDS_LINUX_AUTOSTART_FAILED : IDS_AUTOSTART_FAILED));
     }
     RefreshAutostartCheck();
 }

@@ -1,5 +1,6 @@
 // Start with Windows: a shortcut to the program in the user's Startup folder,
-// which the user can also see and remove there.
+// which the user can also see and remove there; under the Linux launcher the
+// desktop's autostart entry instead (app/LauncherLink.h).
 #pragma once
 #include <windows.h>
 #include <string>

@@ -1,6 +1,7 @@
 // The show hot key: stored setting, registration, a change without a gap, and its name.
 #include "app/HotKey.h"
 #include "app/AppState.h"
+#include "app/LauncherLink.h"
 #include "app/Messages.h"
 #include "store/AnsiText.h"
 #include "res/resource.h"
@@ -117,6 +118,7 @@ void RegisterShowHotKey(HWND window)
     app.hotKeyId = app.hotKeyAtom;
     app.hotKeyRegistered = RegisterHotKey(window, app.hotKeyId, HotKeyModifiers(app.hotKey.value),
                                           HotKeyVirtualKey(app.hotKey.value)) != 0;
+    TellLauncherKey(app.hotKey.value);
     if (!allowed)
         ShowWarning(window, ComposeKeyText(IDS_HOTKEY_NOT_ALLOWED, stored).c_str());
     if (!app.hotKeyRegistered)
@@ -136,6 +138,7 @@ bool ChangeShowHotKey(HWND window, DWORD setting)
         HotKeyModifiers(setting) == HotKeyModifiers(app.hotKey.value)) {
         app.hotKey.value = setting;
         app.hotKey.Save();
+        TellLauncherKey(setting);
         return true;
     }
     if (!app.spareHotKeyAtom)
@@ -149,6 +152,7 @@ bool ChangeShowHotKey(HWND window, DWORD setting)
     app.hotKeyRegistered = true;
     app.hotKey.value = setting;
     app.hotKey.Save();
+    TellLauncherKey(setting);
     return true;
 }
 

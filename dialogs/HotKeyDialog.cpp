@@ -2,6 +2,7 @@
 #include "dialogs/HotKeyDialog.h"
 #include "app/AppState.h"
 #include "app/HotKey.h"
+#include "app/LauncherLink.h"
 #include "app/Messages.h"
 #include "res/resource.h"
 #include <commctrl.h>
@@ -33,6 +34,10 @@ void OnOk(HWND dialog)
     // An emptied control means the key a first start has.
     DWORD setting = HotKeyFromControl(static_cast<WORD>(SendMessageA(control, HKM_GETHOTKEY, 0, 0)));
     if (ChangeShowHotKey(gAppState->mainWindow, setting)) {
+        // Under the Linux launcher a key it cannot bind needs the user's hand.
+        std::wstring hint = LauncherBindHint(setting);
+        if (!hint.empty())
+            ShowWarning(dialog, hint);
         EndDialog(dialog, IDOK);
         return;
     }

@@ -113,6 +113,11 @@
 #define IDS_READ_ZERO_BYTE      47
 #define IDS_CHANGED_ELSEWHERE   48
 #define IDS_REPLACE_QUESTION    49
+/* Under the Linux launcher: a key to bind by hand ("%s" its name), and the
+   desktop's autostart entry. */
+#define IDS_LINUX_BIND_BY_HAND  60
+#define IDS_LINUX_KEY_UNNAMED   61
+#define IDS_LINUX_AUTOSTART_FAILED 62
 /* A stored hot key that the hot key dialog would not give; %s is its name. */
 #define IDS_HOTKEY_NOT_ALLOWED  67
 

@@ -1,0 +1,120 @@
+// The launcher's variables read, the key file written, the autostart entry copied.
+#include "app/LauncherLink.h"
+#include "app/HotKey.h"
+#include "app/Messages.h"
+#include "store/AnsiText.h"
+#include "res/resource.h"
+
+namespace {
+// A variable of the environment; empty when it is not set.
+std::string Variable(const char* name)
+{
+    char value[MAX_PATH * 2];
+    DWORD length = GetEnvironmentVariableA(name, value, ARRAYSIZE(value));
+    return length > 0 && length < ARRAYSIZE(value) ? std::string(value, length) : std::string();
+}
+
+struct NamedKey {
+    UINT key;
+    const char* name;
+};
+
+// The keys the hot key control gives that are neither letters, digits nor
+// function keys, by their X names.
+constexpr NamedKey XKeyNames[] = {
+    {VK_SCROLL, "Scroll_Lock"}, {VK_PAUSE, "Pause"}, {VK_SNAPSHOT, "Print"}, {VK_INSERT, "Insert"},
+    {VK_DELETE, "Delete"}, {VK_HOME, "Home"}, {VK_END, "End"}, {VK_PRIOR, "Prior"}, {VK_NEXT, "Next"},
+    {VK_LEFT, "Left"}, {VK_RIGHT, "Right"}, {VK_UP, "Up"}, {VK_DOWN, "Down"}, {VK_SPACE, "space"},
+    {VK_RETURN, "Return"}, {VK_TAB, "Tab"}, {VK_BACK, "BackSpace"}, {VK_ESCAPE, "Escape"},
+    {VK_MULTIPLY, "KP_Multiply"}, {VK_ADD, "KP_Add"}, {VK_SUBTRACT, "KP_Subtract"},
+    {VK_DECIMAL, "KP_Decimal"}, {VK_DIVIDE, "KP_Divide"}, {VK_OEM_1, "semicolon"}, {VK_OEM_PLUS, "equal"},
+    {VK_OEM_COMMA, "comma"}, {VK_OEM_MINUS, "minus"}, {VK_OEM_PERIOD, "period"}, {VK_OEM_2, "slash"},
+    {VK_OEM_3, "grave"}, {VK_OEM_4, "bracketleft"}, {VK_OEM_5, "backslash"}, {VK_OEM_6, "bracketright"},
+    {VK_OEM_7, "apostrophe"},
+};
+
+std::string XName(UINT key)
+{
+    char name[16] = "";
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        wsprintfA(name, "%c", key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key);
+    else if (key >= VK_F1 && key <= VK_F24)
+        wsprintfA(name, "F%u", key - VK_F1 + 1);
+    else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        wsprintfA(name, "KP_%u", key - VK_NUMPAD0);
+    else
+        for (const NamedKey& named : XKeyNames)
+            if (named.key == key)
+                return named.name;
+    return name;
+}
+
+// Makes the folders of path that are missing, from the top down.
+void MakeFolders(const std::string& path)
+{
+    for (size_t slash = path.find('\\', 3); slash != std::string::npos; slash = path.find('\\', slash + 1))
+        CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+}
+}
+
+std::string XKeyName(DWORD setting)
+{
+    std::string key = XName(HotKeyVirtualKey(setting));
+    if (key.empty())
+        return key;
+    UINT modifiers = HotKeyModifiers(setting);
+    std::string name;
+    if (modifiers & MOD_CONTROL)
+        name += "Control+";
+    if (modifiers & MOD_ALT)
+        name += "Alt+";
+    if (modifiers & MOD_SHIFT)
+        name += "Shift+";
+    if (modifiers & MOD_WIN)
+        name += "Mod4+";
+    return name + key;
+}
+
+void TellLauncherKey(DWORD setting)
+{
+    std::string file = Variable("QUIRPAD_KEY_FILE");
+    if (file.empty())
+        return;
+    // Written whole in one call: the launcher reads the file as it changes.
+    std::string line = XKeyName(setting) + "\n";
+    HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(handle);
+}
+
+std::wstring LauncherBindHint(DWORD setting)
+{
+    if (Variable("QUIRPAD_KEY_FILE").empty())
+        return std::wstring();
+    if (XKeyName(setting).empty())
+        return ComposeKeyText(IDS_LINUX_KEY_UNNAMED, setting);
+    std::string command = Variable("QUIRPAD_BIND_COMMAND");
+    if (command.empty())
+        return std::wstring();
+    return ComposeKeyText(IDS_LINUX_BIND_BY_HAND, setting) + L"\n\n" + AnsiToWide(command.c_str()) + L"\n\n" +
+           AnsiToWide(Variable("QUIRPAD_BIND_PLACE").c_str());
+}
+
+bool LauncherAutostart(std::string& entry, std::string& content)
+{
+    entry = Variable("QUIRPAD_AUTOSTART");
+    content = Variable("QUIRPAD_AUTOSTART_ENTRY");
+    return !entry.empty() && !content.empty();
+}
+
+bool SetLauncherAutostart(const std::string& entry, const std::string& content, bool on)
+{
+    if (!on)
+        return DeleteFileA(entry.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+    MakeFolders(entry);
+    return CopyFileA(content.c_str(), entry.c_str(), FALSE) != 0;
+}

@@ -1,0 +1,33 @@
+// What the Linux launcher quirpad.sh and the program tell each other. Wine
+// hands the program the launcher's environment; these variables hold Windows
+// paths (the launcher's files seen through drive Z:) or texts:
+//   QUIRPAD_KEY_FILE         the program writes its show key there, in the X key
+//                            syntax, at start and after each change; the launcher
+//                            watches the file and binds that key on the desktop
+//   QUIRPAD_BIND_COMMAND     set when the desktop does not let the launcher bind
+//                            keys: the command the user binds by hand ...
+//   QUIRPAD_BIND_PLACE       ... and where in the desktop's settings
+//   QUIRPAD_AUTOSTART        the desktop's autostart entry of quirpad ...
+//   QUIRPAD_AUTOSTART_ENTRY  ... and a file with the content it has
+// Without the launcher none is set and the program does as on Windows.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// The key of a hot key setting in the X key syntax: the modifiers Control,
+// Alt, Shift and Mod4 (the Windows key), then the key's X name, joined by
+// "+": "Scroll_Lock", "Control+Alt+F9". Empty for a key with no X name.
+std::string XKeyName(DWORD setting);
+
+// Writes the key to QUIRPAD_KEY_FILE, one line, for the launcher to bind.
+void TellLauncherKey(DWORD setting);
+
+// What the user must do to show quirpad with the key on this desktop, when
+// the launcher cannot bind it; empty when it can or there is no launcher.
+std::wstring LauncherBindHint(DWORD setting);
+
+// The autostart entry and the file with its content, when the launcher gives them.
+bool LauncherAutostart(std::string& entry, std::string& content);
+
+// Makes the entry (its folders first) as a copy of content, or removes it.
+bool SetLauncherAutostart(const std::string& entry, const std::string& content, bool on);
