@@ -75,9 +75,13 @@ public:
     void CheckPageFile();
     // Shows the notices kept for the user once the window is in front.
     void ShowNotices();
-    void AddNotice(const std::string& text);
+    // A notice not shown now waits for the next show of the window.
+    void AddNotice(const std::string& text, bool showNow = true);
     // Tells the user where another program's version of the page file was kept.
-    void NoteKeptVersion(const std::string& kept);
+    void NoteKeptVersion(const std::string& kept, bool showNow = true);
+    // The shown text into the page's earlier texts, before the page file's
+    // new text replaces it.
+    void KeepShownText(const Page& page);
 
     // Pinning (app/Toolbars.cpp).
     void SetPinned(DWORD state);
@@ -132,6 +136,8 @@ public:
     bool longestTimerSet = false;
     BackgroundSave backgroundSave;
     std::string notices;          // told once the window is in front
+    // The pages' earlier texts (notebook/PageHistory.cpp).
+    HistoryState history;
 };
 
 // Set once at start-up, before the first window exists.

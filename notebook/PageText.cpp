@@ -97,6 +97,31 @@ bool KeepChangedVersion(TextSave& save)
     return true;
 }
 
+// The text that the save replaces goes to the page's earlier texts when it is
+// due; whatever happens there, the save goes on. The page file as it stands
+// after that is what the last look before the move compares with.
+bool KeepReplacedText(TextSave& save, FileStamp& before)
+{
+    KeepVersionBeforeSave(save.version, save.path, save.text.size());
+    before = StampOf(save.path);
+    return true;
+}
+
+// Another program may write the page file while the text goes to the
+// temporary file: its version is kept beside the page file before the move,
+// so that only the move itself is left as a moment it could be lost in.
+bool KeepLateChange(TextSave& save, const FileStamp& before)
+{
+    FileStamp now = StampOf(save.path);
+    if (!now.exists || SameStamp(now, before))
+        return true;
+    std::string kept = ChangedElsewhereName(save.path);
+    if (!CopyFileA(save.path.c_str(), kept.c_str(), TRUE))
+        return false;
+    save.kept = kept;
+    return true;
+}
+
 // The page file as the read found it, and why it cannot be shown whole (0: it can).
 struct PageRead {
     std::string text;
@@ -204,9 +229,10 @@ std::string ChangedElsewhereName(const std::string& path)
 void RunTextSave(TextSave& save)
 {
     std::string temporary = save.path + ".tmp";
-    save.written = IsReplaceable(save.path) && KeepChangedVersion(save) &&
+    FileStamp before;
+    save.written = IsReplaceable(save.path) && KeepChangedVersion(save) && KeepReplacedText(save, before) &&
                    WriteBytes(temporary.c_str(), save.text.data(), static_cast<DWORD>(save.text.size())) &&
-                   ReplaceWithRetries(temporary, save.path);
+                   KeepLateChange(save, before) && ReplaceWithRetries(temporary, save.path);
     if (save.written) {
         save.stamp = StampOf(save.path);
         return;
@@ -264,7 +290,9 @@ bool AppState::SavePageText(const Page& page)
         return false;
     save.checkStamp = shown;
     save.expected = shownStamp;
+    save.version.folder = history.FolderFor(pageList.GetFolder(), page.GetName());
     RunTextSave(save);
+    history.Note(save.version, pageList.GetFolder());
     if (!save.written)
         return FailWith(save.error);
     if (current) {

@@ -17,6 +17,7 @@
 #define IDB_MENU_EXPORT         114
 #define IDD_PAGE_PROPERTIES     106
 #define IDD_HOTKEY              115
+#define IDD_EARLIER_TEXTS       120
 
 /* Commands, one number for the menus, the tool bars, the accelerators and the code. */
 #define CMD_ABOUT               100
@@ -36,6 +37,7 @@
 #define CMD_FIND                40035
 #define CMD_FIND_NEXT           40036
 #define CMD_FIND_PREVIOUS       40037
+#define CMD_PAGE_EARLIER        40040
 
 /* Children of the main window. */
 #define IDC_PAGE_EDIT           1041
@@ -56,6 +58,12 @@
 #define IDC_HOTKEY              1010
 #define IDC_HOTKEY_LABEL        1011
 #define IDC_HOTKEY_STATUS       1012
+
+/* Controls of the earlier texts dialog; Close is IDCANCEL. */
+#define IDC_EARLIER_LIST        1020
+#define IDC_EARLIER_PREVIEW     1021
+#define IDC_EARLIER_RESTORE     1022
+#define IDC_EARLIER_STATUS      1023
 
 /* Interface strings; a language module holds the same numbers. */
 #define IDS_ABOUT_NOTICE        1
@@ -107,5 +115,12 @@
 #define IDS_READ_ZERO_BYTE      47
 #define IDS_CHANGED_ELSEWHERE   48
 #define IDS_REPLACE_QUESTION    49
+/* The earlier texts of a page; a language module may lack them. The caption
+   is the menu text without its "...". */
+#define IDS_MENU_EARLIER        50
+#define IDS_EARLIER_RESTORE     51
+#define IDS_EARLIER_CLOSE       52
+#define IDS_EARLIER_FAILED      53
+#define IDS_EARLIER_BESIDE      54
 
 #endif
