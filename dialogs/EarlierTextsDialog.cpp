@@ -94,12 +94,16 @@ void FillList(HWND dialog, DialogData& data)
     const int tabs[] = {90, 140};
     SendMessageA(list, LB_SETTABSTOPS, ARRAYSIZE(tabs), reinterpret_cast<LPARAM>(tabs));
     const std::string beside = LoadText(IDS_EARLIER_BESIDE);
+    // Drawn once, when all rows are in.
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_INITSTORAGE, data.entries.size(), data.entries.size() * 120);
     for (const HistoryEntry& entry : data.entries) {
         std::string start;
         ReadStart(entry.path, FirstBytes, start);
         std::string row = DescribeEarlierText(entry, start, beside.c_str());
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
     }
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
 }
 
 void ShowPreview(HWND dialog)
@@ -192,7 +196,7 @@ bool RestoreEarlierText(const std::string& text)
         return false;
     // The text now shown first, so that a restore can itself be undone.
     VersionKeep keep;
-    keep.folder = app.history.FolderFor(app.pageList.GetFolder(), page->GetName());
+    app.history.Prepare(keep, app.pageList.GetFolder(), page->GetName());
     keep.restore = true;
     std::string current;
     if (CopyEditText(app.editControl, current))

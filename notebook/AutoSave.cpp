@@ -84,7 +84,7 @@ void AppState::AutoSaveNow()
     }
     save.checkStamp = save.path == shownPath;
     save.expected = shownStamp;
-    save.version.folder = history.FolderFor(pageList.GetFolder(), page->GetName());
+    history.Prepare(save.version, pageList.GetFolder(), page->GetName());
     const unsigned generation = textGeneration;
     // The copy is the window thread's part; a long text is written elsewhere,
     // so typing goes on meanwhile.
@@ -175,7 +175,7 @@ void AppState::CheckPageFile()
 void AppState::KeepShownText(const Page& page)
 {
     VersionKeep keep;
-    keep.folder = history.FolderFor(pageList.GetFolder(), page.GetName());
+    history.Prepare(keep, pageList.GetFolder(), page.GetName());
     std::string text;
     if (keep.folder.empty() || pageReadOnly || !CopyEditText(editControl, text))
         return;

@@ -108,14 +108,32 @@ bool SameAsFile(const std::string& text, const std::string& path)
     return ReadWhole(path, bytes) && bytes == text;
 }
 
-// The page's newest kept version; false when it has none.
-bool NewestVersion(const std::string& folder, HistoryEntry& newest)
+// The page's newest kept version; false when it has none. The one last seen
+// serves while it is still there as it was.
+bool NewestVersion(VersionKeep& keep, HistoryEntry& newest)
 {
-    std::vector<HistoryEntry> versions = ListVersions(folder);
-    if (versions.empty())
-        return false;
-    newest = versions.front();
-    return true;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (keep.newestKnown &&
+        (keep.newest.path.empty() ||
+         (GetFileAttributesExA(keep.newest.path.c_str(), GetFileExInfoStandard, &data) &&
+          ((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) == keep.newest.size))) {
+        newest = keep.newest;
+        return !newest.path.empty();
+    }
+    std::vector<HistoryEntry> versions = ListVersions(keep.folder);
+    keep.newestKnown = true;
+    keep.newest = versions.empty() ? HistoryEntry() : versions.front();
+    newest = keep.newest;
+    return !versions.empty();
+}
+
+void NoteNewest(VersionKeep& keep, ULONGLONG time, ULONGLONG size)
+{
+    keep.newestKnown = true;
+    keep.newest = HistoryEntry();
+    keep.newest.path = keep.kept;
+    keep.newest.time = time;
+    keep.newest.size = size;
 }
 
 bool WriteFlushed(const std::string& path, const std::string& text)
@@ -171,20 +189,29 @@ bool TemporaryIn(const std::string& folder, std::string& temporary)
 // Keeps the page file under a version name: a second name of the same bytes
 // where the file system has them (the replace that follows gives the page
 // file a new file, so the old one stays whole under that name), else a copy.
-bool KeepFile(const std::string& pagePath, const std::string& folder, std::string& kept)
+bool KeepFile(const std::string& pagePath, const std::string& folder, ULONGLONG now, std::string& kept)
 {
-    const ULONGLONG now = LocalTimeNow();
+    // The folders are made when the first link finds none.
+    bool madeFolder = false;
     for (int number = 1; number < 1000; ++number) {
         std::string target = folder + "\\" + VersionFileName(now, number);
         if (CreateHardLinkA(target.c_str(), pagePath.c_str(), nullptr)) {
             kept = target;
             return true;
         }
-        if (!NameTaken(GetLastError()))
+        DWORD error = GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND && !madeFolder) {
+            madeFolder = true;
+            if (!MakePageFolder(folder))
+                return false;
+            --number;
+            continue;
+        }
+        if (!NameTaken(error))
             break;
     }
     std::string temporary;
-    if (!TemporaryIn(folder, temporary))
+    if (!MakePageFolder(folder) || !TemporaryIn(folder, temporary))
         return false;
     if (CopyFileA(pagePath.c_str(), temporary.c_str(), FALSE) && Flush(temporary) &&
         MoveInAsVersion(temporary, folder, now, kept))
@@ -418,18 +445,21 @@ void KeepVersionBeforeSave(VersionKeep& keep, const std::string& pagePath, ULONG
     facts.newSize = newSize;
     facts.restore = keep.restore;
     HistoryEntry newest;
-    facts.haveNewest = NewestVersion(keep.folder, newest);
+    const ULONGLONG now = LocalTimeNow();
+    facts.haveNewest = NewestVersion(keep, newest);
     if (facts.haveNewest) {
-        const ULONGLONG now = LocalTimeNow();
         facts.newestAge = now > newest.time ? now - newest.time : 0;
         facts.equalsNewest = newest.size == facts.oldSize && SameFileBytes(pagePath, newest.path);
     }
     if (VersionDue(facts) == KeepRule::None)
         return;
-    if (!MakePageFolder(keep.folder) || !KeepFile(pagePath, keep.folder, keep.kept)) {
-        keep.kept.clear();
-        keep.error = ErrorOr(ERROR_WRITE_FAULT);
+    if (KeepFile(pagePath, keep.folder, now, keep.kept)) {
+        NoteNewest(keep, now, facts.oldSize);
+        return;
     }
+    keep.kept.clear();
+    keep.newestKnown = false;
+    keep.error = ErrorOr(ERROR_WRITE_FAULT);
 }
 
 void KeepTextVersion(VersionKeep& keep, const std::string& text)
@@ -437,13 +467,17 @@ void KeepTextVersion(VersionKeep& keep, const std::string& text)
     if (keep.folder.empty())
         return;
     HistoryEntry newest;
-    if (NewestVersion(keep.folder, newest) && newest.size == text.size() && SameAsFile(text, newest.path))
+    if (NewestVersion(keep, newest) && newest.size == text.size() && SameAsFile(text, newest.path))
         return;
     std::string temporary;
+    const ULONGLONG now = LocalTimeNow();
     if (MakePageFolder(keep.folder) && TemporaryIn(keep.folder, temporary) && WriteFlushed(temporary, text) &&
-        MoveInAsVersion(temporary, keep.folder, LocalTimeNow(), keep.kept))
+        MoveInAsVersion(temporary, keep.folder, now, keep.kept)) {
+        NoteNewest(keep, now, text.size());
         return;
+    }
     keep.kept.clear();
+    keep.newestKnown = false;
     keep.error = ErrorOr(ERROR_WRITE_FAULT);
     if (!temporary.empty())
         DeleteFileA(temporary.c_str());
@@ -577,8 +611,23 @@ std::string HistoryState::FolderFor(const char* programFolder, const char* pageN
     return PageHistoryFolder(programFolder ? programFolder : "c:\\temp", pageName);
 }
 
+void HistoryState::Prepare(VersionKeep& keep, const char* programFolder, const char* pageName) const
+{
+    keep.folder = FolderFor(programFolder, pageName);
+    auto seen = newest.find(keep.folder);
+    keep.newestKnown = seen != newest.end();
+    if (keep.newestKnown)
+        keep.newest = seen->second;
+}
+
 void HistoryState::Note(const VersionKeep& keep, const char* programFolder)
 {
+    if (!keep.folder.empty()) {
+        if (keep.newestKnown)
+            newest[keep.folder] = keep.newest;
+        else
+            newest.erase(keep.folder);
+    }
     if (keep.error != ERROR_SUCCESS && failure == ERROR_SUCCESS) {
         failure = keep.error;
         failedFolder = keep.folder;

@@ -4,6 +4,7 @@
 // rename. Nothing here touches a window.
 #pragma once
 #include <windows.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ KeepRule VersionDue(const VersionFacts& facts);
 struct VersionKeep {
     std::string folder;
     bool restore = false;
+    // The page's newest version as last seen (an empty path: none), so that
+    // a save need not list the folder; looked at again when it is gone.
+    // After the keeping, the newest version as it is now.
+    bool newestKnown = false;
+    HistoryEntry newest;
     // Results.
     std::string kept;             // the version's path, when one was kept
     DWORD error = ERROR_SUCCESS;  // why one that was due could not be kept
@@ -107,6 +113,10 @@ public:
     bool Enabled() const { return capMB != 0; }
     // The folder that a page's versions go to, empty when none are kept.
     std::string FolderFor(const char* programFolder, const char* pageName) const;
+    // A keeping for that page: its folder and the newest version last seen.
+    void Prepare(VersionKeep& keep, const char* programFolder, const char* pageName) const;
+    // After a rename the newest versions seen are looked up again.
+    void Forget() { newest.clear(); }
     // Takes in a keeping's result: a failure is remembered for the dialog, a
     // kept version sets the pruning going.
     void Note(const VersionKeep& keep, const char* programFolder);
@@ -120,6 +130,7 @@ public:
 
 private:
     static DWORD WINAPI Prune(void* self);
+    std::map<std::string, HistoryEntry> newest;   // by page folder
     HANDLE pruner = nullptr;
     std::string pruneRoot;
     volatile LONG stop = 0;

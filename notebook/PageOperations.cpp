@@ -187,6 +187,7 @@ bool AppState::RenameCurrentPage(const char* name)
     textModified = 0;
     // The page's earlier texts go with its name (a change of letter case
     // names the same folder).
+    history.Forget();
     if (!sameFile)
         MoveHistory(pageList.GetFolder() ? pageList.GetFolder() : "c:\\temp", page->GetName(), name);
     page->SetName(name);

@@ -239,6 +239,13 @@ void RunTextSave(TextSave& save)
     }
     save.error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
     DeleteFileA(temporary.c_str());
+    // The page file still holds that text; a version that may be a second
+    // name of it must not change with it.
+    if (!save.version.kept.empty()) {
+        DeleteFileA(save.version.kept.c_str());
+        save.version.kept.clear();
+        save.version.newestKnown = false;
+    }
 }
 
 bool CopyEditText(HWND edit, std::string& text)
@@ -290,7 +297,7 @@ bool AppState::SavePageText(const Page& page)
         return false;
     save.checkStamp = shown;
     save.expected = shownStamp;
-    save.version.folder = history.FolderFor(pageList.GetFolder(), page.GetName());
+    history.Prepare(save.version, pageList.GetFolder(), page.GetName());
     RunTextSave(save);
     history.Note(save.version, pageList.GetFolder());
     if (!save.written)

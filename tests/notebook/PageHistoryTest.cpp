@@ -360,3 +360,21 @@ TEST_F(PageHistoryTest, AnOutsideChangeKeepsTheShownTextAndItsNoticeWaitsForTheN
     EXPECT_TRUE(test::WaitUntil([&] { return answer.Seen(); }));
     EXPECT_NE(std::string::npos, answer.Text().find("changed elsewhere")) << answer.Text();
 }
+
+TEST_F(PageHistoryTest, ASaveThatFailsAfterTheVersionLeavesNoVersion)
+{
+    // A folder where the temporary file would go: the save fails after the
+    // version was kept, and the page file still holds that text.
+    test::WriteFileBytes(folder.File("Main.txt"), Paragraphs);
+    CreateDirectoryA(folder.File("Main.txt.tmp").c_str(), nullptr);
+    test::InProcessApp shell(folder.Path());
+    shell.Type("x");
+    shell.app.OnAutoSaveTimer(AutoSavePauseTimer);
+    EXPECT_EQ(Paragraphs, PageText("Main"));
+    EXPECT_EQ(1, shell.app.textModified) << "the text stays to be saved";
+    EXPECT_TRUE(Versions(folder, "Main").empty());
+    RemoveDirectoryA(folder.File("Main.txt.tmp").c_str());
+    shell.app.OnAutoSaveTimer(AutoSavePauseTimer);
+    EXPECT_EQ("x", PageText("Main"));
+    EXPECT_EQ((std::vector<std::string>{Paragraphs}), Versions(folder, "Main"));
+}
