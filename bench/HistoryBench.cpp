@@ -24,17 +24,24 @@ struct SaveSeries {
     Series plain;
     Series keeping;
     Series extra;
+    Series extraSameSize;
 };
 
 // One save of a third of the text over the whole one: the rules keep the
 // replaced text (much shorter) when the save is given a history folder.
 // seen carries the newest version from one save to the next, as the
 // program's own state does.
-double TimeSave(const std::string& path, std::string old, const std::string& folder, int run, VersionKeep& seen)
+// sameSize: the replaced text is as long as the newest version, whose bytes
+// are then compared; otherwise its length differs, as it does after typing.
+double TimeSave(const std::string& path, std::string old, const std::string& folder, int run, VersionKeep& seen,
+                bool sameSize)
 {
     // A text of its own each run: the newest version never equals it.
     old[0] = static_cast<char>('A' + run % 26);
     old[1] = static_cast<char>('A' + run / 26 % 26);
+    old[2] = sameSize ? 'S' : 'D';
+    if (!sameSize && run % 2)
+        old.pop_back();
     test::WriteFileBytes(path, old);
     TextSave save;
     save.path = path;
@@ -63,13 +70,16 @@ void MeasureSaves(int runs, SaveSeries (&series)[SizeCount])
         const std::string old = MakeText("history", Sizes[i]);
         VersionKeep none, seen;
         for (int run = 0; run <= runs; ++run) {
-            double plain = TimeSave(path, old, "", run, none);
-            double keeping = TimeSave(path, old, history, run, seen);
-            if (run == 0 || plain < 0 || keeping < 0)
+            double plain = TimeSave(path, old, "", run, none, false);
+            double keeping = TimeSave(path, old, history, run, seen, false);
+            double plainSame = TimeSave(path, old, "", run, none, true);
+            double keepingSame = TimeSave(path, old, history, run, seen, true);
+            if (run == 0 || plain < 0 || keeping < 0 || plainSame < 0 || keepingSame < 0)
                 continue;   // a warm-up, or a save that did not do its part
             series[i].plain.Add(plain);
             series[i].keeping.Add(keeping);
             series[i].extra.Add(keeping - plain);
+            series[i].extraSameSize.Add(keepingSame - plainSame);
         }
         fprintf(stderr, "saves of %s measured\n", SizeName(Sizes[i]).c_str());
     }
@@ -133,11 +143,15 @@ int main(int argc, char** argv)
         const std::string size = SizeName(Sizes[i]);
         table.Add(Row("Page save keeping a version, " + size, saves[i].keeping).Against("no version", saves[i].plain));
         Row extra("Extra of keeping a version, " + size, saves[i].extra);
-        if (Sizes[i] <= 64 * KB)
-            extra.MedianAtMost(1);
-        else
-            extra.Note("automatic saves of this size run on the writer thread");
-        table.Add(extra);
+        Row same("Extra of keeping a version, " + size + ", as long as the newest (bytes compared)",
+                 saves[i].extraSameSize);
+        for (Row* row : {&extra, &same}) {
+            if (Sizes[i] <= 64 * KB)
+                row->MedianAtMost(1);
+            else
+                row->Note("automatic saves of this size run on the writer thread");
+            table.Add(*row);
+        }
     }
     table.Add(Row("\"Earlier texts...\" to 200 rows shown", opening).MedianAtMost(100));
     printf("\nMedians of %d runs after a warm-up; min and max beside them.\n\n", runs);

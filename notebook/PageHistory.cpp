@@ -99,6 +99,9 @@ bool SameFileBytes(const std::string& a, const std::string& b)
             return true;
         if (memcmp(left, right, gotLeft) != 0)
             return false;
+        // Both ended short of the buffer: no read is needed to see the end.
+        if (gotLeft < leftBuffer.size())
+            return true;
     }
 }
 

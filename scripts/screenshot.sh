@@ -1,5 +1,6 @@
 #!/bin/sh
-# Takes the README's screenshots under Xvfb: doc/window.png and doc/menu-ru.png.
+# Takes the README's screenshots under Xvfb: doc/window.png, doc/menu-ru.png and
+# doc/menu-pages.png (the page menu of a right-click on a tab).
 set -eu
 cd "$(dirname "$0")/.."
 build=${QUIRPAD_BUILD_DIR:-build}
@@ -21,4 +22,5 @@ shot() {
 }
 shot window.png
 SHOT_LANG=ru_RU.UTF-8 shot menu-ru.png menu ru
-echo "doc/window.png doc/menu-ru.png"
+shot menu-pages.png pages
+echo "doc/window.png doc/menu-ru.png doc/menu-pages.png"
