@@ -75,7 +75,8 @@ TEST_F(EarlierTextsTest, ASlipOverTheWholePageIsUndoneByRestore)
     test::TypeText("x");
     test::PressKeys({VK_ESCAPE});
     ASSERT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(program.Window()); }));
-    ASSERT_EQ("x", Main());
+    // The hide writes the page once the window is gone.
+    ASSERT_TRUE(test::WaitUntil([&] { return Main() == "x"; })) << Main();
 
     ASSERT_TRUE(program.ShowByHotKey());
     HWND dialog = OpenDialog();

@@ -378,3 +378,23 @@ TEST_F(PageHistoryTest, ASaveThatFailsAfterTheVersionLeavesNoVersion)
     EXPECT_EQ("x", PageText("Main"));
     EXPECT_EQ((std::vector<std::string>{Paragraphs}), Versions(folder, "Main"));
 }
+
+TEST_F(PageHistoryTest, APageNamedHistoryIsAPageLikeAnyOther)
+{
+    test::WriteFileBytes(folder.File("Main.txt"), Paragraphs);
+    {
+        test::InProcessApp shell(folder.Path());
+        ASSERT_TRUE(shell.app.RenameCurrentPage("history"));
+        EXPECT_EQ(Paragraphs, test::FileText(folder.File("history.txt")));
+        shell.Type("x");
+        ASSERT_TRUE(shell.app.SaveTextIfModified());
+        EXPECT_EQ("x", test::FileText(folder.File("history.txt")));
+        EXPECT_EQ((std::vector<std::string>{Paragraphs}), Versions(folder, "history"));
+        shell.app.SaveSettings();
+    }
+    test::InProcessApp shell(folder.Path());
+    EXPECT_EQ(3, shell.app.pageList.GetCount()) << "the history folder is no page";
+    char text[16] = "";
+    GetWindowTextA(shell.app.editControl, text, ARRAYSIZE(text));
+    EXPECT_STREQ("x", text);
+}
