@@ -165,10 +165,10 @@ void OnDestroy(HWND dialog)
 std::string DescribeEarlierText(const HistoryEntry& entry, const std::string& firstBytes, const char* besideLabel)
 {
     SYSTEMTIME t = TimeParts(entry.time);
-    char head[80];
-    snprintf(head, ARRAYSIZE(head), "%04u-%02u-%02u %02u:%02u:%02u\t%llu\t", t.wYear, t.wMonth, t.wDay, t.wHour,
-             t.wMinute, t.wSecond, static_cast<unsigned long long>(entry.size));
-    std::string row = head;
+    char head[40];
+    snprintf(head, ARRAYSIZE(head), "%04u-%02u-%02u %02u:%02u:%02u\t", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+             t.wSecond);
+    std::string row = head + std::to_string(entry.size) + "\t";
     if (entry.beside) {
         // The kind of file is the bracket of its name: "changed elsewhere ..." or "earlier file ...".
         std::string name = entry.path.substr(entry.path.find_last_of('\\') + 1);
