@@ -25,7 +25,28 @@ struct SaveSeries {
     Series keeping;
     Series extra;
     Series extraSameSize;
+    Series keepAlone;
 };
+
+// The keeping step of a save alone, without the write and flush around it,
+// whose times vary far more on a busy disk than the step costs.
+double TimeKeep(const std::string& path, std::string old, const std::string& folder, int run, VersionKeep& seen)
+{
+    old[0] = static_cast<char>('a' + run % 26);
+    old[1] = static_cast<char>('a' + run / 26 % 26);
+    old.pop_back();
+    test::WriteFileBytes(path, old);
+    VersionKeep keep;
+    keep.folder = folder;
+    keep.newestKnown = seen.newestKnown;
+    keep.newest = seen.newest;
+    double start = Now();
+    KeepVersionBeforeSave(keep, path, old.size() / 3);
+    double elapsed = Now() - start;
+    seen.newestKnown = keep.newestKnown;
+    seen.newest = keep.newest;
+    return keep.kept.empty() ? -1 : elapsed;
+}
 
 // One save of a third of the text over the whole one: the rules keep the
 // replaced text (much shorter) when the save is given a history folder.
@@ -80,6 +101,9 @@ void MeasureSaves(int runs, SaveSeries (&series)[SizeCount])
             series[i].keeping.Add(keeping);
             series[i].extra.Add(keeping - plain);
             series[i].extraSameSize.Add(keepingSame - plainSame);
+            double alone = TimeKeep(path, old, history, run, seen);
+            if (alone >= 0)
+                series[i].keepAlone.Add(alone);
         }
         fprintf(stderr, "saves of %s measured\n", SizeName(Sizes[i]).c_str());
     }
@@ -145,7 +169,8 @@ int main(int argc, char** argv)
         Row extra("Extra of keeping a version, " + size, saves[i].extra);
         Row same("Extra of keeping a version, " + size + ", as long as the newest (bytes compared)",
                  saves[i].extraSameSize);
-        for (Row* row : {&extra, &same}) {
+        Row alone("Keeping the version alone, " + size, saves[i].keepAlone);
+        for (Row* row : {&extra, &same, &alone}) {
             if (Sizes[i] <= 64 * KB)
                 row->MedianAtMost(1);
             else

@@ -137,6 +137,15 @@ void NoteNewest(VersionKeep& keep, ULONGLONG time, ULONGLONG size)
     keep.newest.path = keep.kept;
     keep.newest.time = time;
     keep.newest.size = size;
+    ULONGLONG named = 0;
+    ParseVersionFileName(keep.kept.substr(keep.kept.find_last_of('\\') + 1), named, keep.newest.number);
+}
+
+// The first number to try for a version of time: past the newest's when it
+// fell in the same second, so that quick saves try no taken names.
+int FirstFreeNumber(const VersionKeep& keep, ULONGLONG time)
+{
+    return keep.newestKnown && !keep.newest.path.empty() && keep.newest.time == time ? keep.newest.number + 1 : 1;
 }
 
 bool WriteFlushed(const std::string& path, const std::string& text)
@@ -163,9 +172,10 @@ bool NameTaken(DWORD error)
 }
 
 // Moves a whole temporary file in under the first free version name of time.
-bool MoveInAsVersion(const std::string& temporary, const std::string& folder, ULONGLONG time, std::string& kept)
+bool MoveInAsVersion(const std::string& temporary, const std::string& folder, ULONGLONG time, std::string& kept,
+                     int first = 1)
 {
-    for (int number = 1; number < 1000; ++number) {
+    for (int number = first; number < 1000; ++number) {
         std::string target = folder + "\\" + VersionFileName(time, number);
         if (MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
             kept = target;
@@ -192,11 +202,11 @@ bool TemporaryIn(const std::string& folder, std::string& temporary)
 // Keeps the page file under a version name: a second name of the same bytes
 // where the file system has them (the replace that follows gives the page
 // file a new file, so the old one stays whole under that name), else a copy.
-bool KeepFile(const std::string& pagePath, const std::string& folder, ULONGLONG now, std::string& kept)
+bool KeepFile(const std::string& pagePath, const std::string& folder, ULONGLONG now, int first, std::string& kept)
 {
     // The folders are made when the first link finds none.
     bool madeFolder = false;
-    for (int number = 1; number < 1000; ++number) {
+    for (int number = first; number < 1000; ++number) {
         std::string target = folder + "\\" + VersionFileName(now, number);
         if (CreateHardLinkA(target.c_str(), pagePath.c_str(), nullptr)) {
             kept = target;
@@ -217,7 +227,7 @@ bool KeepFile(const std::string& pagePath, const std::string& folder, ULONGLONG 
     if (!MakePageFolder(folder) || !TemporaryIn(folder, temporary))
         return false;
     if (CopyFileA(pagePath.c_str(), temporary.c_str(), FALSE) && Flush(temporary) &&
-        MoveInAsVersion(temporary, folder, now, kept))
+        MoveInAsVersion(temporary, folder, now, kept, first))
         return true;
     DWORD error = GetLastError();
     DeleteFileA(temporary.c_str());
@@ -456,7 +466,7 @@ void KeepVersionBeforeSave(VersionKeep& keep, const std::string& pagePath, ULONG
     }
     if (VersionDue(facts) == KeepRule::None)
         return;
-    if (KeepFile(pagePath, keep.folder, now, keep.kept)) {
+    if (KeepFile(pagePath, keep.folder, now, FirstFreeNumber(keep, now), keep.kept)) {
         NoteNewest(keep, now, facts.oldSize);
         return;
     }
@@ -475,7 +485,7 @@ void KeepTextVersion(VersionKeep& keep, const std::string& text)
     std::string temporary;
     const ULONGLONG now = LocalTimeNow();
     if (MakePageFolder(keep.folder) && TemporaryIn(keep.folder, temporary) && WriteFlushed(temporary, text) &&
-        MoveInAsVersion(temporary, keep.folder, now, keep.kept)) {
+        MoveInAsVersion(temporary, keep.folder, now, keep.kept, FirstFreeNumber(keep, now))) {
         NoteNewest(keep, now, text.size());
         return;
     }
