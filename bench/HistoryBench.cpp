@@ -45,6 +45,9 @@ double TimeKeep(const std::string& path, std::string old, const std::string& fol
     double elapsed = Now() - start;
     seen.newestKnown = keep.newestKnown;
     seen.newest = keep.newest;
+    // The version may be a second name of the page file, which a save would
+    // now replace: the next write must not go into it.
+    DeleteFileA(path.c_str());
     return keep.kept.empty() ? -1 : elapsed;
 }
 
@@ -77,8 +80,11 @@ double TimeSave(const std::string& path, std::string old, const std::string& fol
     double elapsed = Now() - start;
     seen.newestKnown = save.version.newestKnown;
     seen.newest = save.version.newest;
-    if (!save.written || save.version.kept.empty() != folder.empty())
+    if (!save.written || save.version.kept.empty() != folder.empty()) {
+        fprintf(stderr, "run %d %s %s: written %d kept '%s' error %lu\n", run, folder.empty() ? "plain" : "keeping",
+                sameSize ? "same size" : "other size", save.written, save.version.kept.c_str(), save.version.error);
         return -1;
+    }
     return elapsed;
 }
 
