@@ -7,6 +7,7 @@ AppState* gAppState = nullptr;
 AppState::AppState()
 {
     pageList.Load();
+    history.LoadSetting();
 
     // Rows 1 and 2 are the names in their own language, code page 1251 bytes.
     languages[0] = {"English", "", CMD_LANGUAGE_0};

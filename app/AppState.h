@@ -80,9 +80,13 @@ public:
     void CheckPageFile();
     // Shows the notices kept for the user once the window is in front.
     void ShowNotices();
-    void AddNotice(const std::wstring& text);
+    // A notice not shown now waits for the next show of the window.
+    void AddNotice(const std::wstring& text, bool showNow = true);
     // Tells the user where another program's version of the page file was kept.
-    void NoteKeptVersion(const std::string& kept);
+    void NoteKeptVersion(const std::string& kept, bool showNow = true);
+    // The shown text into the page's earlier texts, before the page file's
+    // new text replaces it.
+    void KeepShownText(const Page& page);
 
     // Pinning (app/Toolbars.cpp).
     void SetPinned(DWORD state);
@@ -141,6 +145,8 @@ public:
     std::wstring notices;         // told once the window is in front
     // The second edit control, for pages with a line too long to wrap.
     LongLineView longLines;
+    // The pages' earlier texts (notebook/PageHistory.cpp).
+    HistoryState history;
 };
 
 // Set once at start-up, before the first window exists.

@@ -5,6 +5,7 @@
 #include "app/CommonDialogs.h"
 #include "app/FindDialog.h"
 #include "app/Messages.h"
+#include "dialogs/EarlierTextsDialog.h"
 #include "dialogs/HotKeyDialog.h"
 #include "dialogs/PageProperties.h"
 #include "store/AnsiText.h"
@@ -208,6 +209,9 @@ bool DispatchCommand(HWND window, WPARAM wParam, LPARAM)
     case CMD_PAGE_EXPORT:
         ExportPage(window);
         return false;
+    case CMD_PAGE_EARLIER:
+        RunEarlierTextsDialog(window);
+        return true;
     case CMD_HOTKEY:
         RunHotKeyDialog(window);
         return true;

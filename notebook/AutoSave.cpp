@@ -85,6 +85,7 @@ void AppState::AutoSaveNow()
     }
     save.checkStamp = save.path == shownPath;
     save.expected = shownStamp;
+    history.Prepare(save.version, pageList.GetFolder(), page->GetName());
     const unsigned generation = textGeneration;
     // The copy is the window thread's part; a long text is written elsewhere,
     // so typing goes on meanwhile.
@@ -96,6 +97,7 @@ void AppState::AutoSaveNow()
 
 void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
 {
+    history.Note(save.version, pageList.GetFolder());
     // A failure shows nothing while the user types: the text stays changed,
     // and the next switch, hide or close tries again and tells.
     if (!save.written) {
@@ -114,8 +116,10 @@ void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
         if (generation == textGeneration)
             textModified = 0;
     }
+    // Told when the window is next shown: a box now would take the keys
+    // that the user is typing.
     if (!save.kept.empty())
-        NoteKeptVersion(save.kept);
+        NoteKeptVersion(save.kept, false);
 }
 
 void AppState::WaitForBackgroundSave()
@@ -156,7 +160,10 @@ void AppState::CheckPageFile()
                 return;
         } else {
             // Nothing of the user's is lost: the window shows the file as it is
-            // now, at the same place where it still fits.
+            // now, at the same place where it still fits, and the text it
+            // showed until now (maybe the program's own last save, which a
+            // sync client replaced) goes to the page's earlier texts.
+            KeepShownText(*page);
             page->CaptureView(editControl, displayScale.Dpi());
             LoadPageText(*page);
             page->ApplyView(editControl, displayScale.Dpi());
@@ -166,17 +173,28 @@ void AppState::CheckPageFile()
     ShowNotices();
 }
 
-void AppState::NoteKeptVersion(const std::string& kept)
+void AppState::KeepShownText(const Page& page)
 {
-    AddNotice(InterfaceText(IDS_CHANGED_ELSEWHERE) + L"\n\n" + AnsiToWide(kept.c_str()));
+    VersionKeep keep;
+    history.Prepare(keep, pageList.GetFolder(), page.GetName());
+    std::string text;
+    if (keep.folder.empty() || pageReadOnly || !CopyEditText(editControl, text))
+        return;
+    KeepTextVersion(keep, text);
+    history.Note(keep, pageList.GetFolder());
 }
 
-void AppState::AddNotice(const std::wstring& text)
+void AppState::NoteKeptVersion(const std::string& kept, bool showNow)
+{
+    AddNotice(InterfaceText(IDS_CHANGED_ELSEWHERE) + L"\n\n" + AnsiToWide(kept.c_str()), showNow);
+}
+
+void AppState::AddNotice(const std::wstring& text, bool showNow)
 {
     if (!notices.empty())
         notices += L"\n\n";
     notices += text;
-    if (mainWindow)
+    if (mainWindow && showNow)
         PostMessageA(mainWindow, ShowNoticesMessage, 0, 0);
 }
 

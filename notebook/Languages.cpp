@@ -124,6 +124,7 @@ void AppState::LabelMenus()
         {bookmarksMenu, CMD_PAGE_EDIT, IDS_PAGE_EDIT},
         {bookmarksMenu, CMD_PAGE_DELETE, IDS_PAGE_DELETE},
         {bookmarksMenu, CMD_PAGE_EXPORT, IDS_PAGE_EXPORT},
+        {bookmarksMenu, CMD_PAGE_EARLIER, IDS_MENU_EARLIER},
         // A pop-up item's identifier is the handle of its menu.
         {systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(bookmarksMenu)), IDS_MENU_PAGES},
         {systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(languageMenu)), IDS_MENU_LANGUAGE},

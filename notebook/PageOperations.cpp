@@ -196,6 +196,11 @@ bool AppState::RenameCurrentPage(const char* name)
         return false;
     }
     textModified = 0;
+    // The page's earlier texts go with its name (a change of letter case
+    // names the same folder).
+    history.Forget();
+    if (!sameFile)
+        MoveHistory(pageList.GetFolder() ? pageList.GetFolder() : "c:\\temp", page->GetName(), name);
     page->SetName(name);
     SetTabText(tabControl, pageList.currentIndex, name, TCM_SETITEMA);
     SaveSettings();

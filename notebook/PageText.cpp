@@ -99,6 +99,30 @@ bool KeepChangedVersion(TextSave& save)
     return true;
 }
 
+// The text that the save replaces goes to the page's earlier texts when it is
+// due; whatever happens there, the save goes on. The page file as it stands
+// after that is what the last look before the move compares with.
+bool KeepReplacedText(TextSave& save, FileStamp& before)
+{
+    KeepVersionBeforeSave(save.version, save.path, save.text.size());
+    before = StampOf(save.path);
+    return true;
+}
+
+// Another program may write the page file while the text goes to the
+// temporary file: its version is kept beside the page file before the move,
+// so that only the move itself is left as a moment it could be lost in.
+bool KeepLateChange(TextSave& save, const FileStamp& before)
+{
+    FileStamp now = StampOf(save.path);
+    if (!now.exists || SameStamp(now, before))
+        return true;
+    std::string kept = ChangedElsewhereName(save.path);
+    if (!CopyFileA(save.path.c_str(), kept.c_str(), TRUE))
+        return false;
+    save.kept = kept;
+    return true;
+}
 }
 
 // Only a file or folder that is not there makes an empty page: any other
@@ -203,15 +227,23 @@ std::string ChangedElsewhereName(const std::string& path)
 void RunTextSave(TextSave& save)
 {
     std::string temporary = save.path + ".tmp";
-    save.written = IsReplaceable(save.path) && KeepChangedVersion(save) &&
+    FileStamp before;
+    save.written = IsReplaceable(save.path) && KeepChangedVersion(save) && KeepReplacedText(save, before) &&
                    WriteBytes(temporary.c_str(), save.text.data(), static_cast<DWORD>(save.text.size())) &&
-                   ReplaceWithRetries(temporary, save.path);
+                   KeepLateChange(save, before) && ReplaceWithRetries(temporary, save.path);
     if (save.written) {
         save.stamp = StampOf(save.path);
         return;
     }
     save.error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
     DeleteFileA(temporary.c_str());
+    // The page file still holds that text; a version that may be a second
+    // name of it must not change with it.
+    if (!save.version.kept.empty()) {
+        DeleteFileA(save.version.kept.c_str());
+        save.version.kept.clear();
+        save.version.newestKnown = false;
+    }
 }
 
 bool CopyEditText(HWND edit, std::string& text)
@@ -263,7 +295,9 @@ bool AppState::SavePageText(const Page& page)
         return false;
     save.checkStamp = shown;
     save.expected = shownStamp;
+    history.Prepare(save.version, pageList.GetFolder(), page.GetName());
     RunTextSave(save);
+    history.Note(save.version, pageList.GetFolder());
     if (!save.written)
         return FailWith(save.error);
     if (current) {

@@ -1,6 +1,7 @@
 // The pieces of a safe save that the window thread and the writer thread
 // share, and what the program remembers of a page file it read or wrote.
 #pragma once
+#include "notebook/PageHistory.h"
 #include <windows.h>
 #include <string>
 
@@ -20,11 +21,15 @@ bool SameStamp(const FileStamp& a, const FileStamp& b);
 // beside it, which then replaces the page file. With a stamp to expect, a page
 // file that no longer matches it is first copied beside itself under a name
 // that says it was changed elsewhere, so the other program's version stays.
+// The text being replaced is kept as a version when version says so; a write
+// of another program that lands while the save runs is kept beside the page
+// file too.
 struct TextSave {
     std::string path;
     std::string text;
     bool checkStamp = false;
     FileStamp expected;
+    VersionKeep version;
     // Results.
     bool written = false;
     DWORD error = ERROR_SUCCESS;

@@ -22,6 +22,7 @@
 #define IDB_PIN_30              133
 #define IDD_PAGE_PROPERTIES     106
 #define IDD_HOTKEY              115
+#define IDD_EARLIER_TEXTS       120
 
 /* Commands, one number for the menus, the tool bars, the accelerators and the code. */
 #define CMD_ABOUT               100
@@ -41,6 +42,7 @@
 #define CMD_FIND                40035
 #define CMD_FIND_NEXT           40036
 #define CMD_FIND_PREVIOUS       40037
+#define CMD_PAGE_EARLIER        40040
 #define CMD_SELECT_ALL          40045
 
 /* Children of the main window. */
@@ -62,6 +64,12 @@
 #define IDC_HOTKEY              1010
 #define IDC_HOTKEY_LABEL        1011
 #define IDC_HOTKEY_STATUS       1012
+
+/* Controls of the earlier texts dialog; Close is IDCANCEL. */
+#define IDC_EARLIER_LIST        1020
+#define IDC_EARLIER_PREVIEW     1021
+#define IDC_EARLIER_RESTORE     1022
+#define IDC_EARLIER_STATUS      1023
 
 /* Interface strings; a language module holds the same numbers. */
 #define IDS_ABOUT_NOTICE        1
@@ -113,6 +121,13 @@
 #define IDS_READ_ZERO_BYTE      47
 #define IDS_CHANGED_ELSEWHERE   48
 #define IDS_REPLACE_QUESTION    49
+/* The earlier texts of a page; a language module may lack them. The caption
+   is the menu text without its "...". */
+#define IDS_MENU_EARLIER        50
+#define IDS_EARLIER_RESTORE     51
+#define IDS_EARLIER_CLOSE       52
+#define IDS_EARLIER_FAILED      53
+#define IDS_EARLIER_BESIDE      54
 /* Under the Linux launcher: a key to bind by hand ("%s" its name), and the
    desktop's autostart entry. */
 #define IDS_LINUX_BIND_BY_HAND  60

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Takes the README's screenshots under Xvfb: doc/window.png, doc/window-144.png,
-# doc/window-192.png, doc/menu-ru.png and doc/setup-finish.png; with "setup", only the last.
+# doc/window-192.png, doc/menu-ru.png, doc/menu-pages.png (the page menu of a
+# right-click on a tab) and doc/setup-finish.png; with "setup", only the last.
 set -eu
 cd "$(dirname "$0")/.."
 build=${QUIRPAD_BUILD_DIR:-build}
@@ -51,7 +52,8 @@ if [ "${1:-}" != setup ]; then
     SHOT_CROP=1000x720+0+0 shot window-192.png dpi 192
     # The Russian texts on a system whose code page is 1252, as most users have it.
     shot menu-ru.png menu ru
-    echo "doc/window.png doc/window-144.png doc/window-192.png doc/menu-ru.png"
+    shot menu-pages.png pages
+    echo "doc/window.png doc/window-144.png doc/window-192.png doc/menu-ru.png doc/menu-pages.png"
 fi
 setup_shot
 echo "doc/setup-finish.png"

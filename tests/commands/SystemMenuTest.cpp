@@ -134,7 +134,7 @@ TEST_F(SystemMenuTest, PageMenuResourceAndItemBitmapsOfTheProgram)
         UINT id;
         const char* text;
     } rows[] = {{CMD_PAGE_NEW, "new"}, {CMD_PAGE_DELETE, "del"}, {CMD_PAGE_EDIT, "edit"}, {0, ""},
-                {CMD_PAGE_EXPORT, "save"}};
+                {CMD_PAGE_EXPORT, "save"}, {CMD_PAGE_EARLIER, "earlier"}};
     ASSERT_EQ(static_cast<int>(ARRAYSIZE(rows)), GetMenuItemCount(loaded));
     for (int i = 0; i < GetMenuItemCount(loaded); ++i) {
         SCOPED_TRACE(testing::Message() << "position " << i);

@@ -161,9 +161,10 @@ TEST_F(PagePropertiesTest, ThePageMenuOfATabEditsThatPage)
     ASSERT_TRUE(test::WaitUntil([this] { return !test::ProcessWindows(program.ProcessId(), "#32768").empty(); }));
     // The menu window shows before its loop takes keys.
     test::Pump(300);
-    // End goes to the last item, "save", whatever item the pointer rests on;
-    // one up, past the separator, is "edit".
+    // End goes to the last item, "earlier", whatever item the pointer rests
+    // on; two up, past "save" and the separator, is "edit".
     test::PressKeys({VK_END});
+    test::PressKeys({VK_UP});
     test::PressKeys({VK_UP});
     test::PressKeys({VK_RETURN});
     ASSERT_TRUE(dialog.Attach());

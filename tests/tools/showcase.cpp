@@ -1,7 +1,8 @@
 // Sets the program up with a few pages and shows it, for the README's screenshots.
-// Usage: showcase [menu] [hotkey] [ru] [dpi N]  - "menu" opens the system menu,
-// "hotkey" the hot key dialog, "ru" the Russian texts, "dpi N" starts the
-// program at N DPI in a window of the same size in inches, near the corner.
+// Usage: showcase [menu] [pages] [hotkey] [ru] [dpi N]  - "menu" opens the system
+// menu, "pages" the page menu of a right-click on a tab, "hotkey" the hot key
+// dialog, "ru" the Russian texts, "dpi N" starts the program at N DPI in a
+// window of the same size in inches, near the corner.
 #include "TestSupport.h"
 #include "res/resource.h"
 #include <cstdlib>
@@ -10,12 +11,13 @@
 
 int main(int argc, char** argv)
 {
-    bool menu = false, hotKey = false, russian = false;
+    bool menu = false, hotKey = false, russian = false, pages = false;
     DWORD dpi = 0;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "dpi") == 0 && i + 1 < argc)
             dpi = strtoul(argv[++i], nullptr, 10);
         menu = menu || strcmp(argv[i], "menu") == 0;
+        pages = pages || strcmp(argv[i], "pages") == 0;
         hotKey = hotKey || strcmp(argv[i], "hotkey") == 0;
         russian = russian || strcmp(argv[i], "ru") == 0;
     }
@@ -49,8 +51,14 @@ int main(int argc, char** argv)
     }
     if (hotKey)
         PostMessageA(program.Window(), WM_SYSCOMMAND, CMD_HOTKEY, 0);
+    if (pages) {
+        // The page menu, as a right-click on the first tab opens it.
+        test::Pump(1000);
+        RECT tab = program.TabRect(0);
+        test::ClickWindow(program.Tabs(), {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2}, true);
+    }
     test::Pump(6000);   // the screenshot is taken meanwhile
-    if (menu || hotKey)
+    if (menu || hotKey || pages)
         test::PressKeys({VK_ESCAPE});
     program.Close();
     test::ResetRegistry();

@@ -1,0 +1,231 @@
+// Earlier texts dialog, run modally by the command dispatcher.
+#include "dialogs/EarlierTextsDialog.h"
+#include "app/AppState.h"
+#include "app/Messages.h"
+#include "res/resource.h"
+#include "store/AnsiText.h"
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+// The list reads only this much of each file: enough for a first line.
+constexpr DWORD FirstBytes = 256;
+constexpr size_t FirstLineShown = 80;
+
+// What the open dialog holds; it lives on RunEarlierTextsDialog's stack.
+struct DialogData {
+    std::vector<HistoryEntry> entries;
+    HFONT previewFont = nullptr;
+};
+
+DialogData& Data(HWND dialog)
+{
+    return *reinterpret_cast<DialogData*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+// Up to limit bytes of the file from its start; the whole file for ~0u.
+bool ReadStart(const std::string& path, DWORD limit, std::string& bytes)
+{
+    bytes.clear();
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD high = 0;
+    DWORD size = GetFileSize(file, &high);
+    bool read = false;
+    if (size != INVALID_FILE_SIZE && high == 0) {
+        DWORD wanted = size < limit ? size : limit;
+        try {
+            bytes.resize(wanted);
+            DWORD done = 0;
+            read = wanted == 0 || (ReadFile(file, &bytes[0], wanted, &done, nullptr) && done == wanted);
+        } catch (const std::bad_alloc&) {
+            read = false;
+        }
+    }
+    CloseHandle(file);
+    if (!read)
+        bytes.clear();
+    return read;
+}
+
+void SetText(HWND dialog, int control, UINT id)
+{
+    SetDlgItemTextW(dialog, control, InterfaceText(id).c_str());
+}
+
+// The menu text without its "...".
+void SetDialogCaption(HWND dialog)
+{
+    std::wstring caption = InterfaceText(IDS_MENU_EARLIER);
+    while (!caption.empty() && (caption.back() == L'.' || caption.back() == L' '))
+        caption.pop_back();
+    SetCaption(dialog, caption);
+}
+
+void ShowFailure(HWND dialog)
+{
+    const HistoryState& history = gAppState->history;
+    if (history.failure == ERROR_SUCCESS)
+        return;
+    std::wstring text = InterfaceText(IDS_EARLIER_FAILED) + L" " + AnsiToWide(history.failedFolder.c_str()) + L": " +
+                        SystemReason(history.failure);
+    SetDlgItemTextW(dialog, IDC_EARLIER_STATUS, text.c_str());
+}
+
+void FillList(HWND dialog, DialogData& data)
+{
+    const Page* page = gAppState->pageList.GetCurrent();
+    const char* folder = gAppState->pageList.GetFolder();
+    if (!page)
+        return;
+    data.entries = ListEarlierTexts(folder ? folder : "c:\\temp", page->GetName());
+    HWND list = GetDlgItem(dialog, IDC_EARLIER_LIST);
+    const int tabs[] = {90, 140};
+    SendMessageA(list, LB_SETTABSTOPS, ARRAYSIZE(tabs), reinterpret_cast<LPARAM>(tabs));
+    const std::wstring beside = InterfaceText(IDS_EARLIER_BESIDE);
+    // Drawn once, when all rows are in.
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_INITSTORAGE, data.entries.size(), data.entries.size() * 120);
+    for (const HistoryEntry& entry : data.entries) {
+        std::string start;
+        ReadStart(entry.path, FirstBytes, start);
+        std::wstring row = DescribeEarlierText(entry, start, beside.c_str());
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+    }
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+}
+
+void ShowPreview(HWND dialog)
+{
+    DialogData& data = Data(dialog);
+    LRESULT selected = SendDlgItemMessageA(dialog, IDC_EARLIER_LIST, LB_GETCURSEL, 0, 0);
+    std::string text;
+    if (selected >= 0 && static_cast<size_t>(selected) < data.entries.size())
+        ReadStart(data.entries[selected].path, ~0u, text);
+    SetDlgItemTextA(dialog, IDC_EARLIER_PREVIEW, text.c_str());
+    EnableWindow(GetDlgItem(dialog, IDC_EARLIER_RESTORE), selected >= 0 && !gAppState->pageReadOnly);
+}
+
+BOOL OnInitDialog(HWND dialog, LPARAM lParam)
+{
+    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    DialogData& data = *reinterpret_cast<DialogData*>(lParam);
+    SetDialogCaption(dialog);
+    SetText(dialog, IDC_EARLIER_RESTORE, IDS_EARLIER_RESTORE);
+    SetText(dialog, IDCANCEL, IDS_EARLIER_CLOSE);
+    if (const Page* page = gAppState->pageList.GetCurrent()) {
+        LOGFONTA font;
+        page->DescribeFont(font);
+        data.previewFont = CreateFontIndirectA(&font);
+        SendDlgItemMessageA(dialog, IDC_EARLIER_PREVIEW, WM_SETFONT, reinterpret_cast<WPARAM>(data.previewFont), FALSE);
+    }
+    FillList(dialog, data);
+    ShowFailure(dialog);
+    HWND list = GetDlgItem(dialog, IDC_EARLIER_LIST);
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    ShowPreview(dialog);
+    SetFocus(list);
+    return FALSE;
+}
+
+void OnRestore(HWND dialog)
+{
+    DialogData& data = Data(dialog);
+    LRESULT selected = SendDlgItemMessageA(dialog, IDC_EARLIER_LIST, LB_GETCURSEL, 0, 0);
+    std::string text;
+    if (selected < 0 || static_cast<size_t>(selected) >= data.entries.size() ||
+        !ReadStart(data.entries[selected].path, ~0u, text) || !RestoreEarlierText(text)) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    EndDialog(dialog, IDOK);
+}
+
+void OnDestroy(HWND dialog)
+{
+    DialogData& data = Data(dialog);
+    SendDlgItemMessageA(dialog, IDC_EARLIER_PREVIEW, WM_SETFONT, 0, FALSE);
+    if (data.previewFont)
+        DeleteObject(data.previewFont);
+    data.previewFont = nullptr;
+}
+}
+
+std::wstring DescribeEarlierText(const HistoryEntry& entry, const std::string& firstBytes, const wchar_t* besideLabel)
+{
+    SYSTEMTIME t = TimeParts(entry.time);
+    char head[40];
+    snprintf(head, ARRAYSIZE(head), "%04u-%02u-%02u %02u:%02u:%02u\t", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+             t.wSecond);
+    std::string row = head + std::to_string(entry.size) + "\t";
+    std::wstring label;
+    if (entry.beside) {
+        // The kind of file is the bracket of its name: "changed elsewhere ..." or "earlier file ...".
+        std::string name = entry.path.substr(entry.path.find_last_of('\\') + 1);
+        size_t open = name.rfind(" (");
+        std::string kind = open == std::string::npos ? name : name.substr(open + 2);
+        if (kind.size() > 5)
+            kind.resize(kind.size() - 5);   // ").txt"
+        label = L"[" + std::wstring(besideLabel) + L": " + AnsiToWide(kind.c_str()) + L"] ";
+    }
+    size_t end = firstBytes.find_first_of(std::string("\r\n\0", 3));
+    std::string line = firstBytes.substr(0, end);
+    for (char& c : line)
+        if (c == '\t')
+            c = ' ';
+    if (line.size() > FirstLineShown)
+        line.resize(FirstLineShown);
+    return AnsiToWide(row.c_str()) + label + AnsiToWide(line.c_str());
+}
+
+bool RestoreEarlierText(const std::string& text)
+{
+    AppState& app = *gAppState;
+    const Page* page = app.pageList.GetCurrent();
+    if (!page || app.pageReadOnly)
+        return false;
+    // The text now shown first, so that a restore can itself be undone.
+    VersionKeep keep;
+    app.history.Prepare(keep, app.pageList.GetFolder(), page->GetName());
+    keep.restore = true;
+    std::string current;
+    if (CopyEditText(app.editControl, current))
+        KeepTextVersion(keep, current);
+    app.history.Note(keep, app.pageList.GetFolder());
+    // Only the bytes before a zero byte would reach the control.
+    std::string shown = text.substr(0, text.find('\0'));
+    SendMessageA(app.editControl, EM_SETSEL, 0, -1);
+    SendMessageA(app.editControl, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(shown.c_str()));
+    return true;
+}
+
+void RunEarlierTextsDialog(HWND owner)
+{
+    // The versions the writer thread may be keeping are in the list.
+    gAppState->WaitForBackgroundSave();
+    DialogData data;
+    DialogBoxParamA(gAppState->instance, MAKEINTRESOURCEA(IDD_EARLIER_TEXTS), owner, EarlierTextsDialogProc,
+                    reinterpret_cast<LPARAM>(&data));
+}
+
+INT_PTR CALLBACK EarlierTextsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: return OnInitDialog(dialog, lParam);
+    case WM_DESTROY: OnDestroy(dialog); return FALSE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_EARLIER_LIST:
+            if (HIWORD(wParam) == LBN_SELCHANGE)
+                ShowPreview(dialog);
+            return TRUE;
+        case IDC_EARLIER_RESTORE: OnRestore(dialog); return TRUE;
+        case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+        }
+        return FALSE;
+    default: return FALSE;
+    }
+}

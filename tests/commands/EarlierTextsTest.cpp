@@ -1,0 +1,117 @@
+// "Earlier texts..." on the real quirpad.exe: a slip that replaces the whole
+// page is saved at once, and the dialog brings the text back.
+#include "TestSupport.h"
+#include "res/resource.h"
+#include <gtest/gtest.h>
+
+namespace {
+class EarlierTextsTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetRegistry(); }
+    void TearDown() override
+    {
+        program.Close();
+        test::ResetRegistry();
+    }
+    std::string Main() const { return test::FileText(folder.File("Main.txt")); }
+
+    // The page menu's item, as the system menu sends it; the dialog, with the
+    // focus in its list.
+    HWND OpenDialog() const
+    {
+        PostMessageA(program.Window(), WM_SYSCOMMAND, CMD_PAGE_EARLIER, 0);
+        HWND dialog = nullptr;
+        test::WaitUntil([&] {
+            dialog = test::FindDialog(program.ProcessId(), "Earlier texts");
+            return dialog && program.Focus() == GetDlgItem(dialog, IDC_EARLIER_LIST);
+        });
+        return dialog;
+    }
+    // The preview of each row, newest first, each row chosen with the keys as
+    // the user does (the list's own texts do not cross processes under Wine);
+    // the first row is chosen again at the end.
+    static std::vector<std::string> Previews(HWND dialog)
+    {
+        HWND list = GetDlgItem(dialog, IDC_EARLIER_LIST);
+        HWND preview = GetDlgItem(dialog, IDC_EARLIER_PREVIEW);
+        std::vector<std::string> previews;
+        LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+        test::PressKeys({VK_HOME});
+        for (LRESULT i = 0; i < count; ++i) {
+            if (i > 0)
+                test::PressKeys({VK_DOWN});
+            test::WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == i; }, 1000);
+            test::Pump(50);
+            previews.push_back(test::WindowText(preview));
+        }
+        test::PressKeys({VK_HOME});
+        return previews;
+    }
+    static int IndexOf(const std::vector<std::string>& previews, const std::string& text)
+    {
+        for (size_t i = 0; i < previews.size(); ++i)
+            if (previews[i] == text)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    test::ScratchFolder folder;
+    test::Program program{folder.Path()};
+};
+}
+
+TEST_F(EarlierTextsTest, ASlipOverTheWholePageIsUndoneByRestore)
+{
+    const std::string typed = "One.\n\nTwo, two.\n\nThree, three.";
+    const std::string paragraphs = "One.\r\n\r\nTwo, two.\r\n\r\nThree, three.";
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    test::TypeText(typed);
+    ASSERT_TRUE(test::WaitUntil([&] { return Main() == paragraphs; })) << Main();
+
+    // Everything selected, one letter, Esc: the page file holds the letter.
+    test::PressKeys({VK_CONTROL, VK_END});
+    test::PressKeys({VK_CONTROL, VK_SHIFT, VK_HOME});
+    test::TypeText("x");
+    test::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(program.Window()); }));
+    // The hide writes the page once the window is gone.
+    ASSERT_TRUE(test::WaitUntil([&] { return Main() == "x"; })) << Main();
+
+    ASSERT_TRUE(program.ShowByHotKey());
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    std::vector<std::string> previews = Previews(dialog);
+    int row = IndexOf(previews, paragraphs);
+    ASSERT_GE(row, 0) << "a version holds the paragraphs: " << testing::PrintToString(previews);
+    for (int i = 0; i < row; ++i)
+        test::PressKeys({VK_DOWN});
+    ASSERT_EQ(row, SendMessageA(GetDlgItem(dialog, IDC_EARLIER_LIST), LB_GETCURSEL, 0, 0));
+    EXPECT_TRUE(test::WaitUntil([&] { return test::WindowText(GetDlgItem(dialog, IDC_EARLIER_PREVIEW)) == paragraphs; }));
+    // Enter is Restore.
+    test::PressKeys({VK_RETURN});
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_EQ(paragraphs, program.EditText());
+    EXPECT_TRUE(test::WaitUntil([&] { return Main() == paragraphs; })) << "saved as any edit is: " << Main();
+
+    // After a switch and a restart the paragraphs are there.
+    test::PressKeys({VK_CONTROL, VK_TAB});
+    ASSERT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 1; }));
+    test::PressKeys({VK_CONTROL, VK_SHIFT, VK_TAB});
+    ASSERT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 0; }));
+    EXPECT_EQ(paragraphs, program.EditText());
+    ASSERT_TRUE(program.Close());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    EXPECT_EQ(paragraphs, program.EditText());
+
+    // The version kept before the restore holds the letter; Esc closes.
+    dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    previews = Previews(dialog);
+    EXPECT_GE(IndexOf(previews, "x"), 0) << testing::PrintToString(previews);
+    EXPECT_LT(IndexOf(previews, "x"), IndexOf(previews, paragraphs)) << "newest first";
+    test::PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_TRUE(program.IsShown()) << "Esc closed the dialog only";
+}

@@ -1,0 +1,79 @@
+// Killed while a version is kept: a select-all-and-type is saved at a hide,
+// which keeps the replaced text in the page's earlier texts, and the process
+// is ended at seeded moments. The page file holds the whole old or the whole
+// new text, and every version is a whole earlier text.
+#include "FaultSupport.h"
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+std::vector<std::string> VersionTexts(const std::string& folder)
+{
+    std::vector<std::string> texts;
+    for (const std::string& name : test::FilesIn(folder))
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0)
+            texts.push_back(faults::ReadShared(folder + "\\" + name));
+    return texts;
+}
+}
+
+TEST(HistoryKillTest, APageFileAndItsVersionsAreWholeAfterAKill)
+{
+    faults::Tally tally("killed while a version is kept");
+    test::ResetRegistry();
+    test::ScratchFolder folder;
+    const std::string page = folder.File("Main.txt");
+    const std::string history = folder.File("history\\Main");
+    std::mt19937 random(faults::Seed());
+    std::cout << "seed " << faults::Seed() << std::endl;
+    std::vector<std::string> earlier;
+    const int kills = 8;
+    int keptOld = 0, wroteNew = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        // A text of its own each round, so that each save has one to keep.
+        const std::string old = faults::Lines(static_cast<char>('a' + kill), 64u << 10);
+        earlier.push_back(old);
+        test::WriteFileBytes(page, old);
+        test::ResetRegistry();
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        ASSERT_TRUE(test::WaitUntil([&] { return faults::TextLength(program.Edit()) == old.size(); }));
+        test::PressKeys({VK_CONTROL, VK_END});
+        test::PressKeys({VK_CONTROL, VK_SHIFT, VK_HOME});
+        test::PressKeys({'X'});
+        ASSERT_TRUE(test::WaitUntil([&] { return faults::TextLength(program.Edit()) == 1; }));
+        const DWORD delay = std::uniform_int_distribution<DWORD>(0, 40)(random);
+        test::SendChord({VK_ESCAPE});
+        ++tally.tried;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < delay) {
+        }
+        tally.crashes += !program.Running();
+        program.Kill();
+
+        faults::CountWhatTheKillLeft(old, "x", faults::ReadShared(page), keptOld, wroteNew, tally);
+        for (const std::string& version : VersionTexts(history))
+            EXPECT_TRUE(std::find(earlier.begin(), earlier.end(), version) != earlier.end())
+                << "a torn version of " << version.size() << " bytes";
+    }
+    std::cout << "old text kept " << keptOld << ", new text written " << wroteNew << ", versions "
+              << VersionTexts(history).size() << std::endl;
+    // A whole run keeps the version.
+    test::WriteFileBytes(page, earlier.back());
+    test::ResetRegistry();
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    ASSERT_EQ(3, program.TabCount()) << "the history folder is no page";
+    test::PressKeys({VK_CONTROL, VK_END});
+    test::PressKeys({VK_CONTROL, VK_SHIFT, VK_HOME});
+    test::PressKeys({'X'});
+    test::PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(test::WaitUntil([&] { return faults::ReadShared(page) == "x"; }));
+    std::vector<std::string> versions = VersionTexts(history);
+    EXPECT_TRUE(std::find(versions.begin(), versions.end(), earlier.back()) != versions.end());
+    program.Close();
+    test::ResetRegistry();
+}
