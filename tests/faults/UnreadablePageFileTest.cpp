@@ -3,58 +3,11 @@
 // sharing, and one that cannot be read at all. Each page warns once, shows
 // read-only, and after typing, a switch and a close its file is as it was.
 #include "FaultSupport.h"
-#include <winioctl.h>
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace {
 using namespace std::string_literals;
-
-// A sparse file of 4 GB + 10 bytes: a head at the start, "0123456789" at the
-// end and nothing between, so it costs no disk.
-void MakeHugeFile(const std::string& path)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD done = 0;
-    // Windows would otherwise allocate the whole size; Wine's files are sparse anyway.
-    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &done, nullptr);
-    WriteFile(file, "huge head", 9, &done, nullptr);
-    LARGE_INTEGER end;
-    end.QuadPart = (4LL << 30);
-    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
-    WriteFile(file, "0123456789", 10, &done, nullptr);
-    CloseHandle(file);
-}
-
-// Size, last-write time and the first and last bytes: enough to tell that a
-// file of gigabytes is as it was without reading it all.
-std::string Fingerprint(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return "<none>";
-    std::string print = std::to_string(data.nFileSizeHigh) + ":" + std::to_string(data.nFileSizeLow) + " written " +
-                        std::to_string(data.ftLastWriteTime.dwHighDateTime) + ":" +
-                        std::to_string(data.ftLastWriteTime.dwLowDateTime);
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return print + " folder";
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return print + " unreadable";
-    char bytes[16];
-    DWORD read = 0;
-    ReadFile(file, bytes, sizeof(bytes), &read, nullptr);
-    print += " head " + std::string(bytes, read);
-    LARGE_INTEGER back;
-    back.QuadPart = -10;
-    SetFilePointerEx(file, back, nullptr, FILE_END);
-    ReadFile(file, bytes, 10, &read, nullptr);
-    print += " tail " + std::string(bytes, read);
-    CloseHandle(file);
-    return print;
-}
 
 HANDLE HoldWithoutSharing(const std::string& path)
 {
@@ -83,7 +36,7 @@ std::string SystemReason(DWORD error)
 void PrintTo(const Unreadable& cause, std::ostream* out) { *out << cause.what; }
 
 const Unreadable causes[] = {
-    {"sparse file of 4 GB and 10 bytes", MakeHugeFile, false, "", 0, "too large"},
+    {"sparse file of 4 GB and 10 bytes", faults::MakeHugeFile, false, "", 0, "too large"},
     // Another editor's "Unicode": the first NUL comes after one letter.
     {"UTF-16 with its byte-order mark",
      [](const std::string& path) { test::WriteFileBytes(path, "\xFF\xFEh\0i\0!\0"s); }, false, "\xFF\xFEh", 0,
@@ -117,7 +70,7 @@ TEST_P(UnreadablePageFileTest, WarnsOnceShowsReadOnlyAndLeavesTheFileAsItWas)
     const Unreadable& cause = GetParam();
     faults::Tally tally(std::string("unreadable page file, ") + cause.what);
     cause.make(Path());
-    const std::string before = Fingerprint(Path());
+    const std::string before = faults::Fingerprint(Path());
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     GetFileAttributesExA(Path().c_str(), GetFileExInfoStandard, &data);
     const ULONGLONG beforeSize = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -160,7 +113,7 @@ TEST_P(UnreadablePageFileTest, WarnsOnceShowsReadOnlyAndLeavesTheFileAsItWas)
         CloseHandle(held);
         held = INVALID_HANDLE_VALUE;
     }
-    const std::string after = Fingerprint(Path());
+    const std::string after = faults::Fingerprint(Path());
     EXPECT_EQ(before, after) << "size, time and bytes as they were";
     // A file that is not as it was counts as lost whole.
     if (before != after)
