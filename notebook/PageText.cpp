@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 #include "res/resource.h"
 #include "store/PageNames.h"
+#include "store/SystemLibrary.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -87,14 +88,38 @@ bool WriteBytes(const char* path, const char* data, DWORD length)
 // user's text replaces it. A file that is gone needs nothing kept.
 bool KeepChangedVersion(TextSave& save)
 {
-    FileStamp now = StampOf(save.path);
-    if (!save.checkStamp || !now.exists || SameStamp(now, save.expected))
+    if (!save.checkStamp || GetFileAttributesA(save.path.c_str()) == INVALID_FILE_ATTRIBUTES ||
+        FileMatchesStamp(save.path, save.expected))
         return true;
     std::string kept = ChangedElsewhereName(save.path);
     if (!CopyFileA(save.path.c_str(), kept.c_str(), TRUE))
         return false;
     save.kept = kept;
     return true;
+}
+
+// GetFileInformationByHandleEx's basic information (class FileBasicInfo, 0),
+// which the headers for the systems the program starts on do not declare.
+struct FileBasicInformation {
+    LARGE_INTEGER creationTime;
+    LARGE_INTEGER lastAccessTime;
+    LARGE_INTEGER lastWriteTime;
+    LARGE_INTEGER changeTime;
+    DWORD fileAttributes;
+};
+constexpr int FileBasicInformationClass = 0;
+
+// The change time of an open file (Vista and later, looked up at the first
+// use); 0 where the system does not give it.
+ULONGLONG ChangeTimeOf(HANDLE file)
+{
+    using InformationProc = BOOL(WINAPI*)(HANDLE, int, void*, DWORD);
+    static const InformationProc information =
+        FindProc<InformationProc>(LoadSystemLibrary("kernel32.dll"), "GetFileInformationByHandleEx");
+    FileBasicInformation basic = {};
+    if (!information || !information(file, FileBasicInformationClass, &basic, sizeof(basic)))
+        return 0;
+    return static_cast<ULONGLONG>(basic.changeTime.QuadPart);
 }
 
 // The page file as the read found it, and why it cannot be shown whole (0: it can).
@@ -131,6 +156,9 @@ void ReadPageFile(const std::string& path, PageRead& read)
     read.stamp.exists = true;
     read.stamp.lastWrite = info.ftLastWriteTime;
     read.stamp.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    read.stamp.changed = ChangeTimeOf(file.Get());
+    read.stamp.hashed = true;
+    read.stamp.hash = HashOfBytes(nullptr, 0);
     // The edit control takes at most a 32-bit length, and a zero byte ends
     // the text it is given.
     if (info.nFileSizeHigh != 0 || info.nFileSizeLow == 0xFFFFFFFF) {
@@ -150,6 +178,7 @@ void ReadPageFile(const std::string& path, PageRead& read)
         read.text.clear();
         return;
     }
+    read.stamp.hash = HashOfBytes(read.text.data(), read.text.size());
     size_t zero = read.text.find('\0');
     if (zero != std::string::npos) {
         read.text.resize(zero);
@@ -167,6 +196,13 @@ FileStamp StampOf(const std::string& path)
     stamp.exists = true;
     stamp.lastWrite = data.ftLastWriteTime;
     stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    // Opened for its attributes only, sharing everything: no other program's
+    // open is refused meanwhile.
+    FileHandle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (file.IsValid())
+        stamp.changed = ChangeTimeOf(file.Get());
     return stamp;
 }
 
@@ -174,7 +210,43 @@ bool SameStamp(const FileStamp& a, const FileStamp& b)
 {
     if (a.exists != b.exists)
         return false;
-    return !a.exists || (a.size == b.size && CompareFileTime(&a.lastWrite, &b.lastWrite) == 0);
+    if (!a.exists)
+        return true;
+    if (a.size != b.size || CompareFileTime(&a.lastWrite, &b.lastWrite) != 0)
+        return false;
+    // Size and time alike: only the change time, where both have one, can tell.
+    return a.changed == 0 || b.changed == 0 || a.changed == b.changed;
+}
+
+ULONGLONG HashOfBytes(const char* data, size_t size, ULONGLONG hash)
+{
+    // FNV-1a: a few cycles a byte, and run only when the change time alone moved.
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ static_cast<unsigned char>(data[i])) * 1099511628211ull;
+    return hash;
+}
+
+bool FileMatchesStamp(const std::string& path, const FileStamp& expected)
+{
+    FileStamp now = StampOf(path);
+    if (SameStamp(now, expected))
+        return true;
+    if (!now.exists || !expected.exists || !expected.hashed || now.size != expected.size ||
+        CompareFileTime(&now.lastWrite, &expected.lastWrite) != 0)
+        return false;
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.IsValid())
+        return false;
+    char buffer[64 * 1024];
+    ULONGLONG hash = HashOfBytes(nullptr, 0);
+    ULONGLONG total = 0;
+    DWORD done = 0;
+    while (ReadFile(file.Get(), buffer, sizeof(buffer), &done, nullptr) && done > 0) {
+        hash = HashOfBytes(buffer, done, hash);
+        total += done;
+    }
+    return total == expected.size && hash == expected.hash;
 }
 
 std::string KeptFileName(const std::string& path, const char* label, const SYSTEMTIME& time, int number)
@@ -209,6 +281,8 @@ void RunTextSave(TextSave& save)
                    ReplaceWithRetries(temporary, save.path);
     if (save.written) {
         save.stamp = StampOf(save.path);
+        save.stamp.hashed = true;
+        save.stamp.hash = HashOfBytes(save.text.data(), save.text.size());
         return;
     }
     save.error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
