@@ -201,6 +201,34 @@ TEST_F(PagePropertiesTest, RefusedNamesKeepTheDialogOpenSilently)
     ASSERT_TRUE(CloseProgram());
 }
 
+TEST_F(PagePropertiesTest, AnotherFilesShortNameIsRefusedLikeATakenName)
+{
+    test::WriteFileBytes(folder.File("Shopping list.txt"), "eggs, milk");
+    char shortPath[MAX_PATH] = "";
+    ASSERT_TRUE(GetShortPathNameA(folder.File("Shopping list.txt").c_str(), shortPath, ARRAYSIZE(shortPath)));
+    std::string shortName = shortPath;
+    shortName = shortName.substr(shortName.rfind('\\') + 1);
+    shortName.resize(shortName.find('.'));
+    ASSERT_NE(std::string::npos, shortName.find('~')) << shortName;
+    ASSERT_TRUE(Start());
+    // Adding a page, and renaming the current one, in any letter case.
+    for (WORD key : {VK_INSERT, VK_RETURN}) {
+        ASSERT_TRUE(dialog.Open(key));
+        for (const std::string& name : {shortName, std::string(CharLowerA(&std::string(shortName)[0]))}) {
+            SCOPED_TRACE(name);
+            dialog.ReplaceName(name);
+            ASSERT_TRUE(dialog.OkIsRefused());
+            EXPECT_EQ(name, dialog.Name());
+            EXPECT_EQ(dialog.Dialog(), test::FindDialog(program.ProcessId())) << "no message box";
+        }
+        ASSERT_TRUE(dialog.PressEsc());
+    }
+    EXPECT_EQ((std::vector<std::string>{"Main", "Info", "Temp"}), Tabs());
+    ASSERT_TRUE(TypeIntoPage("typed"));
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_EQ("eggs, milk", File("Shopping list"));
+}
+
 TEST_F(PagePropertiesTest, EnterInTheNameFieldDoesNotConfirm)
 {
     ASSERT_TRUE(Start());

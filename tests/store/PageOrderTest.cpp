@@ -4,6 +4,7 @@
 #include "store/RegistryChanges.h"
 #include "Fixtures.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,6 +137,49 @@ TEST_F(PageOrderTest, DeviceNamesFromTheRegistryGetAMarkAfterTheDevicePart)
     EXPECT_EQ(expected, keys.size()) << "the device names' keys are gone";
     for (const std::string& key : keys)
         EXPECT_NE(nullptr, list.FindByName(key.c_str())) << key << " names a listed page";
+}
+
+// "<short name>" for a file of the folder: the base of its 8.3 name.
+std::string ShortBaseName(const std::string& path)
+{
+    char shortPath[MAX_PATH] = "";
+    if (!GetShortPathNameA(path.c_str(), shortPath, ARRAYSIZE(shortPath)))
+        return "";
+    std::string name = shortPath;
+    name = name.substr(name.rfind('\\') + 1);
+    return name.substr(0, name.find('.'));
+}
+
+TEST_F(PageOrderTest, AnotherFilesShortNameFromTheRegistryGetsAMarkOnceTheFolderIsKnown)
+{
+    test::WriteFileBytes(folder.File("Shopping list.txt"), "eggs, milk");
+    test::WriteFileBytes(folder.File("Meeting notes 2024.txt"), "agenda");
+    const std::string shopping = ShortBaseName(folder.File("Shopping list.txt"));
+    const std::string meeting = ShortBaseName(folder.File("Meeting notes 2024.txt"));
+    ASSERT_NE(std::string::npos, shopping.find('~')) << shopping;
+    ASSERT_NE(std::string::npos, meeting.find('~')) << meeting;
+    test::WriteDword(test::MainKey, "x", 0);
+    // Another page already has the name the mark would give.
+    const std::string keys[] = {shopping, meeting, "Shopping list", "Short", meeting + "_"};
+    for (const std::string& key : keys)
+        test::WriteDword(test::PageKey(key), "FirstLine", 2);
+    PageList list;
+    list.Load();
+    list.SetFolder(folder.Path().c_str());
+    Names names = NamesOf(list);
+    std::sort(names.begin(), names.end());
+    Names expected = {shopping + "_", meeting + "_", meeting + "__", "Shopping list", "Short"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, names);
+    Page* marked = list.FindByName((shopping + "_").c_str());
+    ASSERT_NE(nullptr, marked);
+    EXPECT_EQ(2, marked->firstLine) << "the view comes from its key";
+    list.Save();
+    Names stored = test::SubkeyNames(test::PagesKey);
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(expected, stored) << "the short names' keys are gone";
+    EXPECT_EQ("eggs, milk", PageText("Shopping list"));
+    EXPECT_EQ("agenda", PageText("Meeting notes 2024"));
 }
 
 TEST_F(PageOrderTest, ASaveWritesOnlyWhatChanged)
