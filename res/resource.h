@@ -107,5 +107,7 @@
 #define IDS_READ_ZERO_BYTE      47
 #define IDS_CHANGED_ELSEWHERE   48
 #define IDS_REPLACE_QUESTION    49
+/* A page file whose bytes the code page does not give back as they are. */
+#define IDS_READ_NOT_IN_CODE_PAGE 65
 
 #endif

@@ -50,6 +50,31 @@ const Unreadable causes[] = {
      false, "", ERROR_ACCESS_DENIED, nullptr},
 };
 
+// Bytes as the edit control gives them back after taking them in the ANSI
+// code page: what a page shows of a file that the code page cannot carry.
+std::string ThroughCodePage(const std::string& bytes)
+{
+    int wideLength = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(wideLength, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), &wide[0], wideLength);
+    int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string back(length, '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, &back[0], length, nullptr, nullptr);
+    return back;
+}
+
+// Under a double-byte code page (932): files whose bytes it does not carry.
+const std::string Utf8Text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x94 na\xC3\xAFve caf\xC3\xA9\r\n"
+                             "\xE2\x80\x9Cquoted\xE2\x80\x9D ok\r\n";
+const std::string LeadByteBeforeLineBreak = "line \x81\r\nnext\r\n";
+const Unreadable doubleByteCauses[] = {
+    {"UTF-8 from another editor", [](const std::string& path) { test::WriteFileBytes(path, Utf8Text); }, false,
+     ThroughCodePage(Utf8Text), 0, "code page cannot show"},
+    {"a lead byte before a line break",
+     [](const std::string& path) { test::WriteFileBytes(path, LeadByteBeforeLineBreak); }, false,
+     ThroughCodePage(LeadByteBeforeLineBreak), 0, "code page cannot show"},
+};
+
 class UnreadablePageFileTest : public ::testing::TestWithParam<Unreadable> {
 protected:
     void SetUp() override { test::ResetRegistry(); }
@@ -122,6 +147,12 @@ TEST_P(UnreadablePageFileTest, WarnsOnceShowsReadOnlyAndLeavesTheFileAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, UnreadablePageFileTest, ::testing::ValuesIn(causes),
+                         [](const ::testing::TestParamInfo<Unreadable>& info) {
+                             return faults::TestName(info.param.what);
+                         });
+
+// Run with the ANSI code page 932 (tests/CMakeLists.txt).
+INSTANTIATE_TEST_SUITE_P(DoubleByte, UnreadablePageFileTest, ::testing::ValuesIn(doubleByteCauses),
                          [](const ::testing::TestParamInfo<Unreadable>& info) {
                              return faults::TestName(info.param.what);
                          });
