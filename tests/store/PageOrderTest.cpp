@@ -209,3 +209,52 @@ TEST_F(PageOrderTest, ASaveWritesOnlyWhatChanged)
     EXPECT_TRUE(test::ReadDword(test::PageKey("Page 3"), "SelectEnd", value));
     EXPECT_EQ(0u, value);
 }
+
+namespace {
+// Run with the ANSI code page 932 (tests/CMakeLists.txt).
+class DoubleBytePageOrderTest : public PageOrderTest {};
+
+// count kanji (two bytes each under 932) after prefix.
+std::string Kanji(int count, const std::string& prefix = "")
+{
+    std::string text = prefix;
+    for (int i = 0; i < count; ++i)
+        text += "\x93\xFA";
+    return text;
+}
+}
+
+TEST_F(DoubleBytePageOrderTest, NamesFromTheRegistryAreCutWhereACharacterEnds)
+{
+    ASSERT_EQ(932u, GetACP());
+    struct Case {
+        std::string key;
+        std::string nameValue;   // the name in its letter case, stored without its terminator, or empty
+        std::string loaded;
+    } cases[] = {
+        // A name value that fills the whole name buffer: cut, it would end in
+        // half a character, which a name that fits is not.
+        {Kanji(20), Kanji(21), Kanji(20)},
+        {Kanji(20, "a"), Kanji(20, "A"), Kanji(20, "A")},
+        // A device name whose mark takes the place of its last character.
+        {Kanji(18, "CON.a"), "", Kanji(17, "CON_.a")},
+    };
+    test::WriteDword(test::MainKey, "x", 0);
+    for (const Case& c : cases) {
+        test::WriteDword(test::PageKey(c.key), "FirstLine", 2);
+        if (!c.nameValue.empty())
+            test::WriteRaw(test::PageKey(c.key), "Name", REG_SZ, c.nameValue);
+    }
+    PageList list;
+    list.Load();
+    list.SetFolder(folder.Path().c_str());
+    EXPECT_EQ(3, list.GetCount());
+    for (const Case& c : cases)
+        EXPECT_NE(nullptr, list.FindByName(c.loaded.c_str())) << testing::PrintToString(NamesOf(list));
+    list.Save();
+    Names keys = test::SubkeyNames(test::PagesKey);
+    for (const Case& c : cases)
+        EXPECT_TRUE(std::any_of(keys.begin(), keys.end(),
+                                [&](const std::string& key) { return lstrcmpiA(key.c_str(), c.loaded.c_str()) == 0; }))
+            << testing::PrintToString(keys);
+}
