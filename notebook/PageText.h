@@ -24,8 +24,9 @@ struct FileStamp {
 FileStamp StampOf(const std::string& path);
 bool SameStamp(const FileStamp& a, const FileStamp& b);
 // The file at path is as expected says: the same stamp, or the same size, time
-// and bytes under a new change time.
-bool FileMatchesStamp(const std::string& path, const FileStamp& expected);
+// and bytes under a new change time, which expected then takes, so that the
+// bytes are not read again at the next look.
+bool FileMatchesStamp(const std::string& path, FileStamp& expected);
 // The hash that FileStamp keeps of a file's bytes.
 ULONGLONG HashOfBytes(const char* data, size_t size, ULONGLONG hash = 14695981039346656037ull);
 
