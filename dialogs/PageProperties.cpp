@@ -84,14 +84,17 @@ void OnSelectFont(HWND dialog)
 }
 
 // A name the page may not take: another page's name in any letter case, or,
-// in add mode, any page's; or a device name, whose file Windows never writes.
+// in add mode, any page's; a device name, whose file Windows never writes; or
+// another file's short name, whose page would show and write that file.
 bool IsRefusedName(const char* name, bool adding)
 {
     AppState& app = *gAppState;
     Page* found = app.pageList.FindByNameIgnoringCase(name);
     if (found && (adding || found != app.pageList.GetCurrent()))
         return true;
-    return IsReservedDeviceName(name);
+    std::string path;
+    app.BuildPageTextPath(path, name);
+    return IsReservedDeviceName(name) || IsOtherFilesShortName(path.c_str(), name);
 }
 
 BOOL OnOk(HWND dialog)
@@ -99,6 +102,8 @@ BOOL OnOk(HWND dialog)
     AppState& app = *gAppState;
     char name[PageNameCapacity];
     GetDlgItemTextA(dialog, IDC_NAME, name, ARRAYSIZE(name));
+    // A longer name is cut where a character ends, never inside one.
+    EndAtCharacter(name);
     if (!name[0])
         return FALSE;
     ReplaceChars(name, FileNameForbiddenChars, '.');

@@ -151,7 +151,7 @@ void AppState::CheckPageFile()
     WaitForBackgroundSave();
     std::string path;
     BuildPageTextPath(path, *page);
-    if (path != shownPath || !SameStamp(StampOf(path), shownStamp)) {
+    if (path != shownPath || !FileMatchesStamp(path, shownStamp)) {
         if (textModified && !pageReadOnly) {
             // The save keeps the other program's version beside the page file.
             // A failure keeps the text as a hide does; the next switch or

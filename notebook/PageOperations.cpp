@@ -4,6 +4,7 @@
 #include "store/PageNames.h"
 #include "res/resource.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -181,19 +182,35 @@ bool AppState::RenameCurrentPage(const char* name)
         return false;
     // The text moves with the name at once, or a page switch would show the
     // new name's file, empty. The old file stays as the files of deleted
-    // pages do. A change of letter case names the same file, which is then
-    // simply written again.
+    // pages do. A change of letter case names the same file: the page's own
+    // save writes it, if it was changed, with the page's guards against
+    // writing over a file it does not show whole or that another program
+    // changed. A page shown read-only takes its file with it whole.
     std::string path;
     BuildPageTextPath(path, name);
+    std::string oldPath;
+    BuildPageTextPath(oldPath, *page);
     std::string kept;
     bool sameFile = SameNameIgnoringCase(page->GetName(), name);
-    if ((!sameFile && !KeepEarlierFile(name, kept)) || !SaveTextUnderName(name)) {
+    bool moved = sameFile ? SaveTextIfModified()
+                          : KeepEarlierFile(name, kept) &&
+                                (pageReadOnly ? MoveFileExA(oldPath.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0
+                                              : SaveTextUnderName(name));
+    if (!moved) {
         DWORD error = GetLastError();
         if (!kept.empty())
             MoveFileExA(kept.c_str(), path.c_str(), 0);
         // Owned by the page dialog when it is open, so that the dialog stays modal.
         ShowWriteWarning(GetLastActivePopup(mainWindow), IDS_SAVE_FAILED, path.c_str(), error);
         return false;
+    }
+    if (sameFile || pageReadOnly) {
+        // The shown file under the name it is now reached by.
+        if (shownPath == oldPath)
+            shownPath = path;
+        if (!sameFile)
+            shownStamp = StampOf(path);
+        std::replace(readOnlyWarned.begin(), readOnlyWarned.end(), oldPath, path);
     }
     textModified = 0;
     // The page's earlier texts go with its name (a change of letter case

@@ -5,6 +5,7 @@
 #include "store/AnsiText.h"
 #include "res/resource.h"
 #include "store/PageNames.h"
+#include "store/SystemLibrary.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -89,8 +90,8 @@ bool WriteBytes(const char* path, const char* data, DWORD length)
 // user's text replaces it. A file that is gone needs nothing kept.
 bool KeepChangedVersion(TextSave& save)
 {
-    FileStamp now = StampOf(save.path);
-    if (!save.checkStamp || !now.exists || SameStamp(now, save.expected))
+    if (!save.checkStamp || GetFileAttributesA(save.path.c_str()) == INVALID_FILE_ATTRIBUTES ||
+        FileMatchesStamp(save.path, save.expected))
         return true;
     std::string kept = ChangedElsewhereName(save.path);
     if (!CopyFileA(save.path.c_str(), kept.c_str(), TRUE))
@@ -123,6 +124,80 @@ bool KeepLateChange(TextSave& save, const FileStamp& before)
     save.kept = kept;
     return true;
 }
+
+// GetFileInformationByHandleEx's basic information (class FileBasicInfo, 0),
+// which the headers for the systems the program starts on do not declare.
+struct FileBasicInformation {
+    LARGE_INTEGER creationTime;
+    LARGE_INTEGER lastAccessTime;
+    LARGE_INTEGER lastWriteTime;
+    LARGE_INTEGER changeTime;
+    DWORD fileAttributes;
+};
+constexpr int FileBasicInformationClass = 0;
+
+// The change time of an open file (Vista and later, looked up at the first
+// use); 0 where the system does not give it.
+ULONGLONG ChangeTimeOf(HANDLE file)
+{
+    using InformationProc = BOOL(WINAPI*)(HANDLE, int, void*, DWORD);
+    static const InformationProc information =
+        FindProc<InformationProc>(LoadSystemLibrary("kernel32.dll"), "GetFileInformationByHandleEx");
+    FileBasicInformation basic = {};
+    if (!information || !information(file, FileBasicInformationClass, &basic, sizeof(basic)))
+        return 0;
+    return static_cast<ULONGLONG>(basic.changeTime.QuadPart);
+}
+
+// The same for a path. Opened for its attributes only, sharing everything, so
+// no other program's open is refused meanwhile; the open costs about 0.3 ms
+// under Wine, 40 times the look at size and time alone.
+ULONGLONG ChangeTimeOf(const std::string& path)
+{
+    FileHandle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file.IsValid() ? ChangeTimeOf(file.Get()) : 0;
+}
+
+// Size and last-write time only, without the change time.
+FileStamp WriteStampOf(const std::string& path)
+{
+    FileStamp stamp;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return stamp;
+    stamp.exists = true;
+    stamp.lastWrite = data.ftLastWriteTime;
+    stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return stamp;
+}
+
+// A double-byte code page cannot carry every byte sequence: the edit control
+// would hold other bytes (a lone lead byte, an invalid pair, a lead byte that
+// takes the line break after it), and a save would write those. A single-byte
+// code page gives back every byte, and text in the ASCII range needs no look.
+bool SurvivesCodePage(const std::string& text)
+{
+    CPINFO info = {};
+    if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize < 2)
+        return true;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
+    const int length = static_cast<int>(text.size());
+    int wideLength = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+    if (wideLength <= 0)
+        return false;
+    try {
+        std::wstring wide(wideLength, L'\0');
+        MultiByteToWideChar(CP_ACP, 0, text.data(), length, &wide[0], wideLength);
+        std::string back(text.size(), '\0');
+        int backLength = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, &back[0], length, nullptr, nullptr);
+        return backLength == length && back == text;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 }
 
 // Only a file or folder that is not there makes an empty page: any other
@@ -151,6 +226,9 @@ void ReadPageFile(const std::string& path, PageRead& read)
     read.stamp.exists = true;
     read.stamp.lastWrite = info.ftLastWriteTime;
     read.stamp.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    read.stamp.changed = ChangeTimeOf(file.Get());
+    read.stamp.hashed = true;
+    read.stamp.hash = HashOfBytes(nullptr, 0);
     // The edit control takes at most a 32-bit length, and a zero byte ends
     // the text it is given.
     if (info.nFileSizeHigh != 0 || info.nFileSizeLow == 0xFFFFFFFF) {
@@ -174,22 +252,21 @@ void ReadPageFile(const std::string& path, PageRead& read)
         read.text.clear();
         return;
     }
+    read.stamp.hash = HashOfBytes(read.text.data(), read.text.size());
     size_t zero = read.text.find('\0');
     if (zero != std::string::npos) {
         read.text.resize(zero);
         read.reason = IDS_READ_ZERO_BYTE;
+    } else if (!SurvivesCodePage(read.text)) {
+        read.reason = IDS_READ_NOT_IN_CODE_PAGE;
     }
 }
 
 FileStamp StampOf(const std::string& path)
 {
-    FileStamp stamp;
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return stamp;
-    stamp.exists = true;
-    stamp.lastWrite = data.ftLastWriteTime;
-    stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    FileStamp stamp = WriteStampOf(path);
+    if (stamp.exists)
+        stamp.changed = ChangeTimeOf(path);
     return stamp;
 }
 
@@ -197,7 +274,63 @@ bool SameStamp(const FileStamp& a, const FileStamp& b)
 {
     if (a.exists != b.exists)
         return false;
-    return !a.exists || (a.size == b.size && CompareFileTime(&a.lastWrite, &b.lastWrite) == 0);
+    if (!a.exists)
+        return true;
+    if (a.size != b.size || CompareFileTime(&a.lastWrite, &b.lastWrite) != 0)
+        return false;
+    // Size and time alike: only the change time, where both have one, can tell.
+    return a.changed == 0 || b.changed == 0 || a.changed == b.changed;
+}
+
+ULONGLONG HashOfBytes(const char* data, size_t size, ULONGLONG hash)
+{
+    // FNV's step over eight bytes at a time (3 ms for 8 MB here, a sixth of
+    // byte by byte); pieces hashed one after another give the hash of the
+    // whole when every piece but the last is a multiple of eight bytes long.
+    constexpr ULONGLONG Prime = 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        ULONGLONG word;
+        memcpy(&word, data + i, sizeof(word));
+        hash = (hash ^ word) * Prime;
+        hash ^= hash >> 32;
+    }
+    for (; i < size; ++i)
+        hash = (hash ^ static_cast<unsigned char>(data[i])) * Prime;
+    return hash;
+}
+
+bool FileMatchesStamp(const std::string& path, FileStamp& expected)
+{
+    // Size and time first: most changes show there, and need no open.
+    FileStamp now = WriteStampOf(path);
+    if (!SameStamp(now, expected))
+        return false;
+    if (!now.exists || expected.changed == 0)
+        return true;
+    now.changed = ChangeTimeOf(path);
+    if (SameStamp(now, expected))
+        return true;
+    if (!expected.hashed)
+        return false;
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.IsValid())
+        return false;
+    // Pieces of a multiple of eight bytes, as HashOfBytes needs; a file read
+    // gives whole pieces until its end.
+    char buffer[64 * 1024];
+    ULONGLONG hash = HashOfBytes(nullptr, 0);
+    ULONGLONG total = 0;
+    DWORD done = 0;
+    while (ReadFile(file.Get(), buffer, sizeof(buffer), &done, nullptr) && done > 0) {
+        hash = HashOfBytes(buffer, done, hash);
+        total += done;
+    }
+    if (total != expected.size || hash != expected.hash)
+        return false;
+    expected.changed = now.changed;
+    return true;
 }
 
 std::string KeptFileName(const std::string& path, const char* label, const SYSTEMTIME& time, int number)
@@ -233,6 +366,8 @@ void RunTextSave(TextSave& save)
                    KeepLateChange(save, before) && ReplaceWithRetries(temporary, save.path);
     if (save.written) {
         save.stamp = StampOf(save.path);
+        save.stamp.hashed = true;
+        save.stamp.hash = HashOfBytes(save.text.data(), save.text.size());
         return;
     }
     save.error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;

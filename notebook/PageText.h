@@ -7,15 +7,29 @@
 
 // A file's last-write time and size: when either differs from what the
 // program read or wrote, another program has written (or deleted) the file.
+// A writer can keep both (a copy that keeps times, an unpacker, FAT's 2-second
+// times), but not the change time, which the system sets at every change of
+// the file and its times; 0 where the system does not give it. The change time
+// also moves when only the file's attributes change (a backup clears the
+// archive mark): then the bytes, when the program knows what they were, tell.
 struct FileStamp {
     bool exists = false;
     FILETIME lastWrite = {};
     ULONGLONG size = 0;
+    ULONGLONG changed = 0;
+    bool hashed = false;   // hash holds the bytes' hash
+    ULONGLONG hash = 0;
 };
 
 // The file at path as it stands now.
 FileStamp StampOf(const std::string& path);
 bool SameStamp(const FileStamp& a, const FileStamp& b);
+// The file at path is as expected says: the same stamp, or the same size, time
+// and bytes under a new change time, which expected then takes, so that the
+// bytes are not read again at the next look.
+bool FileMatchesStamp(const std::string& path, FileStamp& expected);
+// The hash that FileStamp keeps of a file's bytes.
+ULONGLONG HashOfBytes(const char* data, size_t size, ULONGLONG hash = 14695981039346656037ull);
 
 // One safe save of a text to a page file: the text goes to a temporary file
 // beside it, which then replaces the page file. With a stamp to expect, a page

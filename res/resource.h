@@ -135,5 +135,7 @@
 #define IDS_LINUX_AUTOSTART_FAILED 62
 /* A stored hot key that the hot key dialog would not give; %s is its name. */
 #define IDS_HOTKEY_NOT_ALLOWED  67
+/* A page file whose bytes the code page does not give back as they are. */
+#define IDS_READ_NOT_IN_CODE_PAGE 65
 
 #endif

@@ -223,7 +223,10 @@ void Page::Load()
         // The name in another letter case, as the user gave it last.
         char cased[PageNameCapacity];
         size = sizeof(cased);
-        if (ReadString(NameValue, cased, size, "") && SameNameIgnoringCase(cased, name))
+        bool read = ReadString(NameValue, cased, size, "");
+        // A longer value is cut where a character ends, never inside one.
+        EndAtCharacter(cased);
+        if (read && SameNameIgnoringCase(cased, name))
             SetName(cased);
         // A key missing a value, or holding one of another kind, is written
         // whole by the next save.

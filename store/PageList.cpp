@@ -24,6 +24,30 @@ PageList::~PageList()
 void PageList::SetFolder(const char* text)
 {
     ReplaceString(folder, text);
+    AvoidOtherFilesShortNames();
+}
+
+void PageList::AvoidOtherFilesShortNames()
+{
+    if (!folder)
+        return;
+    for (Page* page = GetAt(0); page; page = AsPage(page->Next())) {
+        std::string name = page->GetName();
+        auto takenByOther = [&] {
+            for (Page* other = GetAt(0); other; other = AsPage(other->Next()))
+                if (other != page && SameNameIgnoringCase(other->GetName(), name.c_str()))
+                    return true;
+            return false;
+        };
+        auto unusable = [&] {
+            std::string path = std::string(folder) + "\\" + name + ".txt";
+            return IsOtherFilesShortName(path.c_str(), name.c_str()) || (name != page->GetName() && takenByOther());
+        };
+        while (name.size() + 1 < static_cast<size_t>(PageNameCapacity) && unusable())
+            name += '_';
+        if (name != page->GetName())
+            page->SetName(name.c_str());
+    }
 }
 
 void PageList::SetVersion(const char* text)
@@ -201,6 +225,7 @@ void PageList::LoadPages(HKEY pagesKey)
         page.SetName(name);
         page.Load();
         lstrcpynA(name, page.GetName(), PageNameCapacity);
+        EndAtCharacter(name);
         // The name also makes the page's file name: a hand-edited key such as
         // "..\x" or "a:b" must not reach outside the folder or into a stream.
         ReplaceChars(name, FileNameForbiddenChars, '.');

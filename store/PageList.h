@@ -13,6 +13,8 @@ public:
     PageList& operator=(const PageList&) = delete;
     ~PageList();
 
+    // The folder of the page files; a page whose name there is another file's
+    // short name is given another name at once (AvoidOtherFilesShortNames).
     void SetFolder(const char* text);
     const char* GetFolder() const { return folder; }
     void SetVersion(const char* text);
@@ -50,6 +52,10 @@ public:
 
 private:
     void LoadPages(HKEY pagesKey);
+    // Puts "_" after each page name that in the folder is another file's short
+    // name, until it is none and names no other page: a longer name is no
+    // short name.
+    void AvoidOtherFilesShortNames();
     // Pages with a stored place first, in that order; the others after them
     // in the order they came.
     void SortByOrder();

@@ -79,10 +79,42 @@ void AvoidDeviceName(char* name, size_t capacity)
     size_t length = strlen(name);
     size_t device = strcspn(name, ".");
     // A full buffer gives up the last character for the mark.
-    if (length + 2 > capacity)
+    if (length + 2 > capacity) {
         name[--length] = '\0';
+        EndAtCharacter(name);
+        length = strlen(name);
+    }
     if (device > length)
         device = length;
     memmove(name + device + 1, name + device, length - device + 1);
     name[device] = '_';
+}
+
+void EndAtCharacter(char* text)
+{
+    if (!text)
+        return;
+    // Only a double-byte code page has lead bytes; each is taken with the byte after it.
+    for (char* at = text; *at; ++at) {
+        if (IsDBCSLeadByte(static_cast<BYTE>(*at)) && !*++at) {
+            at[-1] = '\0';
+            return;
+        }
+    }
+}
+
+bool IsOtherFilesShortName(const char* path, const char* name)
+{
+    // "<name>.txt" is a short name only when name has one to eight bytes and no dot.
+    size_t length = strlen(name);
+    if (length == 0 || length > 8 || strchr(name, '.'))
+        return false;
+    // Page names hold no wildcards, so the search finds at most the one file,
+    // by its long name or by its short one, and gives its long name.
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return !SameNameIgnoringCase(found.cFileName, (std::string(name) + ".txt").c_str());
 }

@@ -23,6 +23,16 @@ bool SameNameIgnoringCase(const char* a, const char* b);
 // Windows opens "<name>.txt" as a device then.
 bool IsReservedDeviceName(const char* name);
 
+// Drops a first byte of a double-byte character that ends text without its
+// second byte, as a name buffer of the code page's bytes cuts it: such a byte
+// would take the next byte appended (the dot of ".txt") as its second.
+void EndAtCharacter(char* text);
+
+// The page file path of the page called name (<folder>\<name>.txt) is another
+// file under its short (8.3) name, such as "SHOP~FEW.txt" for "Shopping
+// list.txt": the page would show and write that file.
+bool IsOtherFilesShortName(const char* path, const char* name);
+
 // Makes a device name an ordinary one by putting "_" after its device part
 // ("CON" gives "CON_", "nul.txt" gives "nul_.txt"), within capacity bytes.
 void AvoidDeviceName(char* name, size_t capacity);

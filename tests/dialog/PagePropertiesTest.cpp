@@ -202,6 +202,34 @@ TEST_F(PagePropertiesTest, RefusedNamesKeepTheDialogOpenSilently)
     ASSERT_TRUE(CloseProgram());
 }
 
+TEST_F(PagePropertiesTest, AnotherFilesShortNameIsRefusedLikeATakenName)
+{
+    test::WriteFileBytes(folder.File("Shopping list.txt"), "eggs, milk");
+    char shortPath[MAX_PATH] = "";
+    ASSERT_TRUE(GetShortPathNameA(folder.File("Shopping list.txt").c_str(), shortPath, ARRAYSIZE(shortPath)));
+    std::string shortName = shortPath;
+    shortName = shortName.substr(shortName.rfind('\\') + 1);
+    shortName.resize(shortName.find('.'));
+    ASSERT_NE(std::string::npos, shortName.find('~')) << shortName;
+    ASSERT_TRUE(Start());
+    // Adding a page, and renaming the current one, in any letter case.
+    for (WORD key : {VK_INSERT, VK_RETURN}) {
+        ASSERT_TRUE(dialog.Open(key));
+        for (const std::string& name : {shortName, std::string(CharLowerA(&std::string(shortName)[0]))}) {
+            SCOPED_TRACE(name);
+            dialog.ReplaceName(name);
+            ASSERT_TRUE(dialog.OkIsRefused());
+            EXPECT_EQ(name, dialog.Name());
+            EXPECT_EQ(dialog.Dialog(), test::FindDialog(program.ProcessId())) << "no message box";
+        }
+        ASSERT_TRUE(dialog.PressEsc());
+    }
+    EXPECT_EQ((std::vector<std::string>{"Main", "Info", "Temp"}), Tabs());
+    ASSERT_TRUE(TypeIntoPage("typed"));
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_EQ("eggs, milk", File("Shopping list"));
+}
+
 TEST_F(PagePropertiesTest, EnterInTheNameFieldDoesNotConfirm)
 {
     ASSERT_TRUE(Start());
@@ -363,4 +391,41 @@ TEST_F(PagePropertiesTest, AFaceNameTooLongForAFontIsCut)
     ASSERT_TRUE(dialog.PressOk());
     ASSERT_TRUE(CloseProgram());
     EXPECT_EQ(face.substr(0, 31), dialogtest::StoredFont("Main").face);
+}
+
+namespace {
+// Run with the ANSI code page 932 (tests/CMakeLists.txt).
+class DoubleBytePagePropertiesTest : public PagePropertiesTest {};
+}
+
+TEST_F(DoubleBytePagePropertiesTest, ALongNameIsCutWhereACharacterEnds)
+{
+    ASSERT_EQ(932u, GetACP());
+    // 21 kanji are 42 bytes: one byte more than a name holds.
+    const std::wstring typed(21, L'\x65E5');
+    std::string cut;
+    for (int i = 0; i < 20; ++i)
+        cut += "\x93\xFA";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(dialog.Open(VK_INSERT));
+    // As pasted: the name field takes the wide text from this process.
+    SendMessageW(dialog.NameField(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+    ASSERT_TRUE(test::WaitUntil([&] { return dialog.Name().size() == 42; })) << dialog.Name().size();
+    ASSERT_TRUE(dialog.PressOk());
+    EXPECT_EQ((std::vector<std::string>{"Main", "Info", "Temp", cut}), Tabs());
+    ASSERT_TRUE(TypeIntoPage("kept"));
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_EQ("kept", File(cut));
+    std::vector<std::string> files = test::FilesIn(folder.Path());
+    EXPECT_NE(files.end(), std::find(files.begin(), files.end(), cut + ".txt")) << testing::PrintToString(files);
+    EXPECT_EQ((std::vector<std::string>{"Info", "Main", "Temp", cut}), StoredPages());
+
+    // The next start shows the page with its text.
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(4, program.TabCount());
+    EXPECT_EQ(cut, program.TabText(3));
+    test::PressKeys({VK_CONTROL, VK_SHIFT, VK_TAB});
+    ASSERT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 3; }));
+    EXPECT_EQ("kept", program.EditText());
+    ASSERT_TRUE(CloseProgram());
 }

@@ -153,3 +153,30 @@ TEST_F(BadPageFileTest, ASixtyFourMegabytePageNeitherCrashesNorLosesItsFile)
     tally.bytesLost = static_cast<long long>(text.size() - faults::SameBytes(text, Text("Info")));
     EXPECT_EQ(0, tally.bytesLost) << "the page file is untouched";
 }
+
+// Run with the ANSI code page 932 (tests/CMakeLists.txt): text the code page
+// carries, with second bytes that are a brace and a backslash elsewhere,
+// stays an ordinary page, and typing writes it back whole.
+class DoubleByteBadPageFileTest : public BadPageFileTest {};
+
+TEST_F(DoubleByteBadPageFileTest, TextOfTheCodePageStaysEditable)
+{
+    faults::Tally tally("bad page files, Shift-JIS text under code page 932");
+    ASSERT_EQ(932u, GetACP());
+    const std::string text = "\x93\xFA\x96{\x8C\xEA\x82\xCC\x83\x81\x83\x82\r\n\x95\x5C";
+    test::WriteFileBytes(File("Main"), text);
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    ++tally.tried;
+    EXPECT_FALSE(test::WaitUntil([&] { return faults::FindWarning(program.ProcessId()) != nullptr; }, 300));
+    EXPECT_FALSE(GetWindowLongA(program.Edit(), GWL_STYLE) & ES_READONLY);
+    EXPECT_EQ(text, program.EditText());
+    test::PressKeys({VK_CONTROL, VK_END});
+    test::TypeText("!");
+    test::PressKeys({VK_CONTROL, VK_TAB});
+    ASSERT_TRUE(test::WaitUntil([&] { return program.SelectedTab() == 1; }));
+    tally.bytesLost = static_cast<long long>(text.size() + 1 - faults::SameBytes(text + "!", Text("Main")));
+    EXPECT_EQ(text + "!", Text("Main"));
+    ASSERT_TRUE(program.Close());
+}

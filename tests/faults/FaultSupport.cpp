@@ -1,5 +1,6 @@
 // Fault-test helpers.
 #include "FaultSupport.h"
+#include <winioctl.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cctype>
@@ -130,6 +131,48 @@ RECT MoveWindowByCaption(test::Program& program)
     RECT moved;
     GetWindowRect(program.Window(), &moved);
     return moved;
+}
+
+void MakeHugeFile(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD done = 0;
+    // Windows would otherwise allocate the whole size; Wine's files are sparse anyway.
+    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &done, nullptr);
+    WriteFile(file, "huge head", 9, &done, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = (4LL << 30);
+    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
+    WriteFile(file, "0123456789", 10, &done, nullptr);
+    CloseHandle(file);
+}
+
+std::string Fingerprint(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return "<none>";
+    std::string print = std::to_string(data.nFileSizeHigh) + ":" + std::to_string(data.nFileSizeLow) + " written " +
+                        std::to_string(data.ftLastWriteTime.dwHighDateTime) + ":" +
+                        std::to_string(data.ftLastWriteTime.dwLowDateTime);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return print + " folder";
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return print + " unreadable";
+    char bytes[16];
+    DWORD read = 0;
+    ReadFile(file, bytes, sizeof(bytes), &read, nullptr);
+    print += " head " + std::string(bytes, read);
+    LARGE_INTEGER back;
+    back.QuadPart = -10;
+    SetFilePointerEx(file, back, nullptr, FILE_END);
+    ReadFile(file, bytes, 10, &read, nullptr);
+    print += " tail " + std::string(bytes, read);
+    CloseHandle(file);
+    return print;
 }
 
 std::vector<std::string> TemporaryFiles(const std::string& folder)

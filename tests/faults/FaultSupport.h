@@ -60,6 +60,13 @@ std::string EditText(HWND edit, DWORD timeoutMs = 30000);
 // Moves the window by its caption, as the user does; its rectangle after the move.
 RECT MoveWindowByCaption(test::Program& program);
 
+// A sparse file of 4 GB + 10 bytes: a head at the start, "0123456789" at the
+// end and nothing between, so it costs no disk.
+void MakeHugeFile(const std::string& path);
+// Size, last-write time and the first and last bytes: enough to tell that a
+// file of gigabytes is as it was without reading it all.
+std::string Fingerprint(const std::string& path);
+
 // Files of a folder whose names end in ".tmp".
 std::vector<std::string> TemporaryFiles(const std::string& folder);
 

@@ -163,3 +163,44 @@ TEST_F(OutsideChangeTest, AHideAfterASaveWritesNothing)
     EXPECT_EQ(0, CompareFileTime(&saved, &now)) << "the file's time stays";
     EXPECT_EQ("as read typed", Main());
 }
+
+TEST_F(OutsideChangeTest, AWriteThatKeepsTheSizeAndTheTimeIsSeen)
+{
+    faults::Tally tally("outside writes keeping size and last-write time");
+    // A copy that keeps times (cp -p, rsync -t, an unpacker): same size, the
+    // page file's own last-write time put back.
+    auto writeKeepingTime = [&](const std::string& text) {
+        const FILETIME written = test::LastWriteTime(Path());
+        Sleep(20);
+        test::WriteFileBytes(Path(), text);
+        HANDLE file = CreateFileA(Path().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+        CloseHandle(file);
+        const FILETIME now = test::LastWriteTime(Path());
+        ASSERT_EQ(0, CompareFileTime(&written, &now));
+    };
+
+    // An unchanged page shows their text when shown again.
+    Hide();
+    writeKeepingTime("AS READ");
+    ++tally.tried;
+    ASSERT_TRUE(program.ShowByHotKey());
+    EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == "AS READ"; }));
+
+    // A changed page keeps their version beside the user's text.
+    test::PressKeys({VK_CONTROL, VK_END});
+    test::TypeText("!");
+    ASSERT_TRUE(test::WaitUntil([&] { return Main() == "AS READ!"; })) << "the automatic save";
+    writeKeepingTime("theirs!!");
+    test::TypeText("?");
+    ++tally.tried;
+    Hide();
+    ASSERT_TRUE(test::WaitUntil([&] { return Main() == "AS READ!?"; }));
+    std::vector<std::string> kept = KeptVersions();
+    ASSERT_EQ(1u, kept.size());
+    const std::string theirs = faults::ReadShared(folder.File(kept[0]));
+    EXPECT_EQ("theirs!!", theirs);
+    tally.bytesLost = static_cast<long long>(8 - faults::SameBytes("theirs!!", theirs));
+}

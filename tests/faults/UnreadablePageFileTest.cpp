@@ -3,58 +3,11 @@
 // sharing, and one that cannot be read at all. Each page warns once, shows
 // read-only, and after typing, a switch and a close its file is as it was.
 #include "FaultSupport.h"
-#include <winioctl.h>
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace {
 using namespace std::string_literals;
-
-// A sparse file of 4 GB + 10 bytes: a head at the start, "0123456789" at the
-// end and nothing between, so it costs no disk.
-void MakeHugeFile(const std::string& path)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD done = 0;
-    // Windows would otherwise allocate the whole size; Wine's files are sparse anyway.
-    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &done, nullptr);
-    WriteFile(file, "huge head", 9, &done, nullptr);
-    LARGE_INTEGER end;
-    end.QuadPart = (4LL << 30);
-    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
-    WriteFile(file, "0123456789", 10, &done, nullptr);
-    CloseHandle(file);
-}
-
-// Size, last-write time and the first and last bytes: enough to tell that a
-// file of gigabytes is as it was without reading it all.
-std::string Fingerprint(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return "<none>";
-    std::string print = std::to_string(data.nFileSizeHigh) + ":" + std::to_string(data.nFileSizeLow) + " written " +
-                        std::to_string(data.ftLastWriteTime.dwHighDateTime) + ":" +
-                        std::to_string(data.ftLastWriteTime.dwLowDateTime);
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return print + " folder";
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return print + " unreadable";
-    char bytes[16];
-    DWORD read = 0;
-    ReadFile(file, bytes, sizeof(bytes), &read, nullptr);
-    print += " head " + std::string(bytes, read);
-    LARGE_INTEGER back;
-    back.QuadPart = -10;
-    SetFilePointerEx(file, back, nullptr, FILE_END);
-    ReadFile(file, bytes, 10, &read, nullptr);
-    print += " tail " + std::string(bytes, read);
-    CloseHandle(file);
-    return print;
-}
 
 HANDLE HoldWithoutSharing(const std::string& path)
 {
@@ -83,7 +36,7 @@ std::string SystemReason(DWORD error)
 void PrintTo(const Unreadable& cause, std::ostream* out) { *out << cause.what; }
 
 const Unreadable causes[] = {
-    {"sparse file of 4 GB and 10 bytes", MakeHugeFile, false, "", 0, "too large"},
+    {"sparse file of 4 GB and 10 bytes", faults::MakeHugeFile, false, "", 0, "too large"},
     // Another editor's "Unicode": the first NUL comes after one letter.
     {"UTF-16 with its byte-order mark",
      [](const std::string& path) { test::WriteFileBytes(path, "\xFF\xFEh\0i\0!\0"s); }, false, "\xFF\xFEh", 0,
@@ -95,6 +48,31 @@ const Unreadable causes[] = {
     // of the page file's name is what really refuses to be read (access denied).
     {"cannot be read: access denied", [](const std::string& path) { CreateDirectoryA(path.c_str(), nullptr); },
      false, "", ERROR_ACCESS_DENIED, nullptr},
+};
+
+// Bytes as the edit control gives them back after taking them in the ANSI
+// code page: what a page shows of a file that the code page cannot carry.
+std::string ThroughCodePage(const std::string& bytes)
+{
+    int wideLength = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(wideLength, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), &wide[0], wideLength);
+    int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string back(length, '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, &back[0], length, nullptr, nullptr);
+    return back;
+}
+
+// Under a double-byte code page (932): files whose bytes it does not carry.
+const std::string Utf8Text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x94 na\xC3\xAFve caf\xC3\xA9\r\n"
+                             "\xE2\x80\x9Cquoted\xE2\x80\x9D ok\r\n";
+const std::string LeadByteBeforeLineBreak = "line \x81\r\nnext\r\n";
+const Unreadable doubleByteCauses[] = {
+    {"UTF-8 from another editor", [](const std::string& path) { test::WriteFileBytes(path, Utf8Text); }, false,
+     ThroughCodePage(Utf8Text), 0, "code page cannot show"},
+    {"a lead byte before a line break",
+     [](const std::string& path) { test::WriteFileBytes(path, LeadByteBeforeLineBreak); }, false,
+     ThroughCodePage(LeadByteBeforeLineBreak), 0, "code page cannot show"},
 };
 
 class UnreadablePageFileTest : public ::testing::TestWithParam<Unreadable> {
@@ -117,7 +95,7 @@ TEST_P(UnreadablePageFileTest, WarnsOnceShowsReadOnlyAndLeavesTheFileAsItWas)
     const Unreadable& cause = GetParam();
     faults::Tally tally(std::string("unreadable page file, ") + cause.what);
     cause.make(Path());
-    const std::string before = Fingerprint(Path());
+    const std::string before = faults::Fingerprint(Path());
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     GetFileAttributesExA(Path().c_str(), GetFileExInfoStandard, &data);
     const ULONGLONG beforeSize = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -160,7 +138,7 @@ TEST_P(UnreadablePageFileTest, WarnsOnceShowsReadOnlyAndLeavesTheFileAsItWas)
         CloseHandle(held);
         held = INVALID_HANDLE_VALUE;
     }
-    const std::string after = Fingerprint(Path());
+    const std::string after = faults::Fingerprint(Path());
     EXPECT_EQ(before, after) << "size, time and bytes as they were";
     // A file that is not as it was counts as lost whole.
     if (before != after)
@@ -169,6 +147,12 @@ TEST_P(UnreadablePageFileTest, WarnsOnceShowsReadOnlyAndLeavesTheFileAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, UnreadablePageFileTest, ::testing::ValuesIn(causes),
+                         [](const ::testing::TestParamInfo<Unreadable>& info) {
+                             return faults::TestName(info.param.what);
+                         });
+
+// Run with the ANSI code page 932 (tests/CMakeLists.txt).
+INSTANTIATE_TEST_SUITE_P(DoubleByte, UnreadablePageFileTest, ::testing::ValuesIn(doubleByteCauses),
                          [](const ::testing::TestParamInfo<Unreadable>& info) {
                              return faults::TestName(info.param.what);
                          });

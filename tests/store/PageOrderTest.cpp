@@ -4,6 +4,7 @@
 #include "store/RegistryChanges.h"
 #include "Fixtures.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,6 +139,49 @@ TEST_F(PageOrderTest, DeviceNamesFromTheRegistryGetAMarkAfterTheDevicePart)
         EXPECT_NE(nullptr, list.FindByName(key.c_str())) << key << " names a listed page";
 }
 
+// "<short name>" for a file of the folder: the base of its 8.3 name.
+std::string ShortBaseName(const std::string& path)
+{
+    char shortPath[MAX_PATH] = "";
+    if (!GetShortPathNameA(path.c_str(), shortPath, ARRAYSIZE(shortPath)))
+        return "";
+    std::string name = shortPath;
+    name = name.substr(name.rfind('\\') + 1);
+    return name.substr(0, name.find('.'));
+}
+
+TEST_F(PageOrderTest, AnotherFilesShortNameFromTheRegistryGetsAMarkOnceTheFolderIsKnown)
+{
+    test::WriteFileBytes(folder.File("Shopping list.txt"), "eggs, milk");
+    test::WriteFileBytes(folder.File("Meeting notes 2024.txt"), "agenda");
+    const std::string shopping = ShortBaseName(folder.File("Shopping list.txt"));
+    const std::string meeting = ShortBaseName(folder.File("Meeting notes 2024.txt"));
+    ASSERT_NE(std::string::npos, shopping.find('~')) << shopping;
+    ASSERT_NE(std::string::npos, meeting.find('~')) << meeting;
+    test::WriteDword(test::MainKey, "x", 0);
+    // Another page already has the name the mark would give.
+    const std::string keys[] = {shopping, meeting, "Shopping list", "Short", meeting + "_"};
+    for (const std::string& key : keys)
+        test::WriteDword(test::PageKey(key), "FirstLine", 2);
+    PageList list;
+    list.Load();
+    list.SetFolder(folder.Path().c_str());
+    Names names = NamesOf(list);
+    std::sort(names.begin(), names.end());
+    Names expected = {shopping + "_", meeting + "_", meeting + "__", "Shopping list", "Short"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, names);
+    Page* marked = list.FindByName((shopping + "_").c_str());
+    ASSERT_NE(nullptr, marked);
+    EXPECT_EQ(2, marked->firstLine) << "the view comes from its key";
+    list.Save();
+    Names stored = test::SubkeyNames(test::PagesKey);
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(expected, stored) << "the short names' keys are gone";
+    EXPECT_EQ("eggs, milk", PageText("Shopping list"));
+    EXPECT_EQ("agenda", PageText("Meeting notes 2024"));
+}
+
 TEST_F(PageOrderTest, ASaveWritesOnlyWhatChanged)
 {
     PageList list;
@@ -164,4 +208,53 @@ TEST_F(PageOrderTest, ASaveWritesOnlyWhatChanged)
     DWORD value = 0;
     EXPECT_TRUE(test::ReadDword(test::PageKey("Page 3"), "SelectEnd", value));
     EXPECT_EQ(0u, value);
+}
+
+namespace {
+// Run with the ANSI code page 932 (tests/CMakeLists.txt).
+class DoubleBytePageOrderTest : public PageOrderTest {};
+
+// count kanji (two bytes each under 932) after prefix.
+std::string Kanji(int count, const std::string& prefix = "")
+{
+    std::string text = prefix;
+    for (int i = 0; i < count; ++i)
+        text += "\x93\xFA";
+    return text;
+}
+}
+
+TEST_F(DoubleBytePageOrderTest, NamesFromTheRegistryAreCutWhereACharacterEnds)
+{
+    ASSERT_EQ(932u, GetACP());
+    struct Case {
+        std::string key;
+        std::string nameValue;   // the name in its letter case, stored without its terminator, or empty
+        std::string loaded;
+    } cases[] = {
+        // A name value that fills the whole name buffer: cut, it would end in
+        // half a character, which a name that fits is not.
+        {Kanji(20), Kanji(21), Kanji(20)},
+        {Kanji(20, "a"), Kanji(20, "A"), Kanji(20, "A")},
+        // A device name whose mark takes the place of its last character.
+        {Kanji(18, "CON.a"), "", Kanji(17, "CON_.a")},
+    };
+    test::WriteDword(test::MainKey, "x", 0);
+    for (const Case& c : cases) {
+        test::WriteDword(test::PageKey(c.key), "FirstLine", 2);
+        if (!c.nameValue.empty())
+            test::WriteRaw(test::PageKey(c.key), "Name", REG_SZ, c.nameValue);
+    }
+    PageList list;
+    list.Load();
+    list.SetFolder(folder.Path().c_str());
+    EXPECT_EQ(3, list.GetCount());
+    for (const Case& c : cases)
+        EXPECT_NE(nullptr, list.FindByName(c.loaded.c_str())) << testing::PrintToString(NamesOf(list));
+    list.Save();
+    Names keys = test::SubkeyNames(test::PagesKey);
+    for (const Case& c : cases)
+        EXPECT_TRUE(std::any_of(keys.begin(), keys.end(),
+                                [&](const std::string& key) { return lstrcmpiA(key.c_str(), c.loaded.c_str()) == 0; }))
+            << testing::PrintToString(keys);
 }
