@@ -1,6 +1,7 @@
 // AppState: the one record of the program's windows, menus and run-time state.
 #pragma once
 #include "app/Dpi.h"
+#include "app/HotKey.h"
 #include "app/LongLineView.h"
 #include "notebook/AutoSave.h"
 #include "store/HotKeySetting.h"
@@ -117,31 +118,14 @@ public:
     HMODULE resourceModule = nullptr;
     LanguageEntry languages[LanguageCount] = {};
 
-    // The hot key's setting, its two identifiers (a change registers the new
-    // key under the one not in use), the one in use, and whether it could be
-    // registered: without it the window must stay reachable from the task bar.
-    HotKeySetting hotKey;
-    ATOM hotKeyAtom = 0;
-    ATOM spareHotKeyAtom = 0;
-    ATOM hotKeyId = 0;
-    bool hotKeyRegistered = false;
+    ShowHotKey hotKey;
     // Set once the session-end save has run: nothing is written after it, and
     // no message box may block the log-off.
     bool sessionEnded = false;
 
-    // The shown page's file as it was last read or written, and whether the
-    // page shows its file whole: a page that does not is read-only and never
-    // written over (notebook/PageText.cpp).
-    std::string shownPath;
-    FileStamp shownStamp;
-    bool pageReadOnly = false;
-    std::vector<std::string> readOnlyWarned;   // files the user was told are shown read-only
-    // Counts the edit control's changes, so a save knows whether its copy of
-    // the text is still all there is.
-    unsigned textGeneration = 0;
-    bool autoSaveFailed = false;  // not yet told: the next save that fails says so
-    bool longestTimerSet = false;
-    BackgroundSave backgroundSave;
+    // The shown page's file as it was last read or written (notebook/PageText.cpp).
+    ShownFile shownFile;
+    AutoSaveState autoSave;
     std::wstring notices;         // told once the window is in front
     // The second edit control, for pages with a line too long to wrap.
     LongLineView longLines;

@@ -106,52 +106,52 @@ std::string HotKeyName(DWORD setting)
 void RegisterShowHotKey(HWND window)
 {
     AppState& app = *gAppState;
-    app.hotKey.Load();
+    app.hotKey.setting.Load();
     // A stored key the dialog would refuse (set by hand or by another tool)
     // is not taken from every program: Scroll Lock stands in, and the user is
     // told. The stored value stays until a key is chosen.
-    const DWORD stored = app.hotKey.value;
+    const DWORD stored = app.hotKey.setting.value;
     const bool allowed = IsAllowedHotKey(stored);
     if (!allowed)
-        app.hotKey.value = 0;
-    app.hotKeyAtom = GlobalAddAtomA(HotKeyAtomName);
-    app.hotKeyId = app.hotKeyAtom;
-    app.hotKeyRegistered = RegisterHotKey(window, app.hotKeyId, HotKeyModifiers(app.hotKey.value),
-                                          HotKeyVirtualKey(app.hotKey.value)) != 0;
-    TellLauncherKey(app.hotKey.value);
+        app.hotKey.setting.value = 0;
+    app.hotKey.atom = GlobalAddAtomA(HotKeyAtomName);
+    app.hotKey.id = app.hotKey.atom;
+    app.hotKey.registered = RegisterHotKey(window, app.hotKey.id, HotKeyModifiers(app.hotKey.setting.value),
+                                          HotKeyVirtualKey(app.hotKey.setting.value)) != 0;
+    TellLauncherKey(app.hotKey.setting.value);
     if (!allowed)
         ShowWarning(window, ComposeKeyText(IDS_HOTKEY_NOT_ALLOWED, stored).c_str());
-    if (!app.hotKeyRegistered)
-        ShowWarning(window, ComposeKeyText(IDS_HOTKEY_TAKEN, app.hotKey.value));
+    if (!app.hotKey.registered)
+        ShowWarning(window, ComposeKeyText(IDS_HOTKEY_TAKEN, app.hotKey.setting.value));
 }
 
 void UnregisterShowHotKey(HWND window)
 {
-    UnregisterHotKey(window, gAppState->hotKeyId);
+    UnregisterHotKey(window, gAppState->hotKey.id);
 }
 
 bool ChangeShowHotKey(HWND window, DWORD setting)
 {
     AppState& app = *gAppState;
     // The same key again would clash with itself under the other identifier.
-    if (app.hotKeyRegistered && HotKeyVirtualKey(setting) == HotKeyVirtualKey(app.hotKey.value) &&
-        HotKeyModifiers(setting) == HotKeyModifiers(app.hotKey.value)) {
-        app.hotKey.value = setting;
-        app.hotKey.Save();
+    if (app.hotKey.registered && HotKeyVirtualKey(setting) == HotKeyVirtualKey(app.hotKey.setting.value) &&
+        HotKeyModifiers(setting) == HotKeyModifiers(app.hotKey.setting.value)) {
+        app.hotKey.setting.value = setting;
+        app.hotKey.setting.Save();
         TellLauncherKey(setting);
         return true;
     }
-    if (!app.spareHotKeyAtom)
-        app.spareHotKeyAtom = GlobalAddAtomA(SpareHotKeyAtomName);
-    ATOM next = app.hotKeyId == app.hotKeyAtom ? app.spareHotKeyAtom : app.hotKeyAtom;
+    if (!app.hotKey.spareAtom)
+        app.hotKey.spareAtom = GlobalAddAtomA(SpareHotKeyAtomName);
+    ATOM next = app.hotKey.id == app.hotKey.atom ? app.hotKey.spareAtom : app.hotKey.atom;
     if (!RegisterHotKey(window, next, HotKeyModifiers(setting), HotKeyVirtualKey(setting)))
         return false;
-    if (app.hotKeyRegistered)
-        UnregisterHotKey(window, app.hotKeyId);
-    app.hotKeyId = next;
-    app.hotKeyRegistered = true;
-    app.hotKey.value = setting;
-    app.hotKey.Save();
+    if (app.hotKey.registered)
+        UnregisterHotKey(window, app.hotKey.id);
+    app.hotKey.id = next;
+    app.hotKey.registered = true;
+    app.hotKey.setting.value = setting;
+    app.hotKey.setting.Save();
     TellLauncherKey(setting);
     return true;
 }

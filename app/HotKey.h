@@ -1,9 +1,21 @@
 // The global hot key that shows the window: its registration, change and name.
 #pragma once
+#include "store/HotKeySetting.h"
 #include <windows.h>
 #include <string>
 
 constexpr char HotKeyAtomName[] = "HALVO::QPD::SHOW";
+
+// The show key's setting, its two identifiers (a change registers the new key
+// under the one not in use), the one in use, and whether it could be
+// registered: without it the window must stay reachable from the task bar.
+struct ShowHotKey {
+    HotKeySetting setting;
+    ATOM atom = 0;
+    ATOM spareAtom = 0;
+    ATOM id = 0;
+    bool registered = false;
+};
 
 // The key and MOD_ flags of a stored setting; 0 is Scroll Lock alone.
 UINT HotKeyVirtualKey(DWORD setting);

@@ -423,7 +423,7 @@ void HideMainWindow(HWND window)
     HideFindDialog();
     ShowWindow(window, SW_MINIMIZE);
     // Without the hot key only the task bar brings the window back.
-    if (gAppState->hotKeyRegistered)
+    if (gAppState->hotKey.registered)
         ShowWindow(window, SW_HIDE);
     // A failure keeps the text in the edit control; the next save retries.
     if (!gAppState->sessionEnded)

@@ -41,7 +41,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     RegisterShowHotKey(app.mainWindow);
     // Without the hot key the window waits on the task bar instead, where a
     // second start can restore it.
-    ShowWindow(app.mainWindow, app.hotKeyRegistered ? SW_HIDE : SW_SHOWMINNOACTIVE);
+    ShowWindow(app.mainWindow, app.hotKey.registered ? SW_HIDE : SW_SHOWMINNOACTIVE);
     UpdateWindow(app.mainWindow);
 
     LoadTaskSwitch();

@@ -256,7 +256,7 @@ void ProfileShow(size_t size)
     WritePages(folder, {"A", "B"}, size);
     test::InProcessApp program(folder.Path());
     AppState& app = program.app;
-    app.hotKeyRegistered = true;   // hidden, not left minimised, as with the hot key
+    app.hotKey.registered = true;   // hidden, not left minimised, as with the hot key
     HWND window = app.mainWindow;
     ShowMainWindow(window);
     test::Pump(200);

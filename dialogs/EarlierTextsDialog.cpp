@@ -106,7 +106,7 @@ void ShowPreview(HWND dialog)
     if (selected >= 0 && static_cast<size_t>(selected) < data.entries.size())
         ReadStart(data.entries[selected].path, ~0u, text);
     SetDlgItemTextA(dialog, IDC_EARLIER_PREVIEW, text.c_str());
-    EnableWindow(GetDlgItem(dialog, IDC_EARLIER_RESTORE), selected >= 0 && !gAppState->pageReadOnly);
+    EnableWindow(GetDlgItem(dialog, IDC_EARLIER_RESTORE), selected >= 0 && !gAppState->shownFile.readOnly);
 }
 
 BOOL OnInitDialog(HWND dialog, LPARAM lParam)
@@ -185,7 +185,7 @@ bool RestoreEarlierText(const std::string& text)
 {
     AppState& app = *gAppState;
     const Page* page = app.pageList.GetCurrent();
-    if (!page || app.pageReadOnly)
+    if (!page || app.shownFile.readOnly)
         return false;
     // The text now shown first, so that a restore can itself be undone.
     VersionKeep keep;

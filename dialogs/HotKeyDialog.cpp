@@ -23,7 +23,7 @@ BOOL OnInitDialog(HWND dialog)
     // A typed key alone, or with Shift alone, would be taken from every
     // program: the control adds Ctrl+Alt to it.
     SendMessageA(control, HKM_SETRULES, HKCOMB_NONE | HKCOMB_S, MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
-    SendMessageA(control, HKM_SETHOTKEY, HotKeyToControl(gAppState->hotKey.value), 0);
+    SendMessageA(control, HKM_SETHOTKEY, HotKeyToControl(gAppState->hotKey.setting.value), 0);
     SetFocus(control);
     return FALSE;
 }

@@ -49,12 +49,12 @@ bool BackgroundSave::Wait(TextSave* finished, unsigned* finishedGeneration)
 void AppState::NoteTextChanged()
 {
     textModified = 1;
-    ++textGeneration;
+    ++autoSave.generation;
     if (sessionEnded || !mainWindow)
         return;
     SetTimer(mainWindow, AutoSavePauseTimer, AutoSavePauseMs, nullptr);
-    if (!longestTimerSet)
-        longestTimerSet = SetTimer(mainWindow, AutoSaveLongestTimer, AutoSaveLongestMs, nullptr) != 0;
+    if (!autoSave.longestTimerSet)
+        autoSave.longestTimerSet = SetTimer(mainWindow, AutoSaveLongestTimer, AutoSaveLongestMs, nullptr) != 0;
 }
 
 void AppState::OnAutoSaveTimer(UINT_PTR timer)
@@ -63,16 +63,16 @@ void AppState::OnAutoSaveTimer(UINT_PTR timer)
         return;
     KillTimer(mainWindow, AutoSavePauseTimer);
     KillTimer(mainWindow, AutoSaveLongestTimer);
-    longestTimerSet = false;
+    autoSave.longestTimerSet = false;
     AutoSaveNow();
 }
 
 void AppState::AutoSaveNow()
 {
     Page* page = pageList.GetCurrent();
-    if (!textModified || !page || pageReadOnly || sessionEnded)
+    if (!textModified || !page || shownFile.readOnly || sessionEnded)
         return;
-    if (backgroundSave.Running()) {
+    if (autoSave.writer.Running()) {
         // One writer at a time: the text is written after the next pause.
         SetTimer(mainWindow, AutoSavePauseTimer, AutoSavePauseMs, nullptr);
         return;
@@ -80,16 +80,16 @@ void AppState::AutoSaveNow()
     TextSave save;
     BuildPageTextPath(save.path, *page);
     if (!CopyEditText(editControl, save.text)) {
-        autoSaveFailed = true;
+        autoSave.failureUntold = true;
         return;
     }
-    save.checkStamp = save.path == shownPath;
-    save.expected = shownStamp;
+    save.checkStamp = save.path == shownFile.path;
+    save.expected = shownFile.stamp;
     history.Prepare(save.version, pageList.GetFolder(), page->GetName());
-    const unsigned generation = textGeneration;
+    const unsigned generation = autoSave.generation;
     // The copy is the window thread's part; a long text is written elsewhere,
     // so typing goes on meanwhile.
-    if (save.text.size() > BackgroundSaveBytes && backgroundSave.Start(save, generation, mainWindow))
+    if (save.text.size() > BackgroundSaveBytes && autoSave.writer.Start(save, generation, mainWindow))
         return;
     RunTextSave(save);
     TakeAutoSaveResult(save, generation);
@@ -101,19 +101,19 @@ void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
     // A failure shows nothing while the user types: the text stays changed,
     // and the next switch, hide or close tries again and tells.
     if (!save.written) {
-        autoSaveFailed = true;
+        autoSave.failureUntold = true;
         return;
     }
-    autoSaveFailed = false;
+    autoSave.failureUntold = false;
     Page* page = pageList.GetCurrent();
     std::string path;
     if (page)
         BuildPageTextPath(path, *page);
     if (page && path == save.path) {
-        shownPath = save.path;
-        shownStamp = save.stamp;
+        shownFile.path = save.path;
+        shownFile.stamp = save.stamp;
         // Unchanged only if nothing was typed since the copy.
-        if (generation == textGeneration)
+        if (generation == autoSave.generation)
             textModified = 0;
     }
     // Told when the window is next shown: a box now would take the keys
@@ -126,7 +126,7 @@ void AppState::WaitForBackgroundSave()
 {
     TextSave save;
     unsigned generation = 0;
-    if (backgroundSave.Wait(&save, &generation))
+    if (autoSave.writer.Wait(&save, &generation))
         TakeAutoSaveResult(save, generation);
 }
 
@@ -136,7 +136,7 @@ bool AppState::SaveAtHide()
         return true;
     // A hide keeps the text without a word, unless an automatic save failed
     // before it unseen: then the user hears of it now.
-    if (autoSaveFailed)
+    if (autoSave.failureUntold)
         WarnTextNotSaved(*pageList.GetCurrent(), GetLastError());
     return false;
 }
@@ -151,8 +151,8 @@ void AppState::CheckPageFile()
     WaitForBackgroundSave();
     std::string path;
     BuildPageTextPath(path, *page);
-    if (path != shownPath || !FileMatchesStamp(path, shownStamp)) {
-        if (textModified && !pageReadOnly) {
+    if (path != shownFile.path || !FileMatchesStamp(path, shownFile.stamp)) {
+        if (textModified && !shownFile.readOnly) {
             // The save keeps the other program's version beside the page file.
             // A failure keeps the text as a hide does; the next switch or
             // close tells.
@@ -178,7 +178,7 @@ void AppState::KeepShownText(const Page& page)
     VersionKeep keep;
     history.Prepare(keep, pageList.GetFolder(), page.GetName());
     std::string text;
-    if (keep.folder.empty() || pageReadOnly || !CopyEditText(editControl, text))
+    if (keep.folder.empty() || shownFile.readOnly || !CopyEditText(editControl, text))
         return;
     KeepTextVersion(keep, text);
     history.Note(keep, pageList.GetFolder());

@@ -47,3 +47,13 @@ private:
     TextSave job;
     unsigned generation = 0;
 };
+
+// The automatic saves' run-time state, one member of the application state.
+struct AutoSaveState {
+    // Counts the edit control's changes, so a save knows whether its copy of
+    // the text is still all there is.
+    unsigned generation = 0;
+    bool failureUntold = false;    // the next save that fails says so
+    bool longestTimerSet = false;
+    BackgroundSave writer;
+};

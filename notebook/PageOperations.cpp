@@ -90,7 +90,7 @@ void AppState::WarnTextNotSaved(const Page& page, DWORD error)
     BuildPageTextPath(path, page);
     ShowWriteWarning(mainWindow, IDS_SAVE_FAILED, path.c_str(), error);
     // Told now, so an automatic save's failure need not be told again.
-    autoSaveFailed = false;
+    autoSave.failureUntold = false;
 }
 
 bool AppState::SaveTextOrAskToClose()
@@ -102,7 +102,7 @@ bool AppState::SaveTextOrAskToClose()
     BuildPageTextPath(path, *pageList.GetCurrent());
     // The user hears of the failure now, and a text given up is not tried
     // again by the hide that the window's end brings.
-    autoSaveFailed = false;
+    autoSave.failureUntold = false;
     if (!AskToCloseUnsaved(mainWindow, path.c_str(), error))
         return false;
     textModified = 0;
@@ -194,7 +194,7 @@ bool AppState::RenameCurrentPage(const char* name)
     bool sameFile = SameNameIgnoringCase(page->GetName(), name);
     bool moved = sameFile ? SaveTextIfModified()
                           : KeepEarlierFile(name, kept) &&
-                                (pageReadOnly ? MoveFileExA(oldPath.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0
+                                (shownFile.readOnly ? MoveFileExA(oldPath.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0
                                               : SaveTextUnderName(name));
     if (!moved) {
         DWORD error = GetLastError();
@@ -204,13 +204,13 @@ bool AppState::RenameCurrentPage(const char* name)
         ShowWriteWarning(GetLastActivePopup(mainWindow), IDS_SAVE_FAILED, path.c_str(), error);
         return false;
     }
-    if (sameFile || pageReadOnly) {
+    if (sameFile || shownFile.readOnly) {
         // The shown file under the name it is now reached by.
-        if (shownPath == oldPath)
-            shownPath = path;
+        if (shownFile.path == oldPath)
+            shownFile.path = path;
         if (!sameFile)
-            shownStamp = StampOf(path);
-        std::replace(readOnlyWarned.begin(), readOnlyWarned.end(), oldPath, path);
+            shownFile.stamp = StampOf(path);
+        std::replace(shownFile.readOnlyWarned.begin(), shownFile.readOnlyWarned.end(), oldPath, path);
     }
     textModified = 0;
     // The page's earlier texts go with its name (a change of letter case

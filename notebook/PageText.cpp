@@ -422,26 +422,26 @@ bool AppState::SavePageText(const Page& page)
     TextSave save;
     BuildPageTextPath(save.path, page);
     const bool current = &page == pageList.GetCurrent();
-    const bool shown = current && save.path == shownPath;
+    const bool shown = current && save.path == shownFile.path;
     // A page that does not show its whole file never replaces it.
-    if (current && pageReadOnly)
+    if (current && shownFile.readOnly)
         return true;
     if (!CopyEditText(editControl, save.text))
         return false;
     save.checkStamp = shown;
-    save.expected = shownStamp;
+    save.expected = shownFile.stamp;
     history.Prepare(save.version, pageList.GetFolder(), page.GetName());
     RunTextSave(save);
     history.Note(save.version, pageList.GetFolder());
     if (!save.written)
         return FailWith(save.error);
     if (current) {
-        shownPath = save.path;
-        shownStamp = save.stamp;
+        shownFile.path = save.path;
+        shownFile.stamp = save.stamp;
     }
     if (!save.kept.empty())
         NoteKeptVersion(save.kept);
-    autoSaveFailed = false;
+    autoSave.failureUntold = false;
     return true;
 }
 
@@ -453,8 +453,8 @@ bool AppState::SaveTextUnderName(const char* name)
         return false;
     // The shown text is now that file's: its stamp is what later checks for
     // other programs' changes compare with.
-    BuildPageTextPath(shownPath, target);
-    shownStamp = StampOf(shownPath);
+    BuildPageTextPath(shownFile.path, target);
+    shownFile.stamp = StampOf(shownFile.path);
     return true;
 }
 
@@ -500,31 +500,31 @@ void AppState::LoadPageText(const Page& page)
 {
     WaitForBackgroundSave();
     PageRead read;
-    BuildPageTextPath(shownPath, page);
+    BuildPageTextPath(shownFile.path, page);
     // A name that the system takes for a device holds no page and is never
     // opened: the page starts empty, and a save to it fails and says so.
     if (!IsReservedDeviceName(page.GetName()))
-        ReadPageFile(shownPath, read);
-    shownStamp = read.stamp;
+        ReadPageFile(shownFile.path, read);
+    shownFile.stamp = read.stamp;
     longLines.Choose(editControl, read.text);
     // An edit control that cannot take the whole text holds only part of it.
     if (!SetWindowTextA(editControl, read.text.c_str()) && !read.text.empty()) {
         SetWindowTextA(editControl, "");
         read.error = ERROR_NOT_ENOUGH_MEMORY;
     }
-    pageReadOnly = read.error != 0 || read.reason != 0;
-    SendMessageA(editControl, EM_SETREADONLY, pageReadOnly, 0);
+    shownFile.readOnly = read.error != 0 || read.reason != 0;
+    SendMessageA(editControl, EM_SETREADONLY, shownFile.readOnly, 0);
     // One warning for a file, however often it is shown again, until it
     // has been read whole.
-    auto warned = std::find(readOnlyWarned.begin(), readOnlyWarned.end(), shownPath);
-    if (!pageReadOnly) {
-        if (warned != readOnlyWarned.end())
-            readOnlyWarned.erase(warned);
+    auto warned = std::find(shownFile.readOnlyWarned.begin(), shownFile.readOnlyWarned.end(), shownFile.path);
+    if (!shownFile.readOnly) {
+        if (warned != shownFile.readOnlyWarned.end())
+            shownFile.readOnlyWarned.erase(warned);
         return;
     }
-    if (warned != readOnlyWarned.end())
+    if (warned != shownFile.readOnlyWarned.end())
         return;
-    readOnlyWarned.push_back(shownPath);
+    shownFile.readOnlyWarned.push_back(shownFile.path);
     std::wstring reason = read.reason ? InterfaceText(read.reason) : SystemReason(read.error);
-    AddNotice(InterfaceText(IDS_READ_ONLY_PAGE) + L"\n\n" + AnsiToWide(shownPath.c_str()) + L"\n\n" + reason);
+    AddNotice(InterfaceText(IDS_READ_ONLY_PAGE) + L"\n\n" + AnsiToWide(shownFile.path.c_str()) + L"\n\n" + reason);
 }

@@ -4,6 +4,7 @@
 #include "notebook/PageHistory.h"
 #include <windows.h>
 #include <string>
+#include <vector>
 
 // A file's last-write time and size: when either differs from what the
 // program read or wrote, another program has written (or deleted) the file.
@@ -74,3 +75,12 @@ std::string KeptFileName(const std::string& path, const char* label, const SYSTE
 // KeptFileName with "changed elsewhere" and the time now, numbered on while
 // that name is taken.
 std::string ChangedElsewhereName(const std::string& path);
+
+// The shown page's file as it was last read or written, and whether the page
+// shows its file whole: a page that does not is read-only and never written over.
+struct ShownFile {
+    std::string path;
+    FileStamp stamp;
+    bool readOnly = false;
+    std::vector<std::string> readOnlyWarned;   // files the user was told are shown read-only
+};

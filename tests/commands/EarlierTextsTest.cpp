@@ -1,5 +1,6 @@
 // "Earlier texts..." on the real quirpad.exe: a slip that replaces the whole
 // page is saved at once, and the dialog brings the text back.
+#include "FindDriver.h"
 #include "TestSupport.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
@@ -70,8 +71,9 @@ TEST_F(EarlierTextsTest, ASlipOverTheWholePageIsUndoneByRestore)
     ASSERT_TRUE(test::WaitUntil([&] { return Main() == paragraphs; })) << Main();
 
     // Everything selected, one letter, Esc: the page file holds the letter.
-    test::PressKeys({VK_CONTROL, VK_END});
-    test::PressKeys({VK_CONTROL, VK_SHIFT, VK_HOME});
+    test::PressKeys({VK_CONTROL, 'A'});
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return test::SelectionOf(program) == test::Selection{0, DWORD(paragraphs.size())}; }));
     test::TypeText("x");
     test::PressKeys({VK_ESCAPE});
     ASSERT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(program.Window()); }));

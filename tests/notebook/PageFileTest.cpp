@@ -99,21 +99,21 @@ TEST_F(PageFileTest, ALongPageIsWrittenByTheWriterThreadWhileTypingGoesOn)
     SendMessageA(app.editControl, EM_SETLIMITTEXT, 0, 0);
     shell.Type(first);
     app.AutoSaveNow();
-    EXPECT_TRUE(app.backgroundSave.Running()) << "a long text goes to the writer thread";
+    EXPECT_TRUE(app.autoSave.writer.Running()) << "a long text goes to the writer thread";
     // Typing during the save: the page stays changed after it.
     SendMessageA(app.editControl, EM_SETSEL, 0, 0);
     SendMessageA(app.editControl, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("b"));
     app.WaitForBackgroundSave();
-    EXPECT_FALSE(app.backgroundSave.Running());
+    EXPECT_FALSE(app.autoSave.writer.Running());
     EXPECT_TRUE(PageText("Main") == first);
     EXPECT_EQ(1, app.textModified) << "the key typed during the save is not in the file yet";
 
     // A switch during a save waits for it, and its own save follows.
     app.AutoSaveNow();
-    EXPECT_TRUE(app.backgroundSave.Running());
+    EXPECT_TRUE(app.autoSave.writer.Running());
     SendMessageA(app.editControl, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("c"));
     ASSERT_TRUE(app.SelectPage(1));
-    EXPECT_FALSE(app.backgroundSave.Running());
+    EXPECT_FALSE(app.autoSave.writer.Running());
     EXPECT_TRUE(PageText("Main") == "bc" + first);
     EXPECT_TRUE(test::FilesIn(folder.Path()) == std::vector<std::string>{"Main.txt"}) << "no temporary file left";
 }
@@ -290,7 +290,7 @@ TEST_F(PageFileTest, AFileTheWindowCannotHoldWholeIsReadOnlyUntilItCanBeReadWhol
         AppState& app = shell.app;
         ASSERT_TRUE(app.SelectPage(1));
         EXPECT_EQ(cause.readOnly, ReadOnly(app));
-        EXPECT_EQ(cause.readOnly, app.pageReadOnly);
+        EXPECT_EQ(cause.readOnly, app.shownFile.readOnly);
         EXPECT_EQ(cause.shown, EditText(app));
         if (cause.readOnly) {
             EXPECT_NE(std::wstring::npos, app.notices.find(AnsiToWide(path.c_str()))) << "the warning names the file: " << app.notices;
@@ -321,7 +321,7 @@ TEST_F(PageFileTest, AReadOnlyPageStillExports)
 {
     test::WriteFileBytes(folder.File("Main.txt"), "shown\0hidden"s);
     test::InProcessApp shell(folder.Path());
-    ASSERT_TRUE(shell.app.pageReadOnly);
+    ASSERT_TRUE(shell.app.shownFile.readOnly);
     ASSERT_TRUE(shell.app.WriteEditText(folder.File("copy.txt").c_str()));
     EXPECT_EQ("shown", test::FileText(folder.File("copy.txt")));
     EXPECT_EQ("shown\0hidden"s, PageText("Main"));

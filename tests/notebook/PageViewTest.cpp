@@ -170,7 +170,7 @@ TEST_F(PageViewTest, APageOfMegabytesHasItsWholeTextAndItsStoredViewAtStartAndAf
     HWND edit = app.editControl;
     EXPECT_TRUE(text == Text(edit)) << "the whole text, " << GetWindowTextLengthA(edit) << " of " << text.size();
     EXPECT_EQ(stored, ViewOf(edit)) << "the view stored for the page";
-    EXPECT_FALSE(app.pageReadOnly);
+    EXPECT_FALSE(app.shownFile.readOnly);
     EXPECT_FALSE(GetWindowLongA(edit, GWL_STYLE) & ES_READONLY);
 
     // Left in the middle with the window shown, and shown again from the small page.
@@ -178,11 +178,11 @@ TEST_F(PageViewTest, APageOfMegabytesHasItsWholeTextAndItsStoredViewAtStartAndAf
     View left = MoveTo(edit, Where::Middle, text.size());
     ASSERT_TRUE(app.SelectPage(1));
     EXPECT_EQ("b", Text(edit));
-    const unsigned changes = app.textGeneration;
+    const unsigned changes = app.autoSave.generation;
     ASSERT_TRUE(app.SelectPage(0));
     EXPECT_TRUE(text == Text(edit)) << "the whole text again";
     EXPECT_EQ(left, ViewOf(edit));
-    EXPECT_EQ(changes, app.textGeneration) << "the text read is no change of the user's";
+    EXPECT_EQ(changes, app.autoSave.generation) << "the text read is no change of the user's";
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "Fixtures.h"
 #include "FindDriver.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,4 +175,15 @@ TEST_F(MainWindowTest, CtrlASelectsTheWholePageAndTypingReplacesIt)
     EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == "new"; })) << program.EditText();
     ASSERT_TRUE(program.Close());
     EXPECT_EQ("new", PageText("Main"));
+    // The text it replaced, far longer than the new one, is kept as a version.
+    std::vector<std::string> versions;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(folder.File("history\\Main\\*.txt").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do
+            versions.push_back(test::FileText(folder.File("history\\Main\\" + std::string(found.cFileName))));
+        while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    EXPECT_NE(versions.end(), std::find(versions.begin(), versions.end(), text)) << testing::PrintToString(versions);
 }
