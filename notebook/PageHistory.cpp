@@ -1,5 +1,6 @@
 // Earlier texts of the pages: keeping, listing, pruning and moving versions.
 #include "notebook/PageHistory.h"
+#include "notebook/FileHandle.h"
 #include "store/PageNames.h"
 #include "store/RegistryPaths.h"
 #include <algorithm>
@@ -17,18 +18,6 @@ public:
     ~FindHandle() { if (IsValid()) FindClose(handle); }
     bool IsValid() const { return handle != INVALID_HANDLE_VALUE; }
     bool Next(WIN32_FIND_DATAA& data) { return FindNextFileA(handle, &data) != 0; }
-private:
-    HANDLE handle;
-};
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() { if (IsValid()) CloseHandle(handle); }
-    bool IsValid() const { return handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle; }
 private:
     HANDLE handle;
 };

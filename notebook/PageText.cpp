@@ -1,5 +1,6 @@
 // Page text files: <folder>\<name>.txt holding the edit control's bytes as they are.
 #include "notebook/PageText.h"
+#include "notebook/FileHandle.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
 #include "store/AnsiText.h"
@@ -12,19 +13,6 @@
 #include <stdexcept>
 
 namespace {
-// Closes a file handle when the function that opened it returns.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() { if (IsValid()) CloseHandle(handle); }
-    bool IsValid() const { return handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle; }
-private:
-    HANDLE handle;
-};
-
 // Keeps the error of the failing call across the clean-up that follows it.
 bool FailWith(DWORD error)
 {
@@ -86,6 +74,16 @@ bool WriteBytes(const char* path, const char* data, DWORD length)
     return FlushFileBuffers(file.Get()) != 0;
 }
 
+// Copies the page file, another program's version of it, beside itself.
+bool KeepBeside(TextSave& save)
+{
+    std::string kept = ChangedElsewhereName(save.path);
+    if (!CopyFileA(save.path.c_str(), kept.c_str(), TRUE))
+        return false;
+    save.kept = kept;
+    return true;
+}
+
 // Copies a page file that another program changed beside itself before the
 // user's text replaces it. A file that is gone needs nothing kept.
 bool KeepChangedVersion(TextSave& save)
@@ -93,11 +91,7 @@ bool KeepChangedVersion(TextSave& save)
     if (!save.checkStamp || GetFileAttributesA(save.path.c_str()) == INVALID_FILE_ATTRIBUTES ||
         FileMatchesStamp(save.path, save.expected))
         return true;
-    std::string kept = ChangedElsewhereName(save.path);
-    if (!CopyFileA(save.path.c_str(), kept.c_str(), TRUE))
-        return false;
-    save.kept = kept;
-    return true;
+    return KeepBeside(save);
 }
 
 // The text that the save replaces goes to the page's earlier texts when it is
@@ -118,11 +112,7 @@ bool KeepLateChange(TextSave& save, const FileStamp& before)
     FileStamp now = StampOf(save.path);
     if (!now.exists || SameStamp(now, before))
         return true;
-    std::string kept = ChangedElsewhereName(save.path);
-    if (!CopyFileA(save.path.c_str(), kept.c_str(), TRUE))
-        return false;
-    save.kept = kept;
-    return true;
+    return KeepBeside(save);
 }
 
 // GetFileInformationByHandleEx's basic information (class FileBasicInfo, 0),
