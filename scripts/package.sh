@@ -44,7 +44,8 @@ if [ "${1:-}" = --check ]; then
     (cd "$unpacked/$name" && sha256sum -c --quiet SHA256SUMS)
     QUIRPAD_PROGRAM_DIR="Z:$(echo "$unpacked/$name" | tr / '\\')" ./scripts/test.sh -R 'StartupTest|MainWindowTest'
     build=${QUIRPAD_BUILD_DIR:-build}
-    sh tests/linux/launcher.sh "$unpacked/$name" "$build/tests/font_probe.exe" "$build/tests/page_text.exe"
+    sh tests/linux/launcher.sh "$unpacked/$name" "$build/tests/font_probe.exe" "$build/tests/page_text.exe" \
+        "$build/tests/menu_command.exe"
     rm -rf "$unpacked"
     QUIRPAD_SETUP="$PWD/$out/$name-setup.exe" ./scripts/test.sh -L setup
 fi

@@ -8,6 +8,7 @@
 # The launcher is the one in PROGRAM_FOLDER (an unpacked package), else the
 # source tree's.
 set -u
+[ $# -eq 4 ] || { echo "usage: launcher.sh PROGRAM_FOLDER FONT_PROBE_EXE PAGE_TEXT_EXE MENU_COMMAND_EXE" >&2; exit 2; }
 bin=$(cd "$1" && pwd)
 probe=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 page_text=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
