@@ -2,6 +2,7 @@
 // quirpad.exe makes and removes, and the check mark that follows the folder.
 #include "Fixtures.h"
 #include "InProcessApp.h"
+#include "Shortcuts.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
 #include <objbase.h>
@@ -15,52 +16,6 @@ std::string StartupShortcut()
     char folder[MAX_PATH] = "";
     SHGetFolderPathA(nullptr, CSIDL_STARTUP | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder);
     return std::string(folder) + "\\quirpad.lnk";
-}
-
-struct Shortcut {
-    bool read = false;
-    std::string target;
-    std::string startIn;
-};
-
-Shortcut ReadShortcut(const std::string& path)
-{
-    Shortcut shortcut;
-    IShellLinkA* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(&link))))
-        return shortcut;
-    IPersistFile* file = nullptr;
-    WCHAR wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-    char text[MAX_PATH] = "";
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-        SUCCEEDED(file->Load(wide, STGM_READ))) {
-        shortcut.read = true;
-        link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
-        shortcut.target = text;
-        link->GetWorkingDirectory(text, MAX_PATH);
-        shortcut.startIn = text;
-    }
-    if (file)
-        file->Release();
-    link->Release();
-    return shortcut;
-}
-
-void WriteShortcut(const std::string& path, const std::string& target)
-{
-    IShellLinkA* link = nullptr;
-    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                           reinterpret_cast<void**>(&link))));
-    IPersistFile* file = nullptr;
-    link->SetPath(target.c_str());
-    WCHAR wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-    ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))));
-    EXPECT_TRUE(SUCCEEDED(file->Save(wide, TRUE)));
-    file->Release();
-    link->Release();
 }
 
 bool Same(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
@@ -90,10 +45,10 @@ TEST_F(AutostartTest, CheckingMakesAShortcutThatStartsTheProgramInItsFolderAndUn
     ASSERT_FALSE(test::FileExists(StartupShortcut()));
 
     PostMessageA(program.Window(), WM_SYSCOMMAND, CMD_AUTOSTART, 0);
-    ASSERT_TRUE(test::WaitUntil([] { return ReadShortcut(StartupShortcut()).read; }));
-    Shortcut made = ReadShortcut(StartupShortcut());
+    ASSERT_TRUE(test::WaitUntil([] { return test::ReadShortcut(StartupShortcut()).read; }));
+    test::Shortcut made = test::ReadShortcut(StartupShortcut());
     EXPECT_TRUE(Same(folder.File("quirpad.exe"), made.target)) << made.target;
-    EXPECT_TRUE(Same(folder.Path(), made.startIn)) << made.startIn;
+    EXPECT_TRUE(Same(folder.Path(), made.folder)) << made.folder;
     EXPECT_FALSE(test::FindDialog(program.ProcessId())) << "no warning";
 
     PostMessageA(program.Window(), WM_SYSCOMMAND, CMD_AUTOSTART, 0);
@@ -108,7 +63,7 @@ TEST_F(AutostartTest, WhatTheShortcutStartsIsTheProgramHiddenInItsOwnFolder)
         test::Program program(folder.Path(), true);
         ASSERT_TRUE(program.Start());
         PostMessageA(program.Window(), WM_SYSCOMMAND, CMD_AUTOSTART, 0);
-        ASSERT_TRUE(test::WaitUntil([] { return ReadShortcut(StartupShortcut()).read; }));
+        ASSERT_TRUE(test::WaitUntil([] { return test::ReadShortcut(StartupShortcut()).read; }));
         ASSERT_TRUE(program.Close());
     }
     // The language modules are found under the current directory only: a
@@ -163,7 +118,7 @@ TEST_F(AutostartTest, TheCheckMarkShowsWhatTheStartupFolderHoldsAtEveryOpening)
          [] { SendMessageA(window, WM_SYSCOMMAND, CMD_AUTOSTART, 0); }, true},
         {"nothing, the shortcut removed by hand", [] { DeleteFileA(StartupShortcut().c_str()); }, false},
         {"a shortcut of another program under that name",
-         [] { WriteShortcut(StartupShortcut(), "C:\\windows\\notepad.exe"); }, false},
+         [] { EXPECT_TRUE(test::WriteShortcut(StartupShortcut(), "C:\\windows\\notepad.exe")); }, false},
         {"the shortcut made again by the command", [] { SendMessageA(window, WM_SYSCOMMAND, CMD_AUTOSTART, 0); },
          true},
     };
@@ -182,6 +137,6 @@ TEST_F(AutostartTest, TheCheckMarkShowsWhatTheStartupFolderHoldsAtEveryOpening)
             EXPECT_EQ(c.checked, (state & MF_CHECKED) != 0) << (popup ? "WM_INITMENUPOPUP" : "WM_INITMENU");
         }
     }
-    Shortcut made = ReadShortcut(StartupShortcut());
+    test::Shortcut made = test::ReadShortcut(StartupShortcut());
     EXPECT_TRUE(Same(self, made.target)) << made.target;
 }

@@ -3,6 +3,7 @@
 // shortcuts read through the shell's link object, the Apps & features entry,
 // an upgrade over a running quirpad, and the uninstaller.
 #include "Fixtures.h"
+#include "Shortcuts.h"
 #include "app/HotKey.h"
 #include <gtest/gtest.h>
 #include <objbase.h>
@@ -37,61 +38,6 @@ std::string SetupExe()
 }
 
 // What a .lnk file holds, read as the program itself reads its Startup shortcut.
-struct Shortcut {
-    bool read = false;
-    std::string target, arguments, folder, description;
-    int show = 0;
-};
-
-Shortcut ReadShortcut(const std::string& path)
-{
-    Shortcut shortcut;
-    IShellLinkA* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(&link))))
-        return shortcut;
-    IPersistFile* file = nullptr;
-    WCHAR wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, ARRAYSIZE(wide));
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-        SUCCEEDED(file->Load(wide, STGM_READ))) {
-        char text[MAX_PATH];
-        shortcut.read = true;
-        if (SUCCEEDED(link->GetPath(text, ARRAYSIZE(text), nullptr, SLGP_RAWPATH)))
-            shortcut.target = text;
-        if (SUCCEEDED(link->GetArguments(text, ARRAYSIZE(text))))
-            shortcut.arguments = text;
-        if (SUCCEEDED(link->GetWorkingDirectory(text, ARRAYSIZE(text))))
-            shortcut.folder = text;
-        if (SUCCEEDED(link->GetDescription(text, ARRAYSIZE(text))))
-            shortcut.description = text;
-        link->GetShowCmd(&shortcut.show);
-    }
-    if (file)
-        file->Release();
-    link->Release();
-    return shortcut;
-}
-
-// A shortcut to target, as another copy's "Start with Windows" makes it.
-bool WriteShortcut(const std::string& path, const std::string& target)
-{
-    IShellLinkA* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(&link))))
-        return false;
-    IPersistFile* file = nullptr;
-    WCHAR wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, ARRAYSIZE(wide));
-    link->SetPath(target.c_str());
-    bool saved = SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-                 SUCCEEDED(file->Save(wide, TRUE));
-    if (file)
-        file->Release();
-    link->Release();
-    return saved;
-}
-
 // Every file under folder, by its path below it, with its bytes and time.
 struct FileState {
     std::string bytes;
@@ -256,13 +202,13 @@ void ExpectInstalledIn(const std::string& folder, bool startup, const std::vecto
     EXPECT_NE(std::string::npos, readme.find("\r\n")) << "CR LF for Windows' editors";
 
     std::string program = folder + "\\quirpad.exe";
-    Shortcut menu = ReadShortcut(StartMenuShortcut());
+    test::Shortcut menu = test::ReadShortcut(StartMenuShortcut());
     EXPECT_TRUE(menu.read) << StartMenuShortcut();
     EXPECT_EQ(program, menu.target);
     EXPECT_EQ("/show", menu.arguments);
     EXPECT_EQ(folder, menu.folder);
 
-    Shortcut autostart = ReadShortcut(StartupShortcut());
+    test::Shortcut autostart = test::ReadShortcut(StartupShortcut());
     EXPECT_EQ(startup, autostart.read) << StartupShortcut();
     if (startup) {
         // As "Start with Windows" makes it: the program file itself, no
@@ -359,7 +305,7 @@ TEST_F(SetupTest, InstallsIntoAChosenFolderWhoseNameHasLettersBeyondAscii)
     EXPECT_FALSE(test::FileExists(DefaultFolder() + "\\quirpad.exe"));
 
     // The Start menu shortcut's command starts quirpad shown when none runs...
-    Shortcut menu = ReadShortcut(StartMenuShortcut());
+    test::Shortcut menu = test::ReadShortcut(StartMenuShortcut());
     test::Process first;
     ASSERT_TRUE(first.Start(menu.target, menu.folder, menu.arguments));
     HWND window = nullptr;
@@ -506,12 +452,12 @@ TEST_F(SetupTest, UninstallWithPurgeRemovesThePagesAndSettingsToo)
     // Another copy's Startup shortcut is that copy's, and stays.
     test::ScratchFolder other;
     std::string otherProgram = other.File("quirpad.exe");
-    ASSERT_TRUE(WriteShortcut(StartupShortcut(), otherProgram));
+    ASSERT_TRUE(test::WriteShortcut(StartupShortcut(), otherProgram));
 
     ASSERT_TRUE(Uninstall(folder, " /PURGE"));
     EXPECT_TRUE(test::WaitUntil([&] { return !test::FileExists(folder); }, 10000)) << "nothing left in it";
     EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
-    EXPECT_EQ(otherProgram, ReadShortcut(StartupShortcut()).target);
+    EXPECT_EQ(otherProgram, test::ReadShortcut(StartupShortcut()).target);
     EXPECT_FALSE(test::KeyExists(UninstallKey));
     EXPECT_FALSE(test::KeyExists(test::MainKey));
 }
