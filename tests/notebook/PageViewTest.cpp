@@ -299,30 +299,14 @@ std::vector<COLORREF> FramePixels(HWND edit)
     GetClientRect(edit, &client);
     OffsetRect(&client, origin.x - outer.left, origin.y - outer.top);
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC window = GetWindowDC(edit);
-    HDC memory = CreateCompatibleDC(window);
-    HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    const std::vector<COLORREF> whole = test::WindowPixels(edit);
     std::vector<COLORREF> pixels;
-    const COLORREF* row = static_cast<const COLORREF*>(bits);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             POINT at = {x, y};
             if (!PtInRect(&client, at))
-                pixels.push_back(row[y * width + x]);
+                pixels.push_back(whole[y * width + x]);
         }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(edit, window);
     return pixels;
 }
 }

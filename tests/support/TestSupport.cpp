@@ -490,7 +490,9 @@ std::string WindowText(HWND window)
     return text;
 }
 
-std::vector<COLORREF> ScreenPixels(HWND window, const RECT& part)
+namespace {
+// The pixels of part of what dc draws on, row by row.
+std::vector<COLORREF> DcPixels(HDC dc, const RECT& part)
 {
     const int width = part.right - part.left, height = part.bottom - part.top;
     std::vector<COLORREF> pixels;
@@ -503,17 +505,35 @@ std::vector<COLORREF> ScreenPixels(HWND window, const RECT& part)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, part.left, part.top, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, dc, part.left, part.top, SRCCOPY);
     const COLORREF* first = static_cast<const COLORREF*>(bits);
     pixels.assign(first, first + width * height);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
+    return pixels;
+}
+}
+
+std::vector<COLORREF> ScreenPixels(HWND window, const RECT& part)
+{
+    HDC screen = GetDC(window);
+    std::vector<COLORREF> pixels = DcPixels(screen, part);
     ReleaseDC(window, screen);
+    return pixels;
+}
+
+std::vector<COLORREF> WindowPixels(HWND window)
+{
+    RECT outer;
+    GetWindowRect(window, &outer);
+    OffsetRect(&outer, -outer.left, -outer.top);
+    HDC dc = GetWindowDC(window);
+    std::vector<COLORREF> pixels = DcPixels(dc, outer);
+    ReleaseDC(window, dc);
     return pixels;
 }
 

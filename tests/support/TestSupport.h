@@ -109,6 +109,8 @@ std::vector<HWND> ProcessWindows(DWORD processId, const char* className = "");
 // The pixels of part of a window's client area (client coordinates) as they
 // stand on the screen, row by row.
 std::vector<COLORREF> ScreenPixels(HWND window, const RECT& part);
+// The whole window as it stands on the screen, its frame included, row by row.
+std::vector<COLORREF> WindowPixels(HWND window);
 
 // The first dialog box (class #32770) of the process, or null.
 HWND FindDialog(DWORD processId, const std::string& caption = "");
