@@ -201,3 +201,34 @@ TEST_F(CommandLineTest, AnUnknownSwitchShowsTheUsageAndStartsNothing)
     }
     ASSERT_TRUE(running.Close());
 }
+
+TEST_F(CommandLineTest, QuitIfSavedAnswersAtOnceThatATextCannotBeSavedAndNeverAsksToCloseWithoutIt)
+{
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    // A folder where the page file should be: the text cannot be written.
+    ASSERT_TRUE(CreateDirectoryA(folder.File("Main.txt").c_str(), nullptr));
+    test::TypeText("kept");
+    ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "kept"; }));
+
+    // The quit that waits for an end gives up after ten seconds; this one is answered.
+    DWORD started = GetTickCount();
+    EXPECT_EQ(3u, Run("/quitifsaved", 20000));
+    EXPECT_LT(GetTickCount() - started, 5000u) << "answered at once";
+    EXPECT_TRUE(program.Running());
+    test::Pump(500);
+    if (HWND box = test::FindDialog(program.ProcessId())) {
+        EXPECT_EQ(std::string::npos, test::DialogText(box).find("lose this text")) << test::DialogText(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(test::WaitUntil([&] { return !test::FindDialog(program.ProcessId()); }));
+    }
+    EXPECT_EQ("kept", program.EditText());
+
+    // Once the text can be written, the same quit saves it and ends the instance.
+    ASSERT_TRUE(RemoveDirectoryA(folder.File("Main.txt").c_str()));
+    EXPECT_EQ(0u, Run("-QuitIfSaved", 20000));
+    EXPECT_TRUE(test::WaitUntil([&] { return !program.Running(); }));
+    EXPECT_EQ(0u, program.ExitCode());
+    EXPECT_EQ("kept", PageText("Main"));
+}
