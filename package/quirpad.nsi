@@ -320,9 +320,18 @@ Function AcceptFolder
     StrCpy $0 1
 FunctionEnd
 
+; The folder page takes what its box holds: a subfolder taken on the
+; question is put there, and shown before Next goes on.
 Function DirectoryLeave
+    StrCpy $R9 $INSTDIR
     Call AcceptFolder
     ${If} $0 == 0
+        Abort
+    ${EndIf}
+    ${If} $INSTDIR != $R9
+        FindWindow $0 "#32770" "" $HWNDPARENT
+        GetDlgItem $0 $0 1019   ; the folder page's box
+        SendMessage $0 ${WM_SETTEXT} 0 "STR:$INSTDIR"
         Abort
     ${EndIf}
 FunctionEnd

@@ -893,3 +893,76 @@ TEST_F(SetupTest, AnUpgradeKeepsTheUsersAutostartChoiceSilentOrNot)
     ASSERT_EQ(0u, RunSetup("/S"));
     EXPECT_FALSE(test::FileExists(StartupShortcut())) << "and a silent upgrade after it keeps it out";
 }
+
+namespace {
+// A message box of the setup's over its window, or null.
+HWND SetupMessageBox(DWORD setupId, HWND window)
+{
+    for (HWND candidate : test::ProcessWindows(setupId, "#32770"))
+        if (candidate != window && IsWindowVisible(candidate))
+            return candidate;
+    return nullptr;
+}
+
+HWND VisibleEdit(HWND window)
+{
+    for (HWND control : VisibleControls(window)) {
+        char name[16] = "";
+        GetClassNameA(control, name, ARRAYSIZE(name));
+        if (lstrcmpiA(name, "Edit") == 0)
+            return control;
+    }
+    return nullptr;
+}
+}
+
+TEST_F(SetupTest, AFolderOfTheUsersTypedOnTheFolderPageIsQuestionedBeforeAnythingIsWritten)
+{
+    std::string documents = scratch.File("Typed documents");
+    ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
+    WriteFiles(documents, UsersFiles);
+    FolderState users = StateOf(documents);
+
+    test::Process setup;
+    ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
+    HWND window = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+    ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Destination Folder") != nullptr; }, 20000));
+    HWND edit = VisibleEdit(window);
+    ASSERT_NE(nullptr, edit);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(documents.c_str()));
+
+    // No: the folder page stays, to choose another folder.
+    Click(GetDlgItem(window, IDOK));
+    HWND box = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+    std::string question = test::DialogText(box);
+    EXPECT_NE(std::string::npos, question.find("not quirpad's")) << question;
+    EXPECT_NE(std::string::npos, question.find(documents + "\\quirpad")) << question;
+    PostMessageA(box, WM_COMMAND, IDNO, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return !SetupMessageBox(setup.Id(), window); }));
+    test::Pump(500);
+    EXPECT_NE(nullptr, ControlWithText(window, "Destination Folder"));
+    EXPECT_EQ("", Differences(users, StateOf(documents)));
+
+    // Yes: the folder page shows the new subfolder, Next goes on, quirpad goes
+    // there, and the user's files stay as they were.
+    Click(GetDlgItem(window, IDOK));
+    ASSERT_TRUE(test::WaitUntil([&] { return (box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+    PostMessageA(box, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return test::WindowText(edit) == documents + "\\quirpad"; }))
+        << test::WindowText(edit);
+    Click(GetDlgItem(window, IDOK));
+    ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Start quirpad when I sign in") != nullptr; }));
+    Click(GetDlgItem(window, IDOK));
+    HWND showNow = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (showNow = ControlWithText(window, "Show quirpad now")) != nullptr; },
+                                SetupWaitMs));
+    PostMessageA(showNow, BM_CLICK, 0, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return SendMessageA(showNow, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+    Click(GetDlgItem(window, IDOK));
+    ASSERT_TRUE(setup.WaitForEnd(20000));
+    EXPECT_EQ(0u, setup.ExitCode());
+    EXPECT_EQ("", Differences(users, WithoutFolder(StateOf(documents), "quirpad")));
+    ExpectInstalledIn(documents + "\\quirpad", true);
+}
