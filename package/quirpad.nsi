@@ -620,6 +620,19 @@ Section "quirpad" SectionProgram
     WriteRegDWORD HKCU "${KEY}" "EstimatedSize" $0
     !undef KEY
 
+    ; A first install in Belarusian or Russian starts quirpad in that
+    ; language: the program's table has English 0, Belarusian 1, Russian 2.
+    ; Once quirpad has run, the value is there and is the user's choice.
+    ClearErrors
+    ReadRegDWORD $0 HKCU "${SETTINGS_KEY}" "language"
+    ${If} ${Errors}
+        ${If} $LANGUAGE == ${LANG_BELARUSIAN}
+            WriteRegDWORD HKCU "${SETTINGS_KEY}" "language" 1
+        ${ElseIf} $LANGUAGE == ${LANG_RUSSIAN}
+            WriteRegDWORD HKCU "${SETTINGS_KEY}" "language" 2
+        ${EndIf}
+    ${EndIf}
+
     Call RestartEnded
 SectionEnd
 

@@ -966,3 +966,27 @@ TEST_F(SetupTest, AFolderOfTheUsersTypedOnTheFolderPageIsQuestionedBeforeAnythin
     EXPECT_EQ("", Differences(users, WithoutFolder(StateOf(documents), "quirpad")));
     ExpectInstalledIn(documents + "\\quirpad", true);
 }
+
+TEST_F(SetupTest, ASetupInBelarusianOrRussianStoresThatLanguageForAFirstInstallOnly)
+{
+    // The setup speaks the user's language; run in a Belarusian or Russian
+    // prefix (the tests Setup.by and Setup.ru), the program then starts in it.
+    DWORD language = 99, expected = 0;
+    switch (PRIMARYLANGID(GetUserDefaultUILanguage())) {
+    case LANG_BELARUSIAN: expected = 1; break;   // the program's table: English 0, Belarusian 1, Russian 2
+    case LANG_RUSSIAN: expected = 2; break;
+    default:
+        ASSERT_EQ(0u, RunSetup("/S"));
+        EXPECT_FALSE(test::ReadDword(test::MainKey, "language", language)) << "English needs no setting";
+        return;
+    }
+    ASSERT_EQ(0u, RunSetup("/S"));
+    EXPECT_TRUE(test::ReadDword(test::MainKey, "language", language));
+    EXPECT_EQ(expected, language);
+
+    // A language chosen in quirpad since stays through an upgrade.
+    test::WriteDword(test::MainKey, "language", 0);
+    ASSERT_EQ(0u, RunSetup("/S"));
+    EXPECT_TRUE(test::ReadDword(test::MainKey, "language", language));
+    EXPECT_EQ(0u, language);
+}
