@@ -78,6 +78,22 @@ void ShowRunning(HWND running)
     SendMessageTimeoutA(running, WM_QUIRPAD_SHOW, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
 }
 
+// The name of the page that the running instance could not save, to the
+// standard output that the setup reads, when this start has one.
+void TellUnsavedPage(DWORD_PTR answer)
+{
+    char name[256] = "";
+    if (answer < 0xC000 || answer > 0xFFFF)
+        return;
+    const ATOM atom = static_cast<ATOM>(answer);
+    UINT length = GlobalGetAtomNameA(atom, name, ARRAYSIZE(name));
+    GlobalDeleteAtom(atom);
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    if (length && output && output != INVALID_HANDLE_VALUE)
+        WriteFile(output, name, length, &written, nullptr);
+}
+
 // Closes the running instance as its close button does (ifSaved: only when
 // it could save, answering at once); 0 once it has ended, else the exit code.
 int QuitRunning(HWND running, bool ifSaved)
@@ -89,7 +105,8 @@ int QuitRunning(HWND running, bool ifSaved)
         DWORD_PTR answer = QuitAnswerEnding;
         if (SendMessageTimeoutA(running, WM_QUIRPAD_QUIT, QuitOnlyIfSaved, 0, SMTO_ABORTIFHUNG, QuitWaitMs,
                                 &answer) &&
-            answer == QuitAnswerCannotSave) {
+            answer != QuitAnswerEnding) {
+            TellUnsavedPage(answer);
             if (process)
                 CloseHandle(process);
             return QuitCannotSave;

@@ -357,8 +357,11 @@ LRESULT OnQuitIfSaved(HWND window)
 {
     AppState& app = *gAppState;
     if (!app.sessionEnded) {
-        if (!app.SaveTextIfModified())
-            return QuitAnswerCannotSave;
+        if (!app.SaveTextIfModified()) {
+            const Page* page = app.pageList.GetCurrent();
+            ATOM name = page ? GlobalAddAtomA(page->GetName()) : 0;
+            return name ? name : QuitAnswerCannotSave;
+        }
         CaptureCurrentView();
     }
     DestroyWindow(window);

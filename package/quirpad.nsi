@@ -223,11 +223,19 @@ Function ${un}EndRunning
     ${EndIf}
     Pop $0
     DetailPrint "$(Ending)"
-    ExecWait '"$0" /quitifsaved' $1
+    ; It writes the name of the page it could not save.
+    nsExec::ExecToStack '"$0" /quitifsaved'
+    Pop $1
+    Pop $2
     ${If} $1 != 0
         SetErrorLevel ${EXIT_IN_USE}
-        DetailPrint "$(QuitFailed)"
-        MessageBox MB_OK|MB_ICONSTOP "$(QuitFailed)" /SD IDOK
+        ${If} $2 != ""
+            StrCpy $2 "$(QuitFailedPage)"
+        ${Else}
+            StrCpy $2 "$(QuitFailed)"
+        ${EndIf}
+        DetailPrint "$2"
+        MessageBox MB_OK|MB_ICONSTOP "$2" /SD IDOK
         Abort
     ${EndIf}
     StrCpy $WasRunning 1

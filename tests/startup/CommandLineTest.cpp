@@ -202,6 +202,43 @@ TEST_F(CommandLineTest, AnUnknownSwitchShowsTheUsageAndStartsNothing)
     ASSERT_TRUE(running.Close());
 }
 
+namespace {
+// Runs exe with arguments and a pipe for its standard output, as the setup
+// does; its exit code, and what it wrote in output.
+DWORD RunForOutput(const std::string& exe, const std::string& folder, const std::string& arguments,
+                   std::string& output)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &inherit, 0))
+        return static_cast<DWORD>(-1);
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write;
+    startup.hStdError = write;
+    PROCESS_INFORMATION info = {};
+    std::string commandLine = "\"" + exe + "\" " + arguments;
+    BOOL started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                                  &startup, &info);
+    CloseHandle(write);
+    DWORD code = static_cast<DWORD>(-1);
+    if (started) {
+        char buffer[256];
+        DWORD got = 0;
+        while (ReadFile(read, buffer, sizeof(buffer), &got, nullptr) && got)
+            output.append(buffer, got);
+        WaitForSingleObject(info.hProcess, 20000);
+        GetExitCodeProcess(info.hProcess, &code);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+    CloseHandle(read);
+    return code;
+}
+}
+
 TEST_F(CommandLineTest, QuitIfSavedAnswersAtOnceThatATextCannotBeSavedAndNeverAsksToCloseWithoutIt)
 {
     test::Program program(folder.Path());
@@ -214,8 +251,10 @@ TEST_F(CommandLineTest, QuitIfSavedAnswersAtOnceThatATextCannotBeSavedAndNeverAs
 
     // The quit that waits for an end gives up after ten seconds; this one is answered.
     DWORD started = GetTickCount();
-    EXPECT_EQ(3u, Run("/quitifsaved", 20000));
+    std::string named;
+    EXPECT_EQ(3u, RunForOutput(Exe(), folder.Path(), "/quitifsaved", named));
     EXPECT_LT(GetTickCount() - started, 5000u) << "answered at once";
+    EXPECT_EQ("Main", named) << "the page that could not be saved, for the setup to name";
     EXPECT_TRUE(program.Running());
     test::Pump(500);
     if (HWND box = test::FindDialog(program.ProcessId())) {
