@@ -313,6 +313,15 @@ HWND ControlWithText(HWND window, const std::string& text)
     return nullptr;
 }
 
+// A message box of the setup's over its window, or null.
+HWND SetupMessageBox(DWORD setupId, HWND window)
+{
+    for (HWND candidate : test::ProcessWindows(setupId, "#32770"))
+        if (candidate != window && IsWindowVisible(candidate))
+            return candidate;
+    return nullptr;
+}
+
 // The setup's own buttons: Next (also Install and Finish) is IDOK.
 void Click(HWND button)
 {
@@ -507,6 +516,28 @@ TEST_F(SetupTest, UpgradeWhoseQuitFailsChangesNothing)
         PostMessageA(warning, WM_COMMAND, IDOK, 0);
         test::WaitUntil([&] { return !test::FindDialog(old.ProcessId()); });
     }
+
+    // Run with its pages, the setup names the page in its message.
+    test::Process setup;
+    ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
+    HWND window = nullptr, box = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+    for (int step = 0; step < 150 && !(box = SetupMessageBox(setup.Id(), window)); ++step) {
+        if (ControlWithText(window, "Destination Folder") || ControlWithText(window, "Start quirpad when I sign in"))
+            Click(GetDlgItem(window, IDOK));
+        test::Pump(300);
+    }
+    ASSERT_NE(nullptr, box);
+    std::string message = test::DialogText(box);
+    EXPECT_NE(std::string::npos, message.find("cannot save the page \"" + shown + "\"")) << message;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(nullptr, test::FindDialog(old.ProcessId())) << "no question of quirpad's stays behind";
+    test::Pump(1000);
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(setup.WaitForEnd(20000));
+    EXPECT_EQ("", Differences(before, StateOf(folder)));
+    EXPECT_EQ(typed, old.EditText());
+
     RemoveDirectoryA(page.c_str());
     EXPECT_TRUE(old.Close());
 }
@@ -895,15 +926,6 @@ TEST_F(SetupTest, AnUpgradeKeepsTheUsersAutostartChoiceSilentOrNot)
 }
 
 namespace {
-// A message box of the setup's over its window, or null.
-HWND SetupMessageBox(DWORD setupId, HWND window)
-{
-    for (HWND candidate : test::ProcessWindows(setupId, "#32770"))
-        if (candidate != window && IsWindowVisible(candidate))
-            return candidate;
-    return nullptr;
-}
-
 HWND VisibleEdit(HWND window)
 {
     for (HWND control : VisibleControls(window)) {
