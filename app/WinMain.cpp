@@ -21,7 +21,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     int exitCode = 0;
     if (HandToRunningInstance(instance, command, exitCode))
         return exitCode;
-    RecordThisCopy();
 
     gAppState = new AppState;
     AppState& app = *gAppState;
@@ -66,6 +65,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
         app.pageList.ForgetStored();
         app.pageList.Save();
     }
+    RecordThisCopy();
     app.ReleaseLanguageModule();
     delete gAppState;
     return exitCode;

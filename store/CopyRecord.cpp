@@ -1,6 +1,7 @@
 // The copies' notes: one value per program file, named by its full path.
 #include "store/CopyRecord.h"
 #include "store/RegistryPaths.h"
+#include "store/SystemLibrary.h"
 #include <windows.h>
 #include <string>
 
@@ -43,8 +44,35 @@ void ForgetThisCopy()
     RegCloseKey(key);
 }
 
+namespace {
+// The class of the main window (app/MainWindow.h): one copy runs at a time.
+constexpr char RunningWindowClass[] = "QUIRPAD";
+
+// True when a copy runs whose program file is not in programFolder, or when
+// the program file of the one that runs cannot be told.
+bool AnotherCopyRuns(const char* programFolder)
+{
+    HWND running = FindWindowA(RunningWindowClass, nullptr);
+    if (!running)
+        return false;
+    using QueryName = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
+    auto query = FindProc<QueryName>(GetModuleHandleA("kernel32.dll"), "QueryFullProcessImageNameA");
+    DWORD id = 0;
+    GetWindowThreadProcessId(running, &id);
+    HANDLE process = OpenProcess(0x1000 /* PROCESS_QUERY_LIMITED_INFORMATION */, FALSE, id);
+    char program[MAX_PATH] = "";
+    DWORD length = ARRAYSIZE(program);
+    bool told = process && query && query(process, 0, program, &length);
+    if (process)
+        CloseHandle(process);
+    return !told || lstrcmpiA(FolderOf(program).c_str(), programFolder) != 0;
+}
+}
+
 bool AnotherCopyUsesSettings(const char* programFolder)
 {
+    if (AnotherCopyRuns(programFolder))
+        return true;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, CopiesKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return false;

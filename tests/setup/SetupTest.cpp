@@ -761,7 +761,14 @@ TEST_F(SetupTest, APortableCopyThatRunsKeepsRunningWithItsPagesAndSettingsThroug
     ASSERT_TRUE(Uninstall(DefaultFolder(), " /PURGE"));
     expectUntouched("uninstall with /PURGE");
     EXPECT_FALSE(test::FileExists(DefaultFolder() + "\\Main.txt")) << "the installed copy's own page is removed";
-    EXPECT_TRUE(copy.Close());
+
+    // Ended, the portable copy has noted itself with its settings: a purge
+    // of the installed copy still keeps them.
+    ASSERT_TRUE(copy.Close());
+    ASSERT_EQ(0u, RunSetup("/S"));
+    ASSERT_TRUE(Uninstall(DefaultFolder(), " /PURGE"));
+    EXPECT_EQ(names, Sorted(test::SubkeyNames(test::PagesKey)));
+    EXPECT_EQ("", Differences(pages, StateOf(portable)));
 }
 
 TEST_F(SetupTest, TwoInstallsHaveAnEntryAndStartMenuShortcutEachAndAnUninstallRemovesOnlyItsOwn)
