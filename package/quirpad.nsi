@@ -389,6 +389,14 @@ Function IsRecorded
     StrCpy $0 0
     ReadINIStr $2 "$INSTDIR\${RECORD}" "installed" "count"
     ${If} $2 == ""
+        ; A setup before the list: its entry names this folder, and it always
+        ; installed doc\README.txt.
+        ReadRegStr $2 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+        ${If} $2 == $INSTDIR
+        ${AndIf} ${FileExists} "$INSTDIR\uninstall.exe"
+        ${AndIf} $1 == "doc\README.txt"
+            StrCpy $0 1
+        ${EndIf}
         Return
     ${EndIf}
     ${For} $3 1 $2

@@ -10,6 +10,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -331,6 +332,28 @@ void Click(HWND button)
 
 const std::vector<std::string> PlantedNames = {"Main", "Notes", "README"};
 
+// Next on the folder page, then on the options page (once each, by what each
+// page shows) after options has seen its box; the finish page's "Show quirpad
+// now", or null.
+HWND WalkToFinishPage(HWND window, const std::function<void(HWND)>& options)
+{
+    HWND showNow = nullptr;
+    bool folderDone = false, optionsDone = false;
+    for (int step = 0; step < 150 && !(showNow = ControlWithText(window, "Show quirpad now")); ++step) {
+        HWND next = GetDlgItem(window, IDOK);
+        if (!folderDone && ControlWithText(window, "Destination Folder")) {
+            Click(next);
+            folderDone = true;
+        } else if (HWND box = optionsDone ? nullptr : ControlWithText(window, "Start quirpad when I sign in")) {
+            options(box);
+            Click(next);
+            optionsDone = true;
+        }
+        test::Pump(200);
+    }
+    return showNow;
+}
+
 // Writes each file below folder, making its folders.
 void WriteFiles(const std::string& folder, const std::map<std::string, std::string>& files)
 {
@@ -606,22 +629,10 @@ TEST_F(SetupTest, FinishPageNamesTheShowKeyAsQuirpadDoesAndShowsIt)
         HWND window = nullptr;
         ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
 
-        // Next on the folder page, Install on the options page (once each, by
-        // what each page shows), until the finish page.
-        HWND showNow = nullptr;
-        bool folderDone = false, optionsDone = false;
-        for (int step = 0; step < 150 && !(showNow = ControlWithText(window, "Show quirpad now")); ++step) {
-            HWND next = GetDlgItem(window, IDOK);
-            if (!folderDone && ControlWithText(window, "Destination Folder")) {
-                Click(next);
-                folderDone = true;
-            } else if (HWND box = optionsDone ? nullptr : ControlWithText(window, "Start quirpad when I sign in")) {
-                EXPECT_EQ(BST_CHECKED, SendMessageA(box, BM_GETCHECK, 0, 0)) << "checked for a first install";
-                Click(next);
-                optionsDone = true;
-            }
-            test::Pump(200);
-        }
+        // Next on the folder page, Install on the options page, until the finish page.
+        HWND showNow = WalkToFinishPage(window, [](HWND box) {
+            EXPECT_EQ(BST_CHECKED, SendMessageA(box, BM_GETCHECK, 0, 0)) << "checked for a first install";
+        });
         ASSERT_NE(nullptr, showNow) << "the finish page";
         EXPECT_EQ(BST_CHECKED, SendMessageA(showNow, BM_GETCHECK, 0, 0)) << "checked at first";
         std::string text;
@@ -878,24 +889,13 @@ DWORD ClickThroughSetup(const std::string& folder, bool autostart, int& boxAtFir
     HWND window = nullptr;
     if (!test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000))
         return static_cast<DWORD>(-1);
-    HWND showNow = nullptr;
-    bool folderDone = false, optionsDone = false;
-    for (int step = 0; step < 150 && !(showNow = ControlWithText(window, "Show quirpad now")); ++step) {
-        HWND next = GetDlgItem(window, IDOK);
-        if (!folderDone && ControlWithText(window, "Destination Folder")) {
-            Click(next);
-            folderDone = true;
-        } else if (HWND box = optionsDone ? nullptr : ControlWithText(window, "Start quirpad when I sign in")) {
-            boxAtFirst = static_cast<int>(SendMessageA(box, BM_GETCHECK, 0, 0));
-            if ((boxAtFirst == BST_CHECKED) != autostart) {
-                PostMessageA(box, BM_CLICK, 0, 0);
-                test::WaitUntil([&] { return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == autostart; });
-            }
-            Click(next);
-            optionsDone = true;
+    HWND showNow = WalkToFinishPage(window, [&](HWND box) {
+        boxAtFirst = static_cast<int>(SendMessageA(box, BM_GETCHECK, 0, 0));
+        if ((boxAtFirst == BST_CHECKED) != autostart) {
+            PostMessageA(box, BM_CLICK, 0, 0);
+            test::WaitUntil([&] { return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == autostart; });
         }
-        test::Pump(200);
-    }
+    });
     if (!showNow)
         return static_cast<DWORD>(-1);
     PostMessageA(showNow, BM_CLICK, 0, 0);
@@ -1018,4 +1018,17 @@ TEST_F(SetupTest, ASetupInBelarusianOrRussianStoresThatLanguageForAFirstInstallO
     ASSERT_EQ(0u, RunSetup("/S"));
     EXPECT_TRUE(test::ReadDword(test::MainKey, "language", language));
     EXPECT_EQ(0u, language);
+}
+
+TEST_F(SetupTest, AnUpgradeOfAnInstallFromBeforeTheListReplacesThatSetupsReadme)
+{
+    // What a setup that wrote no list left: its entry, its uninstaller, its README.
+    ASSERT_EQ(0u, RunSetup("/S"));
+    const std::string folder = DefaultFolder();
+    ASSERT_TRUE(DeleteFileA((folder + "\\uninstall.ini").c_str()));
+    test::WriteFileBytes(folder + "\\doc\\README.txt", "quirpad 0.2 - the README of an earlier setup\r\n");
+
+    ASSERT_EQ(0u, RunSetup("/S"));
+    ExpectInstalledIn(folder, true);
+    EXPECT_FALSE(test::FileExists(folder + "\\doc\\quirpad README.txt"));
 }

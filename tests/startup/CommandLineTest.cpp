@@ -15,6 +15,17 @@ protected:
     {
         return test::RunToEnd(Exe(), folder.Path(), arguments, timeoutMs);
     }
+
+    // Shown, with "kept" typed on Main and a folder where its file should be,
+    // so that the text cannot be written.
+    void StartWithTextThatCannotBeSaved(test::Program& program)
+    {
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        ASSERT_TRUE(CreateDirectoryA(folder.File("Main.txt").c_str(), nullptr));
+        test::TypeText("kept");
+        ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "kept"; }));
+    }
 };
 
 // Shown as the hot key shows it: visible, restored, in front, the text focused.
@@ -138,12 +149,7 @@ TEST_F(CommandLineTest, QuitWhileADialogIsOpenEndsTheInstanceWithItsTextSaved)
 TEST_F(CommandLineTest, QuitThatCannotSaveEndsWithOneAndTheInstanceKeepsTheText)
 {
     test::Program program(folder.Path());
-    ASSERT_TRUE(program.Start());
-    ASSERT_TRUE(program.ShowByHotKey());
-    // A folder where the page file should be: the text cannot be written.
-    ASSERT_TRUE(CreateDirectoryA(folder.File("Main.txt").c_str(), nullptr));
-    test::TypeText("kept");
-    ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "kept"; }));
+    ASSERT_NO_FATAL_FAILURE(StartWithTextThatCannotBeSaved(program));
 
     EXPECT_EQ(1u, Run("/quit", 20000));
     EXPECT_TRUE(program.Running());
@@ -242,12 +248,7 @@ DWORD RunForOutput(const std::string& exe, const std::string& folder, const std:
 TEST_F(CommandLineTest, QuitIfSavedAnswersAtOnceThatATextCannotBeSavedAndNeverAsksToCloseWithoutIt)
 {
     test::Program program(folder.Path());
-    ASSERT_TRUE(program.Start());
-    ASSERT_TRUE(program.ShowByHotKey());
-    // A folder where the page file should be: the text cannot be written.
-    ASSERT_TRUE(CreateDirectoryA(folder.File("Main.txt").c_str(), nullptr));
-    test::TypeText("kept");
-    ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "kept"; }));
+    ASSERT_NO_FATAL_FAILURE(StartWithTextThatCannotBeSaved(program));
 
     // The quit that waits for an end gives up after ten seconds; this one is answered.
     DWORD started = GetTickCount();
