@@ -1032,3 +1032,40 @@ TEST_F(SetupTest, AnUpgradeOfAnInstallFromBeforeTheListReplacesThatSetupsReadme)
     ExpectInstalledIn(folder, true);
     EXPECT_FALSE(test::FileExists(folder + "\\doc\\quirpad README.txt"));
 }
+
+TEST_F(SetupTest, AFolderBeyondTheCodePageTypedOnTheFolderPageIsRefusedWithOneThatWorks)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the Cyrillic folder name needs code page 1252, not " << GetACP();
+    const std::string base = scratch.Path();
+    std::wstring folder = std::wstring(base.begin(), base.end()) + L"\\\x0417\x0430\x043C\x0435\x0442\x043A\x0438";
+
+    test::Process setup;
+    ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
+    HWND window = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+    ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Destination Folder") != nullptr; }, 20000));
+    HWND edit = VisibleEdit(window);
+    ASSERT_NE(nullptr, edit);
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+
+    Click(GetDlgItem(window, IDOK));
+    HWND box = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+    std::string message = test::DialogText(box);
+    EXPECT_NE(std::string::npos, message.find("code page")) << message;
+    EXPECT_NE(std::string::npos, message.find(DefaultFolder())) << "a folder that works: " << message;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return !SetupMessageBox(setup.Id(), window); }));
+    test::Pump(500);
+    EXPECT_NE(nullptr, ControlWithText(window, "Destination Folder")) << "the folder page stays";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.c_str()));
+    EXPECT_FALSE(test::KeyExists(UninstallKey));
+
+    // Cancel, and yes, quit the setup.
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return (box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+    PostMessageA(box, WM_COMMAND, IDYES, 0);
+    EXPECT_TRUE(setup.WaitForEnd(20000));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.c_str()));
+}
