@@ -943,6 +943,29 @@ HWND VisibleEdit(HWND window)
     }
     return nullptr;
 }
+
+// The interactive setup started, folder typed into its folder page's box and
+// Next clicked: window, that box and the message box it answered with.
+struct TypedFolder {
+    HWND window = nullptr;
+    HWND edit = nullptr;
+    HWND box = nullptr;
+};
+
+void TypeFolderAndClickNext(test::Process& setup, const std::string& here, const std::wstring& folder,
+                            TypedFolder& typed)
+{
+    ASSERT_TRUE(setup.Start(SetupExe(), here, ""));
+    HWND& window = typed.window;
+    ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+    ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Destination Folder") != nullptr; }, 20000));
+    typed.edit = VisibleEdit(window);
+    ASSERT_NE(nullptr, typed.edit);
+    SendMessageW(typed.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    Click(GetDlgItem(window, IDOK));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return (typed.box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+}
 }
 
 TEST_F(SetupTest, AFolderOfTheUsersTypedOnTheFolderPageIsQuestionedBeforeAnythingIsWritten)
@@ -952,19 +975,12 @@ TEST_F(SetupTest, AFolderOfTheUsersTypedOnTheFolderPageIsQuestionedBeforeAnythin
     WriteFiles(documents, UsersFiles);
     FolderState users = StateOf(documents);
 
-    test::Process setup;
-    ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
-    HWND window = nullptr;
-    ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
-    ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Destination Folder") != nullptr; }, 20000));
-    HWND edit = VisibleEdit(window);
-    ASSERT_NE(nullptr, edit);
-    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(documents.c_str()));
-
     // No: the folder page stays, to choose another folder.
-    Click(GetDlgItem(window, IDOK));
-    HWND box = nullptr;
-    ASSERT_TRUE(test::WaitUntil([&] { return (box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+    test::Process setup;
+    TypedFolder typed;
+    ASSERT_NO_FATAL_FAILURE(
+        TypeFolderAndClickNext(setup, scratch.Path(), std::wstring(documents.begin(), documents.end()), typed));
+    HWND window = typed.window, edit = typed.edit, box = typed.box;
     std::string question = test::DialogText(box);
     EXPECT_NE(std::string::npos, question.find("not quirpad's")) << question;
     EXPECT_NE(std::string::npos, question.find(documents + "\\quirpad")) << question;
@@ -1041,17 +1057,9 @@ TEST_F(SetupTest, AFolderBeyondTheCodePageTypedOnTheFolderPageIsRefusedWithOneTh
     std::wstring folder = std::wstring(base.begin(), base.end()) + L"\\\x0417\x0430\x043C\x0435\x0442\x043A\x0438";
 
     test::Process setup;
-    ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
-    HWND window = nullptr;
-    ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
-    ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Destination Folder") != nullptr; }, 20000));
-    HWND edit = VisibleEdit(window);
-    ASSERT_NE(nullptr, edit);
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-
-    Click(GetDlgItem(window, IDOK));
-    HWND box = nullptr;
-    ASSERT_TRUE(test::WaitUntil([&] { return (box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+    TypedFolder typed;
+    ASSERT_NO_FATAL_FAILURE(TypeFolderAndClickNext(setup, scratch.Path(), folder, typed));
+    HWND window = typed.window, box = typed.box;
     std::string message = test::DialogText(box);
     EXPECT_NE(std::string::npos, message.find("code page")) << message;
     EXPECT_NE(std::string::npos, message.find(DefaultFolder())) << "a folder that works: " << message;
