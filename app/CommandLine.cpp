@@ -16,6 +16,10 @@ StartCommand SwitchOf(const char* word, size_t length)
         return StartCommand::Show;
     if (length == 5 && _strnicmp(word + 1, "quit", 4) == 0)
         return StartCommand::Quit;
+    if (length == 12 && _strnicmp(word + 1, "quitifsaved", 11) == 0)
+        return StartCommand::QuitIfSaved;
+    if (length == 6 && _strnicmp(word + 1, "purge", 5) == 0)
+        return StartCommand::Purge;
     return StartCommand::Unknown;
 }
 
@@ -74,13 +78,42 @@ void ShowRunning(HWND running)
     SendMessageTimeoutA(running, WM_QUIRPAD_SHOW, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
 }
 
-// Closes the running instance as its close button does; true once it has ended.
-bool QuitRunning(HWND running)
+// The name of the page that the running instance could not save, to the
+// standard output that the setup reads, when this start has one.
+void TellUnsavedPage(DWORD_PTR answer)
+{
+    char name[256] = "";
+    if (answer < 0xC000 || answer > 0xFFFF)
+        return;
+    const ATOM atom = static_cast<ATOM>(answer);
+    UINT length = GlobalGetAtomNameA(atom, name, ARRAYSIZE(name));
+    GlobalDeleteAtom(atom);
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    if (length && output && output != INVALID_HANDLE_VALUE)
+        WriteFile(output, name, length, &written, nullptr);
+}
+
+// Closes the running instance as its close button does (ifSaved: only when
+// it could save, answering at once); 0 once it has ended, else the exit code.
+int QuitRunning(HWND running, bool ifSaved)
 {
     DWORD processId = 0;
     GetWindowThreadProcessId(running, &processId);
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
-    PostMessageA(running, WM_QUIRPAD_QUIT, 0, 0);
+    if (ifSaved) {
+        DWORD_PTR answer = QuitAnswerEnding;
+        if (SendMessageTimeoutA(running, WM_QUIRPAD_QUIT, QuitOnlyIfSaved, 0, SMTO_ABORTIFHUNG, QuitWaitMs,
+                                &answer) &&
+            answer != QuitAnswerEnding) {
+            TellUnsavedPage(answer);
+            if (process)
+                CloseHandle(process);
+            return QuitCannotSave;
+        }
+    } else {
+        PostMessageA(running, WM_QUIRPAD_QUIT, 0, 0);
+    }
     bool ended;
     if (process) {
         ended = WaitForSingleObject(process, QuitWaitMs) == WAIT_OBJECT_0;
@@ -91,7 +124,7 @@ bool QuitRunning(HWND running)
             Sleep(50);
         ended = !IsWindow(running);
     }
-    return ended;
+    return ended ? 0 : 1;
 }
 }
 
@@ -123,7 +156,7 @@ bool HandToRunningInstance(HINSTANCE instance, StartCommand command, int& exitCo
     }
     HWND running = FindWindowA(MainWindowClass, nullptr);
     if (!running) {
-        bool quit = command == StartCommand::Quit;
+        bool quit = command == StartCommand::Quit || command == StartCommand::QuitIfSaved;
         // Nothing runs: a quit has nothing to do, anything else starts.
         if (quit ? !IsAnotherStarting() : IsFirstInstance())
             return quit;
@@ -133,7 +166,8 @@ bool HandToRunningInstance(HINSTANCE instance, StartCommand command, int& exitCo
     }
     switch (command) {
     case StartCommand::Show: ShowRunning(running); break;
-    case StartCommand::Quit: exitCode = QuitRunning(running) ? 0 : 1; break;
+    case StartCommand::Quit: exitCode = QuitRunning(running, false); break;
+    case StartCommand::QuitIfSaved: exitCode = QuitRunning(running, true); break;
     default: BringForward(running); break;
     }
     return true;

@@ -351,6 +351,23 @@ void OnClose(HWND window)
     DestroyWindow(window);
 }
 
+// The setup's quit: the texts are saved, or the answer says at once that one
+// could not be, and nothing is asked, so no question outlives the setup.
+LRESULT OnQuitIfSaved(HWND window)
+{
+    AppState& app = *gAppState;
+    if (!app.sessionEnded) {
+        if (!app.SaveTextIfModified()) {
+            const Page* page = app.pageList.GetCurrent();
+            ATOM name = page ? GlobalAddAtomA(page->GetName()) : 0;
+            return name ? name : QuitAnswerCannotSave;
+        }
+        CaptureCurrentView();
+    }
+    DestroyWindow(window);
+    return QuitAnswerEnding;
+}
+
 // Windows asks whether the session may end: everything is written now, and a
 // text that cannot be written holds the log-off up with the page's name, so
 // the user can decide on the shut-down screen. No box may be shown here.
@@ -475,7 +492,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case CheckPageFileMessage: gAppState->CheckPageFile(); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_QUIRPAD_SHOW: ShowMainWindow(window); return 0;
-    case WM_QUIRPAD_QUIT: OnClose(window); return 0;
+    case WM_QUIRPAD_QUIT:
+        if (wParam == QuitOnlyIfSaved)
+            return OnQuitIfSaved(window);
+        OnClose(window);
+        return 0;
     case WM_QUIRPAD_KEEP_REACHABLE: KeepWindowReachable(window); return 0;
     case WM_INITMENU: OnInitMenu(reinterpret_cast<HMENU>(wParam), false); return 0;
     case WM_INITMENUPOPUP: OnInitMenu(reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0); return 0;

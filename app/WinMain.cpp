@@ -5,18 +5,22 @@
 #include "app/HotKey.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "notebook/Purge.h"
+#include "store/CopyRecord.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
 {
     StartCommand command = ParseCommandLine(arguments);
+    char folder[MAX_PATH];
+    GetProgramFolder(folder, ARRAYSIZE(folder));
+    // Whatever runs: another copy's window is none of the purge's business.
+    if (command == StartCommand::Purge)
+        return PurgeCopy(folder);
     int exitCode = 0;
     if (HandToRunningInstance(instance, command, exitCode))
         return exitCode;
-
-    char folder[MAX_PATH];
-    GetProgramFolder(folder, ARRAYSIZE(folder));
 
     gAppState = new AppState;
     AppState& app = *gAppState;
@@ -61,6 +65,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
         app.pageList.ForgetStored();
         app.pageList.Save();
     }
+    RecordThisCopy();
     app.ReleaseLanguageModule();
     delete gAppState;
     return exitCode;

@@ -4,7 +4,17 @@
 ; Start menu and Startup folder, its entry in Apps & features under HKCU.
 ; A page is a .txt file in the program folder and the settings live under
 ; HKCU\SOFTWARE\tolvex\quirpad: setup never writes, moves or deletes either;
-; the uninstaller deletes them only when asked to (/PURGE).
+; the uninstaller deletes them only when asked to (/PURGE), and then only
+; through "quirpad.exe /purge", which knows the program's own file names.
+; What setup put into the folder is listed in uninstall.ini there, and the
+; uninstaller deletes only what that list names.
+;
+; Exit codes: 0 done, 1 cancelled, 2 failed otherwise, and
+;   3 (EXIT_IN_USE) quirpad runs from this folder and cannot save a page,
+;   4 (EXIT_FOLDER) the folder was refused (not quirpad's, or its name is
+;     beyond the system's code page),
+;   5 (EXIT_LOCKED) a program file is held open and cannot be replaced.
+; Nothing is changed in any of these cases.
 ;
 ; Defines given by the build: VERSION, OUTFILE, BIN (the folder with
 ; quirpad.exe, lang\ and doc\), ICON.
@@ -21,10 +31,22 @@ ManifestDPIAware true
 !include LogicLib.nsh
 !include FileFunc.nsh
 
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\quirpad"
+!define UNINSTALL_ROOT "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define UNINSTALL_KEY "${UNINSTALL_ROOT}\quirpad"
 !define SETTINGS_KEY "SOFTWARE\tolvex\quirpad"
 ; The class of quirpad's main window (app/MainWindow.h).
 !define WINDOW_CLASS "QUIRPAD"
+; What quirpad.exe /quitifsaved ends with when a page cannot be saved (app/CommandLine.h).
+!define QUIT_CANNOT_SAVE 3
+; What quirpad.exe /purge ends with (notebook/Purge.h).
+!define PURGE_SETTINGS_KEPT 3
+!define EXIT_IN_USE 3
+!define EXIT_FOLDER 4
+!define EXIT_LOCKED 5
+; The list of what setup installed, beside uninstall.exe.
+!define RECORD "uninstall.ini"
+; The files of the package, below the program folder.
+!define PROGRAM_FILES "quirpad.exe|lang\by.dll|lang\ru.dll"
 
 Name "quirpad"
 OutFile "${OUTFILE}"
@@ -41,9 +63,10 @@ VIProductVersion "${VERSION_MAJOR}.${VERSION_MINOR}.${VERSION_BUILD}.0"
 VIAddVersionKey /LANG=0 "ProductName" "quirpad"
 VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "CompanyName" "tolvex"
-VIAddVersionKey /LANG=0 "FileDescription" "quirpad setup"
+; The uninstaller is made from the same program, and carries the same resource.
+VIAddVersionKey /LANG=0 "FileDescription" "quirpad setup and uninstaller"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=0 "LegalCopyright" "tolvex"
+VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) tolvex"
 
 Var Autostart        ; 1: make the Startup shortcut
 Var AutostartChosen  ; the user has left the options page once
@@ -53,11 +76,16 @@ Var KeyName          ; the show key, named as quirpad names it
 Var FinishText
 Var Purge            ; uninstall: also the pages and settings
 Var PurgeBox
+Var OtherRunning     ; the program file of a quirpad from another folder that runs
+Var Entry            ; this folder's key name under Uninstall
+Var MenuShortcut     ; this folder's Start menu shortcut
+Var Readme           ; the documentation's name below the program folder
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom OptionsPage OptionsLeave
 !insertmacro MUI_PAGE_INSTFILES
@@ -81,6 +109,141 @@ UninstPage custom un.OptionsPage un.OptionsLeave
 
 !include "texts.nsh"
 
+; ---------------------------------------------------------------- both
+
+; Functions that setup and the uninstaller both need: NSIS wants them twice,
+; the uninstaller's with "un." before the name.
+!macro SharedFunctions un
+; $0: the path of $0 as the file system spells it (long names), for comparing.
+Function ${un}LongPath
+    Push $1
+    Push $2
+    System::Call 'kernel32::GetLongPathNameW(w r0, w .r1, i ${NSIS_MAX_STRLEN}) i .r2'
+    ${If} $2 > 0
+        StrCpy $0 $1
+    ${EndIf}
+    Pop $2
+    Pop $1
+FunctionEnd
+
+; $0: the program file that the shortcut $0 starts, or "". Read through the
+; shell's link object.
+Function ${un}ShortcutTarget
+    Push $1
+    Push $2
+    Push $3
+    Push $4
+    StrCpy $4 $0
+    StrCpy $3 ""
+    ${If} ${FileExists} "$4"
+        ; CLSID_ShellLink, IID_IShellLinkW; then IID_IPersistFile.
+        System::Call "ole32::CoCreateInstance(g '{00021401-0000-0000-C000-000000000046}', p 0, i 1, g '{000214F9-0000-0000-C000-000000000046}', *p .r1) i .r2"
+        ${If} $2 = 0
+            System::Call "$1->0(g '{0000010b-0000-0000-C000-000000000046}', *p .r2) i .r0"
+            ${If} $0 = 0
+                ; IPersistFile::Load, then IShellLinkW::GetPath with SLGP_RAWPATH.
+                System::Call "$2->5(w r4, i 0) i .r0"
+                ${If} $0 = 0
+                    System::Call "$1->3(w .r3, i ${NSIS_MAX_STRLEN}, p 0, i 4)"
+                ${EndIf}
+                System::Call "$2->2()"
+            ${EndIf}
+            System::Call "$1->2()"
+        ${EndIf}
+    ${EndIf}
+    StrCpy $0 $3
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $1
+FunctionEnd
+
+; $0: 1 when the shortcut $0 starts this folder's quirpad.exe. StrCmp
+; ignores letter case, as the program's own comparison does.
+Function ${un}ShortcutIsOurs
+    Call ${un}ShortcutTarget
+    ${If} $0 != ""
+        Call ${un}LongPath
+    ${EndIf}
+    Push $0
+    StrCpy $0 "$INSTDIR\quirpad.exe"
+    Call ${un}LongPath
+    Pop $1
+    ${If} $1 == $0
+        StrCpy $0 1
+    ${Else}
+        StrCpy $0 0
+    ${EndIf}
+FunctionEnd
+
+; $0: the program file of the quirpad whose window runs in this desktop
+; (there is one at most), "" when none runs, "?" when it cannot be told.
+Function ${un}RunningProgram
+    FindWindow $0 "${WINDOW_CLASS}"
+    ${If} $0 == 0
+        StrCpy $0 ""
+        Return
+    ${EndIf}
+    System::Call 'user32::GetWindowThreadProcessId(p r0, *i .r1)'
+    ; PROCESS_QUERY_LIMITED_INFORMATION
+    System::Call 'kernel32::OpenProcess(i 0x1000, i 0, i r1) p .r2'
+    StrCpy $0 "?"
+    ${If} $2 P<> 0
+        System::Call 'kernel32::QueryFullProcessImageNameW(p r2, i 0, w .r3, *i ${NSIS_MAX_STRLEN}) i .r1'
+        ${If} $1 <> 0
+            StrCpy $0 $3
+            Call ${un}LongPath
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p r2)'
+    ${EndIf}
+FunctionEnd
+
+; Ends the quirpad that runs from this folder, with a quit that saves every
+; page or, when one cannot be saved, answers so at once and asks the user
+; nothing (quirpad.exe /quitifsaved, sent by $0). Then setup stops here with
+; EXIT_IN_USE, before it has changed a file. A quirpad of another folder is
+; left running: $OtherRunning names it. $WasRunning: 1 when one was ended.
+Function ${un}EndRunning
+    Push $0
+    StrCpy $WasRunning 0
+    StrCpy $OtherRunning ""
+    Call ${un}RunningProgram
+    ${If} $0 == ""
+        Pop $0
+        Return
+    ${EndIf}
+    StrCpy $1 $0
+    StrCpy $0 "$INSTDIR\quirpad.exe"
+    Call ${un}LongPath
+    ${If} $1 != $0
+        StrCpy $OtherRunning $1
+        DetailPrint "$(OtherRunning)"
+        Pop $0
+        Return
+    ${EndIf}
+    Pop $0
+    DetailPrint "$(Ending)"
+    ; It writes the name of the page it could not save.
+    nsExec::ExecToStack '"$0" /quitifsaved'
+    Pop $1
+    Pop $2
+    ${If} $1 != 0
+        SetErrorLevel ${EXIT_IN_USE}
+        ${If} $2 != ""
+            StrCpy $2 "$(QuitFailedPage)"
+        ${Else}
+            StrCpy $2 "$(QuitFailed)"
+        ${EndIf}
+        DetailPrint "$2"
+        MessageBox MB_OK|MB_ICONSTOP "$2" /SD IDOK
+        Abort
+    ${EndIf}
+    StrCpy $WasRunning 1
+FunctionEnd
+!macroend
+!insertmacro SharedFunctions ""
+!insertmacro SharedFunctions "un."
+
 ; ---------------------------------------------------------------- install
 
 Function .onInit
@@ -91,17 +254,112 @@ Function .onInit
     ${GetOptions} $R0 "/NOAUTOSTART" $R1
     ${IfNot} ${Errors}
         StrCpy $Autostart 0
+        StrCpy $AutostartChosen 1
+    ${EndIf}
+FunctionEnd
+
+; $0: why $INSTDIR cannot take quirpad: "codepage" (its name has letters the
+; system's ANSI code page cannot hold, so quirpad could neither read nor save
+; a page there), "foreign" (it holds files, but no quirpad.exe), or "".
+Function FolderProblem
+    StrCpy $1 0
+    ; WC_NO_BEST_FIT_CHARS: a letter that would only look alike counts as lost.
+    System::Call 'kernel32::WideCharToMultiByte(i 0, i 0x400, w "$INSTDIR", i -1, p 0, i 0, p 0, *i r1 r1) i .r0'
+    ${If} $1 <> 0
+    ${OrIf} $0 = 0
+        StrCpy $0 "codepage"
+        Return
+    ${EndIf}
+    StrCpy $0 ""
+    ${If} ${FileExists} "$INSTDIR\quirpad.exe"
+        Return
+    ${EndIf}
+    FindFirst $1 $2 "$INSTDIR\*"
+    ${DoWhile} $2 != ""
+        ${If} $2 != "."
+        ${AndIf} $2 != ".."
+            StrCpy $0 "foreign"
+            ${ExitDo}
+        ${EndIf}
+        FindNext $1 $2
+    ${Loop}
+    FindClose $1
+FunctionEnd
+
+; $0: a folder to offer instead of one the code page cannot carry.
+Function WorkingFolder
+    Push $INSTDIR
+    StrCpy $INSTDIR "$LOCALAPPDATA\Programs\quirpad"
+    Call FolderProblem
+    ${If} $0 == "codepage"
+        StrCpy $INSTDIR "$WINDIR" 2
+        StrCpy $INSTDIR "$INSTDIR\quirpad"
+    ${EndIf}
+    StrCpy $0 $INSTDIR
+    Pop $INSTDIR
+FunctionEnd
+
+; A folder of the user's own is never filled with quirpad's files unasked:
+; the subfolder quirpad is offered instead (and taken by a silent setup).
+; Run before anything is written; false ($0 = 0) when the folder is refused.
+Function AcceptFolder
+    Call FolderProblem
+    ${If} $0 == "foreign"
+        ${IfNot} ${Silent}
+            MessageBox MB_YESNO|MB_ICONQUESTION "$(FolderForeign)" IDYES subfolder
+            StrCpy $0 0
+            Return
+        ${EndIf}
+      subfolder:
+        StrCpy $INSTDIR "$INSTDIR\quirpad"
+        Call FolderProblem
+        ${If} $0 == "foreign"
+            MessageBox MB_OK|MB_ICONSTOP "$(FolderRefused)" /SD IDOK
+            StrCpy $0 0
+            Return
+        ${EndIf}
+    ${EndIf}
+    ${If} $0 == "codepage"
+        Call WorkingFolder
+        MessageBox MB_OK|MB_ICONSTOP "$(FolderCodePage)" /SD IDOK
+        StrCpy $0 0
+        Return
+    ${EndIf}
+    StrCpy $0 1
+FunctionEnd
+
+; The folder page takes what its box holds: a subfolder taken on the
+; question is put there, and shown before Next goes on.
+Function DirectoryLeave
+    StrCpy $R9 $INSTDIR
+    Call AcceptFolder
+    ${If} $0 == 0
+        Abort
+    ${EndIf}
+    ${If} $INSTDIR != $R9
+        FindWindow $0 "#32770" "" $HWNDPARENT
+        GetDlgItem $0 $0 1019   ; the folder page's box
+        SendMessage $0 ${WM_SETTEXT} 0 "STR:$INSTDIR"
+        Abort
+    ${EndIf}
+FunctionEnd
+
+; An upgrade keeps the user's choice: a quirpad in the folder without this
+; folder's Startup shortcut was taken out of Startup (or never put there).
+Function DefaultAutostart
+    ${If} $AutostartChosen == 0
+    ${AndIf} ${FileExists} "$INSTDIR\quirpad.exe"
+        StrCpy $0 "$SMSTARTUP\quirpad.lnk"
+        Call ShortcutIsOurs
+        ${If} $0 == 0
+            StrCpy $Autostart 0
+        ${EndIf}
     ${EndIf}
 FunctionEnd
 
 Function OptionsPage
     !insertmacro MUI_HEADER_TEXT "$(OptionsTitle)" "$(OptionsSubtitle)"
-    ; Upgrading a program whose user took it out of the Startup folder: keep it out.
-    ${If} $AutostartChosen == 0
-    ${AndIf} ${FileExists} "$INSTDIR\quirpad.exe"
-    ${AndIfNot} ${FileExists} "$SMSTARTUP\quirpad.lnk"
-        StrCpy $Autostart 0
-    ${EndIf}
+    Call DefaultAutostart
     nsDialogs::Create 1018
     Pop $0
     ${NSD_CreateCheckbox} 0 0 100% 12u "$(AutostartText)"
@@ -124,77 +382,274 @@ Function OptionsLeave
     StrCpy $AutostartChosen 1
 FunctionEnd
 
-; Ends a running quirpad with /quit, which saves its texts and settings first.
-; quirpad ends with 1 when it cannot end (a text cannot be written): then
-; setup stops here, before it has changed a file. The new program, unpacked to
-; setup's own temporary folder, sends the quit: a folder from an older ZIP may
-; hold a program that does not know /quit yet.
-Function EndRunning
-    StrCpy $WasRunning 0
-    FindWindow $0 "${WINDOW_CLASS}"
-    ${If} $0 == 0
+; $0: 1 when the list of an earlier setup into this folder names the file $0
+; (a path below the folder): then it is quirpad's to replace.
+Function IsRecorded
+    StrCpy $1 $0
+    StrCpy $0 0
+    ReadINIStr $2 "$INSTDIR\${RECORD}" "installed" "count"
+    ${If} $2 == ""
+        ; A setup before the list: its entry names this folder, and it always
+        ; installed doc\README.txt.
+        ReadRegStr $2 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+        ${If} $2 == $INSTDIR
+        ${AndIf} ${FileExists} "$INSTDIR\uninstall.exe"
+        ${AndIf} $1 == "doc\README.txt"
+            StrCpy $0 1
+        ${EndIf}
         Return
     ${EndIf}
-    StrCpy $WasRunning 1
-    DetailPrint "$(Ending)"
-    InitPluginsDir
-    SetOutPath "$PLUGINSDIR\quit"
-    File "${BIN}\quirpad.exe"
-    ExecWait '"$PLUGINSDIR\quit\quirpad.exe" /quit' $1
-    SetOutPath "$PLUGINSDIR"
-    RMDir /r "$PLUGINSDIR\quit"
-    ${If} $1 != 0
-        DetailPrint "$(QuitFailed)"
-        MessageBox MB_OK|MB_ICONSTOP "$(QuitFailed)" /SD IDOK
-        Abort
+    ${For} $3 1 $2
+        ReadINIStr $4 "$INSTDIR\${RECORD}" "installed" "$3"
+        ${If} $4 == $1
+            StrCpy $0 1
+            ${Break}
+        ${EndIf}
+    ${Next}
+FunctionEnd
+
+; $Readme: doc\README.txt, unless a file of that name is there that no setup
+; put there (the user's own): then doc\quirpad README.txt, or none at all.
+Function ChooseReadme
+    ${ForEach} $5 1 2 + 1
+        ${If} $5 == 1
+            StrCpy $Readme "doc\README.txt"
+        ${Else}
+            StrCpy $Readme "doc\quirpad README.txt"
+        ${EndIf}
+        StrCpy $0 $Readme
+        Call IsRecorded
+        ${If} $0 == 1
+        ${OrIfNot} ${FileExists} "$INSTDIR\$Readme"
+            Return
+        ${EndIf}
+        DetailPrint "$(ReadmeKept)"
+    ${Next}
+    StrCpy $Readme ""
+FunctionEnd
+
+; $Entry and $MenuShortcut: this folder's Apps & features entry and Start
+; menu shortcut. The first install has "quirpad" and quirpad.lnk; an install
+; into another folder while that one is there gets "quirpad-2" and
+; "quirpad 2.lnk", and so on; an entry whose folder lost its quirpad.exe is
+; free again.
+Function ChooseEntry
+    ReadINIStr $Entry "$INSTDIR\${RECORD}" "installed" "entry"
+    ${If} $Entry != ""
+        ReadINIStr $MenuShortcut "$INSTDIR\${RECORD}" "installed" "menu"
+        Return
     ${EndIf}
+    StrCpy $5 1
+    ${Do}
+        ${If} $5 == 1
+            StrCpy $Entry "quirpad"
+            StrCpy $MenuShortcut "quirpad.lnk"
+        ${Else}
+            StrCpy $Entry "quirpad-$5"
+            StrCpy $MenuShortcut "quirpad $5.lnk"
+        ${EndIf}
+        ReadRegStr $0 HKCU "${UNINSTALL_ROOT}\$Entry" "InstallLocation"
+        ${If} $0 == ""
+        ${OrIf} $0 == $INSTDIR
+        ${OrIfNot} ${FileExists} "$0\quirpad.exe"
+            ${ExitDo}
+        ${EndIf}
+        IntOp $5 $5 + 1
+    ${Loop}
+FunctionEnd
+
+; Nothing is replaced unless every program file that is there can be: a
+; file held open (a language module in use, say) stops setup with
+; EXIT_LOCKED and its name, before the first file is written.
+Function CheckReplaceable
+    ${ForEach} $5 1 5 + 1
+        ${Select} $5
+            ${Case} 1
+                StrCpy $6 "quirpad.exe"
+            ${Case} 2
+                StrCpy $6 "lang\by.dll"
+            ${Case} 3
+                StrCpy $6 "lang\ru.dll"
+            ${Case} 4
+                StrCpy $6 "uninstall.exe"
+            ${Case} 5
+                StrCpy $6 $Readme
+        ${EndSelect}
+        ${If} $6 != ""
+        ${AndIf} ${FileExists} "$INSTDIR\$6"
+            ClearErrors
+            FileOpen $0 "$INSTDIR\$6" a
+            ${If} ${Errors}
+                Call RestartEnded
+                SetErrorLevel ${EXIT_LOCKED}
+                DetailPrint "$(FileLocked)"
+                MessageBox MB_OK|MB_ICONSTOP "$(FileLocked)" /SD IDOK
+                Abort
+            ${EndIf}
+            FileClose $0
+        ${EndIf}
+    ${Next}
 FunctionEnd
 
 ; The same shortcut that the system menu's "Start with Windows" makes
 ; (app/Autostart.cpp): quirpad.lnk, the program file without arguments,
-; started in the program folder, described "quirpad".
-Function MakeStartupShortcut
-    SetOutPath "$INSTDIR"
-    CreateShortCut "$SMSTARTUP\quirpad.lnk" "$INSTDIR\quirpad.exe" "" "" 0 SW_SHOWNORMAL "" "quirpad"
+; started in the program folder, described "quirpad". Another copy's
+; shortcut of that name is that copy's and stays.
+Function UpdateStartupShortcut
+    StrCpy $0 "$SMSTARTUP\quirpad.lnk"
+    Call ShortcutIsOurs
+    ${If} $Autostart == 1
+        ${If} $0 == 1
+        ${OrIfNot} ${FileExists} "$SMSTARTUP\quirpad.lnk"
+            SetOutPath "$INSTDIR"
+            CreateShortCut "$SMSTARTUP\quirpad.lnk" "$INSTDIR\quirpad.exe" "" "" 0 SW_SHOWNORMAL "" "quirpad"
+        ${EndIf}
+    ${ElseIf} $0 == 1
+        Delete "$SMSTARTUP\quirpad.lnk"
+    ${EndIf}
+FunctionEnd
+
+; Back as it was before setup: running, hidden.
+Function RestartEnded
+    ${If} $WasRunning == 1
+        SetOutPath "$INSTDIR"
+        Exec '"$INSTDIR\quirpad.exe"'
+        StrCpy $WasRunning 0
+    ${EndIf}
+FunctionEnd
+
+; $0: the size in KB of every file that setup's list names, the uninstaller and the list among them.
+Function InstalledSize
+    StrCpy $1 0
+    ReadINIStr $2 "$INSTDIR\${RECORD}" "installed" "count"
+    ${For} $3 1 $2
+        ReadINIStr $4 "$INSTDIR\${RECORD}" "installed" "$3"
+        ClearErrors
+        FileOpen $5 "$INSTDIR\$4" r
+        ${IfNot} ${Errors}
+            FileSeek $5 0 END $6
+            FileClose $5
+            IntOp $6 $6 + 1023
+            IntOp $6 $6 / 1024
+            IntOp $1 $1 + $6
+        ${EndIf}
+    ${Next}
+    StrCpy $0 $1
+FunctionEnd
+
+; What setup installed, for the uninstaller.
+Function WriteRecord
+    Delete "$INSTDIR\${RECORD}"
+    StrCpy $1 0
+    ${ForEach} $5 1 6 + 1
+        ${Select} $5
+            ${Case} 1
+                StrCpy $6 "quirpad.exe"
+            ${Case} 2
+                StrCpy $6 "lang\by.dll"
+            ${Case} 3
+                StrCpy $6 "lang\ru.dll"
+            ${Case} 4
+                StrCpy $6 "uninstall.exe"
+            ${Case} 5
+                StrCpy $6 $Readme
+            ${Case} 6
+                StrCpy $6 "${RECORD}"
+        ${EndSelect}
+        ${If} $6 != ""
+            IntOp $1 $1 + 1
+            WriteINIStr "$INSTDIR\${RECORD}" "installed" "$1" "$6"
+        ${EndIf}
+    ${Next}
+    WriteINIStr "$INSTDIR\${RECORD}" "installed" "count" "$1"
+    WriteINIStr "$INSTDIR\${RECORD}" "installed" "entry" "$Entry"
+    WriteINIStr "$INSTDIR\${RECORD}" "installed" "menu" "$MenuShortcut"
+    FlushINI "$INSTDIR\${RECORD}"
 FunctionEnd
 
 Section "quirpad" SectionProgram
     SetShellVarContext current
+    ; A silent setup has had no folder page.
+    ${If} ${Silent}
+        Call AcceptFolder
+        ${If} $0 == 0
+            SetErrorLevel ${EXIT_FOLDER}
+            Abort
+        ${EndIf}
+    ${EndIf}
+    Call DefaultAutostart
+    Call ChooseReadme
+    Call ChooseEntry
+
+    ; The new program, unpacked to setup's own temporary folder, sends the
+    ; quit: a folder from an older ZIP may hold a program that does not know
+    ; /quitifsaved yet.
+    InitPluginsDir
+    SetOutPath "$PLUGINSDIR\quit"
+    File "${BIN}\quirpad.exe"
+    StrCpy $0 "$PLUGINSDIR\quit\quirpad.exe"
     Call EndRunning
+    SetOutPath "$PLUGINSDIR"
+    RMDir /r "$PLUGINSDIR\quit"
+    Call CheckReplaceable
 
     SetOutPath "$INSTDIR"
     File "${BIN}\quirpad.exe"
     SetOutPath "$INSTDIR\lang"
     File "${BIN}\lang\by.dll"
     File "${BIN}\lang\ru.dll"
-    SetOutPath "$INSTDIR\doc"
-    File "${BIN}\doc\README.txt"
+    ${If} $Readme != ""
+        SetOutPath "$INSTDIR\doc"
+        File "/oname=$INSTDIR\$Readme" "${BIN}\doc\README.txt"
+    ${EndIf}
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\uninstall.exe"
+    Call WriteRecord
 
     ; Opening it from the Start menu or Start's search shows the pad, and
     ; starts quirpad first when it does not run.
-    CreateShortCut "$SMPROGRAMS\quirpad.lnk" "$INSTDIR\quirpad.exe" "/show" "" 0 SW_SHOWNORMAL "" "quirpad"
-    ${If} $Autostart == 1
-        Call MakeStartupShortcut
+    CreateShortCut "$SMPROGRAMS\$MenuShortcut" "$INSTDIR\quirpad.exe" "/show" "" 0 SW_SHOWNORMAL "" "quirpad"
+    Call UpdateStartupShortcut
+
+    !define KEY "${UNINSTALL_ROOT}\$Entry"
+    ${If} $Entry == "quirpad"
+        WriteRegStr HKCU "${KEY}" "DisplayName" "quirpad"
+    ${Else}
+        WriteRegStr HKCU "${KEY}" "DisplayName" "quirpad ($INSTDIR)"
+    ${EndIf}
+    WriteRegStr HKCU "${KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKCU "${KEY}" "Publisher" "tolvex"
+    WriteRegStr HKCU "${KEY}" "DisplayIcon" "$INSTDIR\quirpad.exe"
+    WriteRegStr HKCU "${KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    ; _?= runs the uninstaller in place rather than from a copy it starts and
+    ; leaves, so whoever runs this waits until everything is removed.
+    WriteRegStr HKCU "${KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+    WriteRegDWORD HKCU "${KEY}" "NoModify" 1
+    WriteRegDWORD HKCU "${KEY}" "NoRepair" 1
+    ${If} $Readme != ""
+        WriteRegStr HKCU "${KEY}" "Readme" "$INSTDIR\$Readme"
+    ${EndIf}
+    ${GetTime} "" "L" $0 $1 $2 $3 $4 $5 $6
+    WriteRegStr HKCU "${KEY}" "InstallDate" "$2$1$0"
+    Call InstalledSize
+    WriteRegDWORD HKCU "${KEY}" "EstimatedSize" $0
+    !undef KEY
+
+    ; A first install in Belarusian or Russian starts quirpad in that
+    ; language: the program's table has English 0, Belarusian 1, Russian 2.
+    ; Once quirpad has run, the value is there and is the user's choice.
+    ClearErrors
+    ReadRegDWORD $0 HKCU "${SETTINGS_KEY}" "language"
+    ${If} ${Errors}
+        ${If} $LANGUAGE == ${LANG_BELARUSIAN}
+            WriteRegDWORD HKCU "${SETTINGS_KEY}" "language" 1
+        ${ElseIf} $LANGUAGE == ${LANG_RUSSIAN}
+            WriteRegDWORD HKCU "${SETTINGS_KEY}" "language" 2
+        ${EndIf}
     ${EndIf}
 
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "quirpad"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "tolvex"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quirpad.exe"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
-    SectionGetSize ${SectionProgram} $0
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
-
-    ; Back as it was before the upgrade: running, hidden.
-    ${If} $WasRunning == 1
-        Exec '"$INSTDIR\quirpad.exe"'
-    ${EndIf}
+    Call RestartEnded
 SectionEnd
 
 ; Replaces every "_" of $0 with a space, as quirpad does with Wine's key names.
@@ -223,6 +678,22 @@ Function ReadKeyName
     ReadRegDWORD $0 HKCU "${SETTINGS_KEY}" "hotkey"
     ${If} ${Errors}
     ${OrIf} $0 == ""
+        StrCpy $0 0
+    ${EndIf}
+    ; A stored key quirpad refuses (app/HotKey.cpp, IsAllowedHotKey) gives
+    ; way to Scroll Lock there: a key alone or with Shift alone, other flags.
+    IntOp $1 $0 & 0xFFFF
+    IntOp $2 $0 >> 16
+    IntOp $2 $2 & 0xFFFF
+    IntOp $3 $2 & 0xFFF0
+    IntOp $4 $2 & 0xB
+    ${If} $1 = 145
+    ${AndIf} $2 = 0
+        StrCpy $0 0
+    ${ElseIf} $1 = 0
+    ${OrIf} $1 >= 255
+    ${OrIf} $3 <> 0
+    ${OrIf} $4 = 0
         StrCpy $0 0
     ${EndIf}
     ${If} $0 = 0
@@ -302,6 +773,20 @@ Function un.onInit
     StrCpy $Purge 0
     ${GetParameters} $R0
     ClearErrors
+    ${GetOptions} $R0 "/CLEANUP=" $R1
+    ${IfNot} ${Errors}
+        ; SYNCHRONIZE: the uninstaller that ran in place, until it has ended.
+        System::Call 'kernel32::OpenProcess(i 0x100000, i 0, i R1) p .r0'
+        ${If} $0 P<> 0
+            System::Call 'kernel32::WaitForSingleObject(p r0, i 60000)'
+            System::Call 'kernel32::CloseHandle(p r0)'
+        ${EndIf}
+        Delete "$INSTDIR\uninstall.exe"
+        RMDir "$INSTDIR"
+        Delete /REBOOTOK "$EXEPATH"
+        Quit
+    ${EndIf}
+    ClearErrors
     ${GetOptions} $R0 "/PURGE" $R1
     ${IfNot} ${Errors}
         StrCpy $Purge 1
@@ -331,85 +816,97 @@ Function un.OptionsLeave
     ${EndIf}
 FunctionEnd
 
-; As at an upgrade: /quit, and nothing removed when quirpad cannot end.
-Function un.EndRunning
-    FindWindow $0 "${WINDOW_CLASS}"
-    ${If} $0 == 0
-        Return
-    ${EndIf}
-    DetailPrint "$(Ending)"
-    ExecWait '"$INSTDIR\quirpad.exe" /quit' $1
-    ${If} $1 != 0
-        DetailPrint "$(QuitFailed)"
-        MessageBox MB_OK|MB_ICONSTOP "$(QuitFailed)" /SD IDOK
-        Abort
-    ${EndIf}
-FunctionEnd
-
-; 1 when the Startup shortcut starts this folder's quirpad.exe: the one of
-; another copy (a ZIP folder that checked "Start with Windows") stays, as
-; that copy's menu only counts its own. Read through the shell's link object.
-Function un.StartupShortcutIsOurs
-    Push $1
-    Push $2
-    Push $3
-    StrCpy $0 0
-    StrCpy $3 ""
-    ${If} ${FileExists} "$SMSTARTUP\quirpad.lnk"
-        ; CLSID_ShellLink, IID_IShellLinkW; then IID_IPersistFile.
-        System::Call "ole32::CoCreateInstance(g '{00021401-0000-0000-C000-000000000046}', p 0, i 1, g '{000214F9-0000-0000-C000-000000000046}', *p .r1) i .r2"
-        ${If} $2 = 0
-            System::Call "$1->0(g '{0000010b-0000-0000-C000-000000000046}', *p .r2) i .r0"
-            ${If} $0 = 0
-                ; IPersistFile::Load, then IShellLinkW::GetPath with SLGP_RAWPATH.
-                System::Call "$2->5(w '$SMSTARTUP\quirpad.lnk', i 0) i .r0"
-                ${If} $0 = 0
-                    System::Call "$1->3(w .r3, i ${NSIS_MAX_STRLEN}, p 0, i 4)"
-                ${EndIf}
-                System::Call "$2->2()"
+; Deletes the files that setup's list names, and the folders setup made
+; when that emptied them. Without a list (a folder that no setup of this
+; kind filled) only the program files themselves.
+Function un.RemoveRecorded
+    ReadINIStr $2 "$INSTDIR\${RECORD}" "installed" "count"
+    ${If} $2 == ""
+        Delete "$INSTDIR\quirpad.exe"
+        Delete "$INSTDIR\lang\by.dll"
+        Delete "$INSTDIR\lang\ru.dll"
+    ${Else}
+        ${For} $3 1 $2
+            ReadINIStr $4 "$INSTDIR\${RECORD}" "installed" "$3"
+            ; Names below the folder only, as setup writes them.
+            StrCpy $5 $4 1
+            ${If} $4 != ""
+            ${AndIf} $5 != "\"
+            ${AndIf} $5 != "."
+            ${AndIf} $4 != "uninstall.exe"
+                Delete "$INSTDIR\$4"
             ${EndIf}
-            System::Call "$1->2()"
-        ${EndIf}
-        StrCpy $0 0
-        ; StrCmp ignores letter case, as the program's own comparison does.
-        ${If} $3 == "$INSTDIR\quirpad.exe"
-            StrCpy $0 1
-        ${EndIf}
+        ${Next}
     ${EndIf}
-    Pop $3
-    Pop $2
-    Pop $1
-    Push $0
+    RMDir "$INSTDIR\lang"
+    RMDir "$INSTDIR\doc"
 FunctionEnd
 
 Section "Uninstall"
     SetShellVarContext current
+    ReadINIStr $Entry "$INSTDIR\${RECORD}" "installed" "entry"
+    ReadINIStr $MenuShortcut "$INSTDIR\${RECORD}" "installed" "menu"
+    ${If} $Entry == ""
+        StrCpy $Entry "quirpad"
+    ${EndIf}
+    ${If} $MenuShortcut == ""
+        StrCpy $MenuShortcut "quirpad.lnk"
+    ${EndIf}
+    StrCpy $0 "$INSTDIR\quirpad.exe"
     Call un.EndRunning
 
-    Delete "$INSTDIR\quirpad.exe"
-    Delete "$INSTDIR\lang\by.dll"
-    Delete "$INSTDIR\lang\ru.dll"
-    RMDir "$INSTDIR\lang"
-    Delete "$INSTDIR\doc\README.txt"
-    RMDir "$INSTDIR\doc"
-    Delete "$SMPROGRAMS\quirpad.lnk"
-    Call un.StartupShortcutIsOurs
-    Pop $0
+    ; The pages first, while quirpad.exe is there to name its own files.
+    StrCpy $FinishText "$(KeptText)"
+    ${If} $Purge == 1
+        ExecWait '"$INSTDIR\quirpad.exe" /purge' $1
+        ${If} $1 == 0
+            StrCpy $FinishText "$(PurgedText)"
+        ${ElseIf} $1 == ${PURGE_SETTINGS_KEPT}
+            StrCpy $FinishText "$(PurgedSettingsKeptText)"
+        ${Else}
+            StrCpy $FinishText "$(PurgeIncompleteText)"
+        ${EndIf}
+    ${EndIf}
+
+    Call un.RemoveRecorded
+    ; Shortcuts and entry only when they are this folder's: another install
+    ; or a ZIP copy that checked "Start with Windows" keeps its own.
+    StrCpy $0 "$SMPROGRAMS\$MenuShortcut"
+    Call un.ShortcutIsOurs
+    ${If} $0 == 1
+        Delete "$SMPROGRAMS\$MenuShortcut"
+    ${EndIf}
+    StrCpy $0 "$SMSTARTUP\quirpad.lnk"
+    Call un.ShortcutIsOurs
     ${If} $0 == 1
         Delete "$SMSTARTUP\quirpad.lnk"
     ${EndIf}
-    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ReadRegStr $0 HKCU "${UNINSTALL_ROOT}\$Entry" "InstallLocation"
+    ${If} $0 == $INSTDIR
+        DeleteRegKey HKCU "${UNINSTALL_ROOT}\$Entry"
+    ${EndIf}
+    Delete "$INSTDIR\${RECORD}"
     Delete "$INSTDIR\uninstall.exe"
+    ; Run in place, this very file cannot be deleted while it runs, but it
+    ; can be moved out of the folder, and is deleted from there later.
+    ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+        GetTempFileName $0
+        Delete $0
+        ClearErrors
+        Rename "$INSTDIR\uninstall.exe" $0
+        ${If} ${Errors}
+            ; Wine moves no program file that runs: a copy in the temporary
+            ; folder deletes it once this process has ended.
+            CopyFiles /SILENT "$INSTDIR\uninstall.exe" $0
+            System::Call 'kernel32::GetCurrentProcessId() i .r1'
+            Exec '"$0" /CLEANUP=$1 _?=$INSTDIR'
+        ${Else}
+            Delete /REBOOTOK $0
+        ${EndIf}
+    ${EndIf}
 
-    ${If} $Purge == 1
-        ; The pages, the copies kept beside them, what a cut-off save left.
-        Delete "$INSTDIR\*.txt"
-        Delete "$INSTDIR\*.txt.tmp"
-        DeleteRegKey HKCU "${SETTINGS_KEY}"
-        DeleteRegKey /ifempty HKCU "SOFTWARE\tolvex"
-        StrCpy $FinishText "$(PurgedText)"
-    ${Else}
-        StrCpy $FinishText "$(KeptText)"
+    ${If} $OtherRunning != ""
+        StrCpy $FinishText "$FinishText$\r$\n$\r$\n$(OtherRunning)"
     ${EndIf}
     DetailPrint "$FinishText"
     ; Only when nothing of the user's is left in it.

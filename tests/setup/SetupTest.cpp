@@ -10,6 +10,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -158,22 +159,44 @@ protected:
     }
 
     // The uninstall command of Apps & features for a quiet removal, with
-    // extra switches; done once the uninstaller's copy has removed itself.
-    bool Uninstall(const std::string& folder, const std::string& extra = "")
+    // extra switches before its last, _?=; its files are gone when it ends.
+    bool Uninstall(const std::string& folder, const std::string& extra = "", const std::string& entry = UninstallKey)
     {
         std::string command;
-        if (!test::ReadString(UninstallKey, "QuietUninstallString", command))
+        if (!test::ReadString(entry, "QuietUninstallString", command))
             return false;
-        // "<folder>\uninstall.exe" /S
+        // "<folder>\uninstall.exe" /S _?=<folder>
         size_t quote = command.find('"', 1);
         if (command.empty() || command[0] != '"' || quote == std::string::npos)
             return false;
+        std::string arguments = command.substr(quote + 2);
+        arguments.insert(std::min(arguments.find(" _?="), arguments.size()), extra);
+        std::vector<std::string> installed = RecordedFiles(folder);
         test::Process uninstaller;
-        if (!uninstaller.Start(command.substr(1, quote - 1), scratch.Path(), command.substr(quote + 2) + extra) ||
+        if (!uninstaller.Start(command.substr(1, quote - 1), scratch.Path(), arguments) ||
             !uninstaller.WaitForEnd(SetupWaitMs))
             return false;
-        // The uninstaller runs on from a copy in the temporary folder.
-        return test::WaitUntil([&] { return !test::FileExists(folder + "\\uninstall.exe"); }, SetupWaitMs);
+        EXPECT_FALSE(installed.empty()) << "setup listed what it installed";
+        for (const std::string& file : installed)
+            EXPECT_TRUE(file == "uninstall.exe" || !test::FileExists(folder + "\\" + file))
+                << file << " is removed when the uninstaller ends";
+        // Windows moves the uninstaller that runs out of the folder; under
+        // Wine a copy of it deletes it a moment after it has ended.
+        return test::WaitUntil([&] { return !test::FileExists(folder + "\\uninstall.exe"); }, 10000);
+    }
+
+    // The files that setup's list beside the uninstaller names.
+    static std::vector<std::string> RecordedFiles(const std::string& folder)
+    {
+        std::string record = folder + "\\uninstall.ini";
+        std::vector<std::string> files;
+        int count = static_cast<int>(GetPrivateProfileIntA("installed", "count", 0, record.c_str()));
+        for (int i = 1; i <= count; ++i) {
+            char name[MAX_PATH] = "";
+            GetPrivateProfileStringA("installed", std::to_string(i).c_str(), "", name, MAX_PATH, record.c_str());
+            files.push_back(name);
+        }
+        return files;
     }
 
     test::ScratchFolder scratch;
@@ -192,7 +215,7 @@ void ExpectInstalledIn(const std::string& folder, bool startup, const std::vecto
     for (const char* file : {"quirpad.exe", "lang\\by.dll", "lang\\ru.dll", "doc\\README.txt", "uninstall.exe"})
         EXPECT_TRUE(test::FileExists(folder + "\\" + file)) << file;
     // Beside the program only the pages, never a .txt of the package.
-    std::vector<std::string> files = {"quirpad.exe", "uninstall.exe"};
+    std::vector<std::string> files = {"quirpad.exe", "uninstall.exe", "uninstall.ini"};
     for (const std::string& page : pages)
         files.push_back(page + ".txt");
     EXPECT_EQ(Sorted(files), Sorted(test::FilesIn(folder)));
@@ -227,7 +250,7 @@ void ExpectInstalledIn(const std::string& folder, bool startup, const std::vecto
         {"DisplayIcon", program},
         {"InstallLocation", folder},
         {"UninstallString", "\"" + folder + "\\uninstall.exe\""},
-        {"QuietUninstallString", "\"" + folder + "\\uninstall.exe\" /S"},
+        {"QuietUninstallString", "\"" + folder + "\\uninstall.exe\" /S _?=" + folder},
     };
     for (const auto& [name, expected] : strings) {
         std::string value;
@@ -239,12 +262,25 @@ void ExpectInstalledIn(const std::string& folder, bool startup, const std::vecto
         EXPECT_TRUE(test::ReadDword(UninstallKey, name, value)) << name;
         EXPECT_EQ(1u, value) << name;
     }
-    DWORD size = 0;
+    // Every installed file counts, the uninstaller and its list among them.
+    DWORD size = 0, expectedSize = 0;
     EXPECT_TRUE(test::ReadDword(UninstallKey, "EstimatedSize", size));
-    std::string exe;
-    test::ReadFileBytes(program, exe);
-    EXPECT_GE(size, exe.size() / 1024) << "KB, at least the program's";
-    EXPECT_LT(size, exe.size() / 1024 + 1024);
+    for (const char* file :
+         {"quirpad.exe", "lang\\by.dll", "lang\\ru.dll", "doc\\README.txt", "uninstall.exe", "uninstall.ini"}) {
+        std::string bytes;
+        test::ReadFileBytes(folder + "\\" + file, bytes);
+        expectedSize += static_cast<DWORD>((bytes.size() + 1023) / 1024);
+    }
+    EXPECT_EQ(expectedSize, size) << "KB";
+    std::string readmeEntry, date;
+    EXPECT_TRUE(test::ReadString(UninstallKey, "Readme", readmeEntry));
+    EXPECT_EQ(folder + "\\doc\\README.txt", readmeEntry);
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    char expectedDate[16];
+    snprintf(expectedDate, sizeof(expectedDate), "%04u%02u%02u", today.wYear, today.wMonth, today.wDay);
+    EXPECT_TRUE(test::ReadString(UninstallKey, "InstallDate", date));
+    EXPECT_EQ(expectedDate, date);
 }
 
 bool IsPageFolderEmptyOfProgram(const std::string& folder)
@@ -278,6 +314,15 @@ HWND ControlWithText(HWND window, const std::string& text)
     return nullptr;
 }
 
+// A message box of the setup's over its window, or null.
+HWND SetupMessageBox(DWORD setupId, HWND window)
+{
+    for (HWND candidate : test::ProcessWindows(setupId, "#32770"))
+        if (candidate != window && IsWindowVisible(candidate))
+            return candidate;
+    return nullptr;
+}
+
 // The setup's own buttons: Next (also Install and Finish) is IDOK.
 void Click(HWND button)
 {
@@ -286,6 +331,74 @@ void Click(HWND button)
 }
 
 const std::vector<std::string> PlantedNames = {"Main", "Notes", "README"};
+
+// Next on the folder page, then on the options page (once each, by what each
+// page shows) after options has seen its box; the finish page's "Show quirpad
+// now", or null.
+HWND WalkToFinishPage(HWND window, const std::function<void(HWND)>& options)
+{
+    HWND showNow = nullptr;
+    bool folderDone = false, optionsDone = false;
+    for (int step = 0; step < 150 && !(showNow = ControlWithText(window, "Show quirpad now")); ++step) {
+        HWND next = GetDlgItem(window, IDOK);
+        if (!folderDone && ControlWithText(window, "Destination Folder")) {
+            Click(next);
+            folderDone = true;
+        } else if (HWND box = optionsDone ? nullptr : ControlWithText(window, "Start quirpad when I sign in")) {
+            options(box);
+            Click(next);
+            optionsDone = true;
+        }
+        test::Pump(200);
+    }
+    return showNow;
+}
+
+// Writes each file below folder, making its folders.
+void WriteFiles(const std::string& folder, const std::map<std::string, std::string>& files)
+{
+    for (const auto& [name, bytes] : files) {
+        for (size_t slash = name.find('\\'); slash != std::string::npos; slash = name.find('\\', slash + 1))
+            CreateDirectoryA((folder + "\\" + name.substr(0, slash)).c_str(), nullptr);
+        test::WriteFileBytes(folder + "\\" + name, bytes);
+    }
+}
+
+// Files of the user's own beside quirpad, each with a name that a rule by
+// pattern alone would take for one of the program's.
+const std::map<std::string, std::string> UsersFiles = {
+    {"thesis.txt", "Chapter one\r\nIt was a dark night.\r\n"},
+    {"shopping.txt", "milk, bread"},
+    {"UPPER.TXT", "A NAME IN CAPITALS"},
+    {"backup.txt.tmp", "half of a backup"},
+    {"doc\\README.txt", "my own readme, not quirpad's"},
+    {"sub\\inner.txt", "a text in a subfolder"},
+    {"Main.txt.bak", "my own copy of the Main page"},
+    {"Main (changed elsewhere my copy).txt", "no date in its name"},
+    {"history\\notes.txt", "my notes on history"},
+    {"history\\Main\\mine.txt", "mine, in the history folder"},
+};
+
+// What quirpad keeps of the planted pages besides their files: files kept
+// beside them, versions in the history (also of a page deleted since), and
+// what a cut-off save left.
+const std::map<std::string, std::string> ProgramsOwnFiles = {
+    {"Main (changed elsewhere 2026-05-01 09-30).txt", "a write of another program"},
+    {"Notes (earlier file 2026-05-01 09-30 2).txt", "an earlier file of that name"},
+    {"Main.txt.tmp", "a save cut off"},
+    {"history\\Main\\2026-01-02 03-04-05.txt", "Phone 555-0142, call Monday"},
+    {"history\\Main\\2026-01-02 03-04-05 (2).txt", "a second version in that second"},
+    {"history\\Gone\\2025-12-01 10-00-00.txt", "a deleted page's version"},
+    {"history\\Gone\\ver1A2.tmp", "a version being written"},
+};
+
+// The state of folder without the files below the subfolder below.
+FolderState WithoutFolder(FolderState state, const std::string& below)
+{
+    for (auto at = state.begin(); at != state.end();)
+        at = at->first.compare(0, below.size() + 1, below + "\\") == 0 ? state.erase(at) : std::next(at);
+    return state;
+}
 }
 
 TEST_F(SetupTest, InstallsIntoTheDefaultFolderWithItsShortcutsAndEntry)
@@ -327,12 +440,15 @@ TEST_F(SetupTest, InstallsIntoAChosenFolderWhoseNameHasLettersBeyondAscii)
 
 TEST_F(SetupTest, UpgradeOverARunningQuirpadSavesItsTextKeepsEveryPageAndStartsTheNewOneHidden)
 {
+    // A ZIP copy that never had "Start with Windows" checked stays out of
+    // Startup: an upgrade keeps the user's choice.
     struct Case {
         const char* folder;
         bool fromZip;
+        bool startup;
     } cases[] = {
-        {"an earlier setup's folder", false},
-        {"a folder unpacked from the ZIP, chosen in setup", true},
+        {"an earlier setup's folder", false, true},
+        {"a folder unpacked from the ZIP, chosen in setup", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -369,7 +485,7 @@ TEST_F(SetupTest, UpgradeOverARunningQuirpadSavesItsTextKeepsEveryPageAndStartsT
             EXPECT_EQ(name == shown ? typed : text, test::FileText(folder + "\\" + name + ".txt"));
         }
         EXPECT_EQ(PlantedNames, Sorted(test::SubkeyNames(test::PagesKey))) << "the settings are kept";
-        ExpectInstalledIn(folder, true, PlantedNames);
+        ExpectInstalledIn(folder, c.startup, PlantedNames);
 
         HWND now = nullptr;
         ASSERT_TRUE(
@@ -405,7 +521,8 @@ TEST_F(SetupTest, UpgradeWhoseQuitFailsChangesNothing)
     test::WriteString(UninstallKey, "DisplayVersion", "0.0.1");
     FolderState before = StateOf(folder);
 
-    EXPECT_NE(0u, RunSetup("/S"));
+    // The program's own code for "quirpad runs and cannot save".
+    EXPECT_EQ(3u, RunSetup("/S"));
     EXPECT_EQ("", Differences(before, StateOf(folder)));
     EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
     std::string version;
@@ -414,12 +531,36 @@ TEST_F(SetupTest, UpgradeWhoseQuitFailsChangesNothing)
     EXPECT_TRUE(old.Running());
     EXPECT_EQ(typed, old.EditText());
 
-    // The program's own warning that the text could not be saved.
+    // The program may warn that the text could not be saved, but never asks
+    // whether to close without it: the setup's quit only asks whether it can.
     HWND warning = test::FindDialog(old.ProcessId());
     if (warning) {
+        EXPECT_EQ(std::string::npos, test::DialogText(warning).find("lose this text")) << test::DialogText(warning);
         PostMessageA(warning, WM_COMMAND, IDOK, 0);
         test::WaitUntil([&] { return !test::FindDialog(old.ProcessId()); });
     }
+
+    // Run with its pages, the setup names the page in its message.
+    test::Process setup;
+    ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
+    HWND window = nullptr, box = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+    for (int step = 0; step < 150 && !(box = SetupMessageBox(setup.Id(), window)); ++step) {
+        if (ControlWithText(window, "Destination Folder") || ControlWithText(window, "Start quirpad when I sign in"))
+            Click(GetDlgItem(window, IDOK));
+        test::Pump(300);
+    }
+    ASSERT_NE(nullptr, box);
+    std::string message = test::DialogText(box);
+    EXPECT_NE(std::string::npos, message.find("cannot save the page \"" + shown + "\"")) << message;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(nullptr, test::FindDialog(old.ProcessId())) << "no question of quirpad's stays behind";
+    test::Pump(1000);
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(setup.WaitForEnd(20000));
+    EXPECT_EQ("", Differences(before, StateOf(folder)));
+    EXPECT_EQ(typed, old.EditText());
+
     RemoveDirectoryA(page.c_str());
     EXPECT_TRUE(old.Close());
 }
@@ -455,7 +596,7 @@ TEST_F(SetupTest, UninstallWithPurgeRemovesThePagesAndSettingsToo)
     ASSERT_TRUE(test::WriteShortcut(StartupShortcut(), otherProgram));
 
     ASSERT_TRUE(Uninstall(folder, " /PURGE"));
-    EXPECT_TRUE(test::WaitUntil([&] { return !test::FileExists(folder); }, 10000)) << "nothing left in it";
+    EXPECT_TRUE(test::WaitUntil([&] { return !test::FileExists(folder); })) << "nothing left in it";
     EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
     EXPECT_EQ(otherProgram, test::ReadShortcut(StartupShortcut()).target);
     EXPECT_FALSE(test::KeyExists(UninstallKey));
@@ -473,34 +614,25 @@ TEST_F(SetupTest, FinishPageNamesTheShowKeyAsQuirpadDoesAndShowsIt)
         {"none stored: Scroll Lock", false, 0, false},
         {"Ctrl+Alt+Q", true, MakeHotKeySetting('Q', MOD_CONTROL | MOD_ALT), false},
         {"Win+Shift+Home, an extended key", true, MakeHotKeySetting(VK_HOME, MOD_WIN | MOD_SHIFT), true},
+        // Keys quirpad refuses, so that Scroll Lock stands in.
+        {"Q alone, refused", true, 0x51, false},
+        {"Shift+F alone, refused", true, MakeHotKeySetting('F', MOD_SHIFT), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Clean();
         if (c.stored)
             test::WriteDword(test::MainKey, "hotkey", c.setting);
-        std::string name = HotKeyName(c.setting);
+        std::string name = HotKeyName(IsAllowedHotKey(c.setting) ? c.setting : 0);
         test::Process setup;
         ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
         HWND window = nullptr;
         ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
 
-        // Next on the folder page, Install on the options page (once each, by
-        // what each page shows), until the finish page.
-        HWND showNow = nullptr;
-        bool folderDone = false, optionsDone = false;
-        for (int step = 0; step < 150 && !(showNow = ControlWithText(window, "Show quirpad now")); ++step) {
-            HWND next = GetDlgItem(window, IDOK);
-            if (!folderDone && ControlWithText(window, "Destination Folder")) {
-                Click(next);
-                folderDone = true;
-            } else if (HWND box = optionsDone ? nullptr : ControlWithText(window, "Start quirpad when I sign in")) {
-                EXPECT_EQ(BST_CHECKED, SendMessageA(box, BM_GETCHECK, 0, 0)) << "checked for a first install";
-                Click(next);
-                optionsDone = true;
-            }
-            test::Pump(200);
-        }
+        // Next on the folder page, Install on the options page, until the finish page.
+        HWND showNow = WalkToFinishPage(window, [](HWND box) {
+            EXPECT_EQ(BST_CHECKED, SendMessageA(box, BM_GETCHECK, 0, 0)) << "checked for a first install";
+        });
         ASSERT_NE(nullptr, showNow) << "the finish page";
         EXPECT_EQ(BST_CHECKED, SendMessageA(showNow, BM_GETCHECK, 0, 0)) << "checked at first";
         std::string text;
@@ -525,4 +657,423 @@ TEST_F(SetupTest, FinishPageNamesTheShowKeyAsQuirpadDoesAndShowsIt)
             EXPECT_EQ(nullptr, RunningWindow()) << "nothing started";
         }
     }
+}
+
+TEST_F(SetupTest, UninstallLeavesEveryFileOfTheUsersAndPurgeTakesOnlyThePagesTheirKeptFilesAndHistory)
+{
+    for (bool purge : {false, true}) {
+        SCOPED_TRACE(purge ? "with /PURGE" : "without /PURGE");
+        Clean();
+        // A folder unpacked from the ZIP is quirpad's, and the user keeps
+        // files of their own in it.
+        std::string folder = scratch.File(purge ? "Documents purged" : "Documents");
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        test::Program zip(folder);
+        WriteFiles(folder, UsersFiles);
+        PlantPages(folder);
+        WriteFiles(folder, ProgramsOwnFiles);
+        FolderState expected = StateOf(folder);
+        expected.erase("quirpad.exe");
+        if (purge) {
+            for (const auto& page : PlantedPages)
+                expected.erase(page.first + ".txt");
+            for (const auto& file : ProgramsOwnFiles)
+                expected.erase(file.first);
+        }
+
+        ASSERT_EQ(0u, RunSetup("/S /NOAUTOSTART /D=" + folder));
+        EXPECT_EQ(UsersFiles.at("doc\\README.txt"), test::FileText(folder + "\\doc\\README.txt"));
+        EXPECT_NE(std::string::npos, test::FileText(folder + "\\doc\\quirpad README.txt").find("quirpad " QUIRPAD_VERSION))
+            << "the documentation beside the user's own README";
+        std::string readme;
+        EXPECT_TRUE(test::ReadString(UninstallKey, "Readme", readme));
+        EXPECT_EQ(folder + "\\doc\\quirpad README.txt", readme);
+
+        ASSERT_TRUE(Uninstall(folder, purge ? " /PURGE" : ""));
+        EXPECT_EQ("", Differences(expected, StateOf(folder)));
+        EXPECT_FALSE(test::KeyExists(UninstallKey));
+        if (purge)
+            EXPECT_FALSE(test::KeyExists(test::MainKey)) << "no other copy uses the settings";
+        else
+            EXPECT_EQ(PlantedNames, Sorted(test::SubkeyNames(test::PagesKey)));
+    }
+}
+
+TEST_F(SetupTest, AFolderQuirpadCannotUseIsRefusedOrLeftAloneBeforeAnythingIsWritten)
+{
+    // A folder of the user's: a silent setup goes into its new subfolder quirpad.
+    std::string documents = scratch.File("My documents");
+    ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
+    WriteFiles(documents, UsersFiles);
+    FolderState users = StateOf(documents);
+    ASSERT_EQ(0u, RunSetup("/S /D=" + documents));
+    EXPECT_EQ("", Differences(users, WithoutFolder(StateOf(documents), "quirpad")));
+    ExpectInstalledIn(documents + "\\quirpad", true);
+    Clean();
+
+    // ...and refuses it when that subfolder is the user's too.
+    test::RemoveTree(documents + "\\quirpad");
+    WriteFiles(documents, {{"quirpad\\plans.txt", "my plans"}});
+    users = StateOf(documents);
+    EXPECT_EQ(4u, RunSetup("/S /D=" + documents));
+    EXPECT_EQ("", Differences(users, StateOf(documents)));
+    EXPECT_FALSE(test::KeyExists(UninstallKey));
+    EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
+    EXPECT_FALSE(test::FileExists(StartupShortcut()));
+
+    // A name the ANSI code page cannot carry: quirpad could neither read nor
+    // save a page there.
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the Cyrillic folder name needs code page 1252, not " << GetACP();
+    std::wstring folder = std::wstring(scratch.Path().begin(), scratch.Path().end()) +
+                          L"\\\x0417\x0430\x043C\x0435\x0442\x043A\x0438\\quirpad";
+    const std::string setupPath = SetupExe();
+    std::wstring setup(setupPath.begin(), setupPath.end());
+    test::Process run;
+    ASSERT_TRUE(run.Start(setup, L"C:\\", L"/S /D=" + folder));
+    ASSERT_TRUE(run.WaitForEnd(SetupWaitMs));
+    EXPECT_EQ(4u, run.ExitCode());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.substr(0, folder.rfind(L'\\')).c_str()));
+    EXPECT_FALSE(test::KeyExists(UninstallKey));
+    EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
+}
+
+TEST_F(SetupTest, APortableCopyThatRunsKeepsRunningWithItsPagesAndSettingsThroughInstallUpgradeAndPurge)
+{
+    std::string portable = scratch.File("portable");
+    ASSERT_TRUE(CreateDirectoryA(portable.c_str(), nullptr));
+    test::Program copy(portable);
+    PlantPages(portable);
+    test::WriteFileBytes(portable + "\\Fourth.txt", "the fourth page's text");
+    test::WriteDword(test::PageKey("Fourth"), "FirstLine", 0);
+    ASSERT_TRUE(copy.Start());
+    test::Pump(1000);
+    FolderState pages = StateOf(portable);
+    std::vector<std::string> names = Sorted(test::SubkeyNames(test::PagesKey));
+    DWORD x = 0;
+    ASSERT_TRUE(test::ReadDword(test::MainKey, "x", x));
+
+    auto expectUntouched = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(copy.Running()) << "ended with " << copy.ExitCode();
+        EXPECT_EQ(copy.ProcessId(), ProcessOf(RunningWindow())) << "no other quirpad started in its place";
+        EXPECT_EQ("", Differences(pages, StateOf(portable)));
+        EXPECT_EQ(names, Sorted(test::SubkeyNames(test::PagesKey)));
+        DWORD now = 0;
+        EXPECT_TRUE(test::ReadDword(test::MainKey, "x", now));
+        EXPECT_EQ(x, now);
+    };
+    ASSERT_EQ(0u, RunSetup("/S"));
+    expectUntouched("install");
+    ASSERT_EQ(0u, RunSetup("/S"));
+    expectUntouched("upgrade");
+    test::WriteFileBytes(DefaultFolder() + "\\Main.txt", "the installed copy's Main page");
+    ASSERT_TRUE(Uninstall(DefaultFolder(), " /PURGE"));
+    expectUntouched("uninstall with /PURGE");
+    EXPECT_FALSE(test::FileExists(DefaultFolder() + "\\Main.txt")) << "the installed copy's own page is removed";
+
+    // Ended, the portable copy has noted itself with its settings: a purge
+    // of the installed copy still keeps them.
+    ASSERT_TRUE(copy.Close());
+    ASSERT_EQ(0u, RunSetup("/S"));
+    ASSERT_TRUE(Uninstall(DefaultFolder(), " /PURGE"));
+    EXPECT_EQ(names, Sorted(test::SubkeyNames(test::PagesKey)));
+    EXPECT_EQ("", Differences(pages, StateOf(portable)));
+}
+
+TEST_F(SetupTest, TwoInstallsHaveAnEntryAndStartMenuShortcutEachAndAnUninstallRemovesOnlyItsOwn)
+{
+    ASSERT_EQ(0u, RunSetup("/S"));
+    std::string second = scratch.File("second quirpad");
+    ASSERT_EQ(0u, RunSetup("/S /NOAUTOSTART /D=" + second));
+    ExpectInstalledIn(DefaultFolder(), true);
+    const std::string secondEntry = std::string(UninstallKey) + "-2";
+    std::string location;
+    EXPECT_TRUE(test::ReadString(secondEntry, "InstallLocation", location));
+    EXPECT_EQ(second, location);
+    const std::string secondMenu = ShellFolder(CSIDL_PROGRAMS) + "\\quirpad 2.lnk";
+    EXPECT_EQ(second + "\\quirpad.exe", test::ReadShortcut(secondMenu).target);
+
+    ASSERT_TRUE(Uninstall(second, "", secondEntry));
+    EXPECT_FALSE(test::KeyExists(secondEntry));
+    EXPECT_FALSE(test::FileExists(secondMenu));
+    ExpectInstalledIn(DefaultFolder(), true);
+}
+
+TEST_F(SetupTest, AProgramFileHeldOpenFailsTheSetupWithItsOwnCodeAndChangesNothing)
+{
+    ASSERT_EQ(0u, RunSetup("/S"));
+    std::string folder = DefaultFolder();
+    ASSERT_TRUE(DeleteFileA(StartMenuShortcut().c_str()));
+    test::WriteString(UninstallKey, "DisplayVersion", "0.0.1");
+    FolderState before = StateOf(folder);
+    HANDLE held = CreateFileA((folder + "\\lang\\ru.dll").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+
+    EXPECT_EQ(5u, RunSetup("/S"));
+    CloseHandle(held);
+    EXPECT_EQ("", Differences(before, StateOf(folder)));
+    EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
+    std::string version;
+    EXPECT_TRUE(test::ReadString(UninstallKey, "DisplayVersion", version));
+    EXPECT_EQ("0.0.1", version);
+}
+
+namespace {
+// A string of a file's version resource, in its first translation; "" when none.
+std::string VersionString(const std::string& file, const char* name, VS_FIXEDFILEINFO* fixed = nullptr)
+{
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(file.c_str(), &handle);
+    std::vector<char> data(size);
+    if (size == 0 || !GetFileVersionInfoA(file.c_str(), 0, size, data.data()))
+        return "";
+    struct Translation {
+        WORD language, codePage;
+    }* translation = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length) ||
+        length < sizeof(Translation))
+        return "";
+    if (fixed) {
+        VS_FIXEDFILEINFO* info = nullptr;
+        if (VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&info), &length) && info)
+            *fixed = *info;
+    }
+    char path[128];
+    snprintf(path, sizeof(path), "\\StringFileInfo\\%04x%04x\\%s", translation->language, translation->codePage, name);
+    char* value = nullptr;
+    if (!VerQueryValueA(data.data(), path, reinterpret_cast<void**>(&value), &length) || !value)
+        return "";
+    return value;
+}
+}
+
+TEST_F(SetupTest, TheProgramAndTheUninstallerCarryVersionResources)
+{
+    ASSERT_EQ(0u, RunSetup("/S"));
+    const std::string program = DefaultFolder() + "\\quirpad.exe";
+    VS_FIXEDFILEINFO fixed = {};
+    EXPECT_EQ(QUIRPAD_VERSION, VersionString(program, "FileVersion", &fixed));
+    unsigned major = 0, minor = 0, build = 0;
+    ASSERT_EQ(3, sscanf(QUIRPAD_VERSION, "%u.%u.%u", &major, &minor, &build));
+    EXPECT_EQ(MAKELONG(minor, major), fixed.dwFileVersionMS);
+    EXPECT_EQ(MAKELONG(0, build), fixed.dwFileVersionLS);
+    EXPECT_EQ(fixed.dwFileVersionMS, fixed.dwProductVersionMS);
+    const std::map<std::string, std::string> strings = {
+        {"ProductVersion", QUIRPAD_VERSION}, {"ProductName", "quirpad"},
+        {"CompanyName", "tolvex"},          {"OriginalFilename", "quirpad.exe"},
+    };
+    for (const auto& [name, expected] : strings)
+        EXPECT_EQ(expected, VersionString(program, name.c_str())) << name;
+    EXPECT_NE(std::string::npos, VersionString(program, "LegalCopyright").find("tolvex"));
+    EXPECT_NE("", VersionString(program, "FileDescription"));
+
+    const std::string uninstaller = DefaultFolder() + "\\uninstall.exe";
+    EXPECT_EQ(QUIRPAD_VERSION, VersionString(uninstaller, "FileVersion"));
+    EXPECT_EQ("tolvex", VersionString(uninstaller, "CompanyName"));
+    EXPECT_NE(std::string::npos, VersionString(uninstaller, "FileDescription").find("uninstall"))
+        << VersionString(uninstaller, "FileDescription");
+}
+
+namespace {
+// The setup with its pages, as a user clicks through them: Next on the folder
+// page; on the options page the box checked or not as autostart says, then
+// Install; Finish with "Show quirpad now" unchecked. Its exit code, or -1.
+DWORD ClickThroughSetup(const std::string& folder, bool autostart, int& boxAtFirst)
+{
+    test::Process setup;
+    if (!setup.Start(SetupExe(), folder, ""))
+        return static_cast<DWORD>(-1);
+    HWND window = nullptr;
+    if (!test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000))
+        return static_cast<DWORD>(-1);
+    HWND showNow = WalkToFinishPage(window, [&](HWND box) {
+        boxAtFirst = static_cast<int>(SendMessageA(box, BM_GETCHECK, 0, 0));
+        if ((boxAtFirst == BST_CHECKED) != autostart) {
+            PostMessageA(box, BM_CLICK, 0, 0);
+            test::WaitUntil([&] { return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == autostart; });
+        }
+    });
+    if (!showNow)
+        return static_cast<DWORD>(-1);
+    PostMessageA(showNow, BM_CLICK, 0, 0);
+    test::WaitUntil([&] { return SendMessageA(showNow, BM_GETCHECK, 0, 0) == BST_UNCHECKED; });
+    Click(GetDlgItem(window, IDOK));
+    return setup.WaitForEnd(20000) ? setup.ExitCode() : static_cast<DWORD>(-1);
+}
+}
+
+TEST_F(SetupTest, AnUpgradeKeepsTheUsersAutostartChoiceSilentOrNot)
+{
+    const std::string program = DefaultFolder() + "\\quirpad.exe";
+    ASSERT_EQ(0u, RunSetup("/S"));
+    ASSERT_TRUE(test::FileExists(StartupShortcut()));
+
+    // Taken out of Startup ("Start with Windows" unchecked): a silent upgrade keeps it out...
+    ASSERT_TRUE(DeleteFileA(StartupShortcut().c_str()));
+    ASSERT_EQ(0u, RunSetup("/S"));
+    EXPECT_FALSE(test::FileExists(StartupShortcut()));
+
+    // ...and so does an interactive one, whose box shows that choice.
+    int box = -1;
+    ASSERT_EQ(0u, ClickThroughSetup(scratch.Path(), false, box));
+    EXPECT_EQ(BST_UNCHECKED, box);
+    EXPECT_FALSE(test::FileExists(StartupShortcut()));
+
+    // Put back, then unchecked during an interactive upgrade: the shortcut goes.
+    ASSERT_EQ(0u, ClickThroughSetup(scratch.Path(), true, box));
+    EXPECT_EQ(program, test::ReadShortcut(StartupShortcut()).target);
+    ASSERT_EQ(0u, ClickThroughSetup(scratch.Path(), false, box));
+    EXPECT_EQ(BST_CHECKED, box) << "the box shows the shortcut that is there";
+    EXPECT_FALSE(test::FileExists(StartupShortcut()));
+    ASSERT_EQ(0u, RunSetup("/S"));
+    EXPECT_FALSE(test::FileExists(StartupShortcut())) << "and a silent upgrade after it keeps it out";
+}
+
+namespace {
+HWND VisibleEdit(HWND window)
+{
+    for (HWND control : VisibleControls(window)) {
+        char name[16] = "";
+        GetClassNameA(control, name, ARRAYSIZE(name));
+        if (lstrcmpiA(name, "Edit") == 0)
+            return control;
+    }
+    return nullptr;
+}
+
+// The interactive setup started, folder typed into its folder page's box and
+// Next clicked: window, that box and the message box it answered with.
+struct TypedFolder {
+    HWND window = nullptr;
+    HWND edit = nullptr;
+    HWND box = nullptr;
+};
+
+void TypeFolderAndClickNext(test::Process& setup, const std::string& here, const std::wstring& folder,
+                            TypedFolder& typed)
+{
+    ASSERT_TRUE(setup.Start(SetupExe(), here, ""));
+    HWND& window = typed.window;
+    ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+    ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Destination Folder") != nullptr; }, 20000));
+    typed.edit = VisibleEdit(window);
+    ASSERT_NE(nullptr, typed.edit);
+    SendMessageW(typed.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    Click(GetDlgItem(window, IDOK));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return (typed.box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+}
+}
+
+TEST_F(SetupTest, AFolderOfTheUsersTypedOnTheFolderPageIsQuestionedBeforeAnythingIsWritten)
+{
+    std::string documents = scratch.File("Typed documents");
+    ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
+    WriteFiles(documents, UsersFiles);
+    FolderState users = StateOf(documents);
+
+    // No: the folder page stays, to choose another folder.
+    test::Process setup;
+    TypedFolder typed;
+    ASSERT_NO_FATAL_FAILURE(
+        TypeFolderAndClickNext(setup, scratch.Path(), std::wstring(documents.begin(), documents.end()), typed));
+    HWND window = typed.window, edit = typed.edit, box = typed.box;
+    std::string question = test::DialogText(box);
+    EXPECT_NE(std::string::npos, question.find("not quirpad's")) << question;
+    EXPECT_NE(std::string::npos, question.find(documents + "\\quirpad")) << question;
+    PostMessageA(box, WM_COMMAND, IDNO, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return !SetupMessageBox(setup.Id(), window); }));
+    test::Pump(500);
+    EXPECT_NE(nullptr, ControlWithText(window, "Destination Folder"));
+    EXPECT_EQ("", Differences(users, StateOf(documents)));
+
+    // Yes: the folder page shows the new subfolder, Next goes on, quirpad goes
+    // there, and the user's files stay as they were.
+    Click(GetDlgItem(window, IDOK));
+    ASSERT_TRUE(test::WaitUntil([&] { return (box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+    PostMessageA(box, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return test::WindowText(edit) == documents + "\\quirpad"; }))
+        << test::WindowText(edit);
+    Click(GetDlgItem(window, IDOK));
+    ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Start quirpad when I sign in") != nullptr; }));
+    Click(GetDlgItem(window, IDOK));
+    HWND showNow = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (showNow = ControlWithText(window, "Show quirpad now")) != nullptr; },
+                                SetupWaitMs));
+    PostMessageA(showNow, BM_CLICK, 0, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return SendMessageA(showNow, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+    Click(GetDlgItem(window, IDOK));
+    ASSERT_TRUE(setup.WaitForEnd(20000));
+    EXPECT_EQ(0u, setup.ExitCode());
+    EXPECT_EQ("", Differences(users, WithoutFolder(StateOf(documents), "quirpad")));
+    ExpectInstalledIn(documents + "\\quirpad", true);
+}
+
+TEST_F(SetupTest, ASetupInBelarusianOrRussianStoresThatLanguageForAFirstInstallOnly)
+{
+    // The setup speaks the user's language; run in a Belarusian or Russian
+    // prefix (the tests Setup.by and Setup.ru), the program then starts in it.
+    DWORD language = 99, expected = 0;
+    switch (PRIMARYLANGID(GetUserDefaultUILanguage())) {
+    case LANG_BELARUSIAN: expected = 1; break;   // the program's table: English 0, Belarusian 1, Russian 2
+    case LANG_RUSSIAN: expected = 2; break;
+    default:
+        ASSERT_EQ(0u, RunSetup("/S"));
+        EXPECT_FALSE(test::ReadDword(test::MainKey, "language", language)) << "English needs no setting";
+        return;
+    }
+    ASSERT_EQ(0u, RunSetup("/S"));
+    EXPECT_TRUE(test::ReadDword(test::MainKey, "language", language));
+    EXPECT_EQ(expected, language);
+
+    // A language chosen in quirpad since stays through an upgrade.
+    test::WriteDword(test::MainKey, "language", 0);
+    ASSERT_EQ(0u, RunSetup("/S"));
+    EXPECT_TRUE(test::ReadDword(test::MainKey, "language", language));
+    EXPECT_EQ(0u, language);
+}
+
+TEST_F(SetupTest, AnUpgradeOfAnInstallFromBeforeTheListReplacesThatSetupsReadme)
+{
+    // What a setup that wrote no list left: its entry, its uninstaller, its README.
+    ASSERT_EQ(0u, RunSetup("/S"));
+    const std::string folder = DefaultFolder();
+    ASSERT_TRUE(DeleteFileA((folder + "\\uninstall.ini").c_str()));
+    test::WriteFileBytes(folder + "\\doc\\README.txt", "quirpad 0.2 - the README of an earlier setup\r\n");
+
+    ASSERT_EQ(0u, RunSetup("/S"));
+    ExpectInstalledIn(folder, true);
+    EXPECT_FALSE(test::FileExists(folder + "\\doc\\quirpad README.txt"));
+}
+
+TEST_F(SetupTest, AFolderBeyondTheCodePageTypedOnTheFolderPageIsRefusedWithOneThatWorks)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the Cyrillic folder name needs code page 1252, not " << GetACP();
+    const std::string base = scratch.Path();
+    std::wstring folder = std::wstring(base.begin(), base.end()) + L"\\\x0417\x0430\x043C\x0435\x0442\x043A\x0438";
+
+    test::Process setup;
+    TypedFolder typed;
+    ASSERT_NO_FATAL_FAILURE(TypeFolderAndClickNext(setup, scratch.Path(), folder, typed));
+    HWND window = typed.window, box = typed.box;
+    std::string message = test::DialogText(box);
+    EXPECT_NE(std::string::npos, message.find("code page")) << message;
+    EXPECT_NE(std::string::npos, message.find(DefaultFolder())) << "a folder that works: " << message;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return !SetupMessageBox(setup.Id(), window); }));
+    test::Pump(500);
+    EXPECT_NE(nullptr, ControlWithText(window, "Destination Folder")) << "the folder page stays";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.c_str()));
+    EXPECT_FALSE(test::KeyExists(UninstallKey));
+
+    // Cancel, and yes, quit the setup.
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return (box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+    PostMessageA(box, WM_COMMAND, IDYES, 0);
+    EXPECT_TRUE(setup.WaitForEnd(20000));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.c_str()));
 }

@@ -15,6 +15,17 @@ protected:
     {
         return test::RunToEnd(Exe(), folder.Path(), arguments, timeoutMs);
     }
+
+    // Shown, with "kept" typed on Main and a folder where its file should be,
+    // so that the text cannot be written.
+    void StartWithTextThatCannotBeSaved(test::Program& program)
+    {
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        ASSERT_TRUE(CreateDirectoryA(folder.File("Main.txt").c_str(), nullptr));
+        test::TypeText("kept");
+        ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "kept"; }));
+    }
 };
 
 // Shown as the hot key shows it: visible, restored, in front, the text focused.
@@ -138,12 +149,7 @@ TEST_F(CommandLineTest, QuitWhileADialogIsOpenEndsTheInstanceWithItsTextSaved)
 TEST_F(CommandLineTest, QuitThatCannotSaveEndsWithOneAndTheInstanceKeepsTheText)
 {
     test::Program program(folder.Path());
-    ASSERT_TRUE(program.Start());
-    ASSERT_TRUE(program.ShowByHotKey());
-    // A folder where the page file should be: the text cannot be written.
-    ASSERT_TRUE(CreateDirectoryA(folder.File("Main.txt").c_str(), nullptr));
-    test::TypeText("kept");
-    ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "kept"; }));
+    ASSERT_NO_FATAL_FAILURE(StartWithTextThatCannotBeSaved(program));
 
     EXPECT_EQ(1u, Run("/quit", 20000));
     EXPECT_TRUE(program.Running());
@@ -200,4 +206,69 @@ TEST_F(CommandLineTest, AnUnknownSwitchShowsTheUsageAndStartsNothing)
         }
     }
     ASSERT_TRUE(running.Close());
+}
+
+namespace {
+// Runs exe with arguments and a pipe for its standard output, as the setup
+// does; its exit code, and what it wrote in output.
+DWORD RunForOutput(const std::string& exe, const std::string& folder, const std::string& arguments,
+                   std::string& output)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &inherit, 0))
+        return static_cast<DWORD>(-1);
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write;
+    startup.hStdError = write;
+    PROCESS_INFORMATION info = {};
+    std::string commandLine = "\"" + exe + "\" " + arguments;
+    BOOL started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                                  &startup, &info);
+    CloseHandle(write);
+    DWORD code = static_cast<DWORD>(-1);
+    if (started) {
+        char buffer[256];
+        DWORD got = 0;
+        while (ReadFile(read, buffer, sizeof(buffer), &got, nullptr) && got)
+            output.append(buffer, got);
+        WaitForSingleObject(info.hProcess, 20000);
+        GetExitCodeProcess(info.hProcess, &code);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+    CloseHandle(read);
+    return code;
+}
+}
+
+TEST_F(CommandLineTest, QuitIfSavedAnswersAtOnceThatATextCannotBeSavedAndNeverAsksToCloseWithoutIt)
+{
+    test::Program program(folder.Path());
+    ASSERT_NO_FATAL_FAILURE(StartWithTextThatCannotBeSaved(program));
+
+    // The quit that waits for an end gives up after ten seconds; this one is answered.
+    DWORD started = GetTickCount();
+    std::string named;
+    EXPECT_EQ(3u, RunForOutput(Exe(), folder.Path(), "/quitifsaved", named));
+    EXPECT_LT(GetTickCount() - started, 5000u) << "answered at once";
+    EXPECT_EQ("Main", named) << "the page that could not be saved, for the setup to name";
+    EXPECT_TRUE(program.Running());
+    test::Pump(500);
+    if (HWND box = test::FindDialog(program.ProcessId())) {
+        EXPECT_EQ(std::string::npos, test::DialogText(box).find("lose this text")) << test::DialogText(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(test::WaitUntil([&] { return !test::FindDialog(program.ProcessId()); }));
+    }
+    EXPECT_EQ("kept", program.EditText());
+
+    // Once the text can be written, the same quit saves it and ends the instance.
+    ASSERT_TRUE(RemoveDirectoryA(folder.File("Main.txt").c_str()));
+    EXPECT_EQ(0u, Run("-QuitIfSaved", 20000));
+    EXPECT_TRUE(test::WaitUntil([&] { return !program.Running(); }));
+    EXPECT_EQ(0u, program.ExitCode());
+    EXPECT_EQ("kept", PageText("Main"));
 }

@@ -31,10 +31,12 @@ bool Process::Start(const std::string& exe, const std::string& folder, const std
     return false;
 }
 
-bool Process::Start(const std::wstring& exe, const std::wstring& folder)
+bool Process::Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments)
 {
     Release();
     std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     if (CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,

@@ -17,7 +17,7 @@ public:
     // then arguments, as its command line. A process started before is let go.
     bool Start(const std::string& exe, const std::string& folder, const std::string& arguments = "");
     // The same for paths whose letters the ANSI code page may lack.
-    bool Start(const std::wstring& exe, const std::wstring& folder);
+    bool Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments = L"");
     bool Running() const;
     bool WaitForEnd(DWORD timeoutMs) const;
     // Until it has started up and waits for input in its message loop.
