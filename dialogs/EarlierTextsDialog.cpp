@@ -2,6 +2,7 @@
 #include "dialogs/EarlierTextsDialog.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
+#include "dialogs/ProgramDialog.h"
 #include "res/resource.h"
 #include "store/AnsiText.h"
 #include <cstdio>
@@ -207,8 +208,7 @@ void RunEarlierTextsDialog(HWND owner)
     // The versions the writer thread may be keeping are in the list.
     gAppState->WaitForBackgroundSave();
     DialogData data;
-    DialogBoxParamA(gAppState->instance, MAKEINTRESOURCEA(IDD_EARLIER_TEXTS), owner, EarlierTextsDialogProc,
-                    reinterpret_cast<LPARAM>(&data));
+    RunProgramDialog(IDD_EARLIER_TEXTS, owner, EarlierTextsDialogProc, reinterpret_cast<LPARAM>(&data));
 }
 
 INT_PTR CALLBACK EarlierTextsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

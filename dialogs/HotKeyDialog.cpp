@@ -4,6 +4,7 @@
 #include "app/HotKey.h"
 #include "app/LauncherLink.h"
 #include "app/Messages.h"
+#include "dialogs/ProgramDialog.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
@@ -50,7 +51,7 @@ void RunHotKeyDialog(HWND owner)
 {
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&controls);
-    DialogBoxParamA(gAppState->instance, MAKEINTRESOURCEA(IDD_HOTKEY), owner, HotKeyDialogProc, 0);
+    RunProgramDialog(IDD_HOTKEY, owner, HotKeyDialogProc);
 }
 
 INT_PTR CALLBACK HotKeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
