@@ -133,8 +133,11 @@ LRESULT OnCreate(HWND window)
     if (app.displayScale.Dpi() != BaseDpi)
         SetIcons(window, app.displayScale.Dpi());
     HINSTANCE own = reinterpret_cast<HINSTANCE>(GetWindowLongA(window, GWL_HINSTANCE));
+    // ES_NOHIDESEL: the match that Find selects stays drawn while the Find
+    // dialog has the focus, as in the system's own editors.
     app.editControl = CreateWindowExA(0, "EDIT", nullptr,
-                                      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                                      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                                          ES_NOHIDESEL,
                                       0, 0, 0, 0, window, reinterpret_cast<HMENU>(IDC_PAGE_EDIT), own, nullptr);
     app.tabControl = CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_VISIBLE | TCS_VERTICAL | TCS_HOTTRACK,
                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(IDC_PAGE_TABS), app.instance, nullptr);
