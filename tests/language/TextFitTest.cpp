@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,37 @@ SIZE Needed(HFONT font, const std::wstring& text, UINT format, int width)
     return {rect.right, rect.bottom};
 }
 
+// Whether the screen shows ink of the control's text in its last column: a
+// line drawn past the right edge is cut there. The paper is the colour of
+// most of its pixels.
+bool InkAtRightEdge(HWND control)
+{
+    RECT client;
+    GetClientRect(control, &client);
+    MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    HDC screen = GetDC(nullptr);
+    std::vector<COLORREF> edge, all;
+    for (int y = client.top; y < client.bottom; ++y) {
+        for (int x = client.left; x < client.right; ++x)
+            all.push_back(GetPixel(screen, x, y));
+        edge.push_back(GetPixel(screen, client.right - 1, y));
+    }
+    ReleaseDC(nullptr, screen);
+    if (all.empty())
+        return false;
+    std::sort(all.begin(), all.end());
+    COLORREF paper = all[0];
+    size_t longest = 0;
+    for (size_t i = 0, run = 0; i < all.size(); ++i) {
+        run = i > 0 && all[i] == all[i - 1] ? run + 1 : 1;
+        if (run > longest) {
+            longest = run;
+            paper = all[i];
+        }
+    }
+    return std::count(edge.begin(), edge.end(), paper) != static_cast<std::ptrdiff_t>(edge.size());
+}
+
 int Scaled(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), 96); }
 
 // The texts of window and its controls that do not fit, one line each.
@@ -128,6 +160,12 @@ std::vector<std::string> Misfits(HWND window, const Fonts& fonts, bool box)
             UINT format = DT_EXPANDTABS | (style & SS_NOPREFIX ? DT_NOPREFIX : 0) |
                           (kind == SS_LEFTNOWORDWRAP || kind == SS_SIMPLE ? DT_SINGLELINE : DT_WORDBREAK);
             report(what, text, Needed(font, text, format, client.right), {client.right, client.bottom});
+            // Under Wine a box's text that must wrap can be drawn wider than
+            // it was measured, and its lines' last letters cut. A text whose
+            // own lines fit may touch the edge with its widest line.
+            bool wraps = Needed(font, text, format & ~DT_WORDBREAK, 0).cx > client.right;
+            if (wraps && InkAtRightEdge(child))
+                misfits.push_back(what + " \"" + Utf8(text) + "\" wraps and is drawn up to its right edge, cut there");
         } else if (lstrcmpiA(name, "Button") == 0) {
             LONG kind = style & BS_TYPEMASK;
             SIZE needed = Needed(font, text, DT_SINGLELINE, 0);
