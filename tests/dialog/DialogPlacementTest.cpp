@@ -5,19 +5,8 @@
 
 namespace {
 class DialogPlacementTest : public test::ProgramTest {};
-
-RECT Frame(HWND window)
-{
-    RECT frame = {};
-    GetWindowRect(window, &frame);
-    return frame;
-}
-
-std::string Describe(const RECT& r)
-{
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
+using test::FrameOf;
+using test::RectText;
 }
 
 TEST_F(DialogPlacementTest, EveryDialogIsCentredOnTheWindowAndStaysInTheWorkArea)
@@ -46,7 +35,7 @@ TEST_F(DialogPlacementTest, EveryDialogIsCentredOnTheWindowAndStaysInTheWorkArea
         int left = place.left >= 0 ? work.left + place.left : work.right + place.left - width / 2;
         int top = place.top >= 0 ? work.top + place.top : work.bottom + place.top - height / 2;
         SetWindowPos(program.Window(), nullptr, left, top, width, height, SWP_NOZORDER);
-        const RECT window = Frame(program.Window());
+        const RECT window = FrameOf(program.Window());
         ASSERT_EQ(left, window.left);
         for (const Dialog& dialog : dialogs) {
             SCOPED_TRACE(dialog.name);
@@ -55,8 +44,8 @@ TEST_F(DialogPlacementTest, EveryDialogIsCentredOnTheWindowAndStaysInTheWorkArea
             ASSERT_TRUE(test::WaitUntil([&] {
                 return (shown = test::FindDialog(program.ProcessId())) != nullptr && IsWindowVisible(shown);
             }));
-            const RECT frame = Frame(shown);
-            const std::string where = "dialog " + Describe(frame) + ", window " + Describe(window);
+            const RECT frame = FrameOf(shown);
+            const std::string where = "dialog " + RectText(frame) + ", window " + RectText(window);
             EXPECT_GE(frame.left, work.left) << where;
             EXPECT_GE(frame.top, work.top) << where;
             EXPECT_LE(frame.right, work.right) << where;

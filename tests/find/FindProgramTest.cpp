@@ -367,18 +367,8 @@ bool Overlap(const RECT& a, const RECT& b)
     return IntersectRect(&both, &a, &b) != FALSE;
 }
 
-RECT FrameOf(HWND window)
-{
-    RECT frame = {};
-    GetWindowRect(window, &frame);
-    return frame;
-}
-
-std::string RectText(const RECT& r)
-{
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
+using test::FrameOf;
+using test::RectText;
 }
 
 TEST_F(FindProgramTest, TheDialogStandsBesideTheMatchItFoundAndWhereTheUserPutsIt)

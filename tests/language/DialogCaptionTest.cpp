@@ -8,25 +8,7 @@
 #include <vector>
 
 namespace {
-// What the window answers to the wide WM_GETTEXTLENGTH and WM_GETTEXT, which
-// a window of another process answers through its own procedure, in UTF-8;
-// the frame paints a caption from the same answer.
-std::string AnsweredText(HWND window)
-{
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
-        return "<no answer>";
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG, 5000,
-                        &copied);
-    if (copied != length)
-        return "<" + std::to_string(copied) + " of " + std::to_string(length) + " copied>";
-    text.resize(copied);
-    char utf8[4096] = "";
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, ARRAYSIZE(utf8), nullptr, nullptr);
-    return utf8;
-}
+using test::AnsweredText;
 
 // A string of a module as UTF-16 holds it, in UTF-8.
 std::string ModuleText(HMODULE module, UINT id)

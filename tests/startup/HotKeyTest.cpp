@@ -318,16 +318,7 @@ TEST(HotKeyNameTest, TheControlsShiftAndAltAreRegisterHotKeysAltAndShift)
 }
 
 namespace {
-// What the control answers to the wide WM_GETTEXT, from this process.
-std::string AnsweredText(HWND window)
-{
-    wchar_t text[128] = L"";
-    SendMessageTimeoutW(window, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                        nullptr);
-    char utf8[512] = "";
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, ARRAYSIZE(utf8), nullptr, nullptr);
-    return utf8;
-}
+using test::AnsweredText;
 
 // The widest run of columns without ink between the first and the last inked
 // column of the control's text, as the screen shows it.
