@@ -8,6 +8,7 @@
 #include "dialogs/EarlierTextsDialog.h"
 #include "dialogs/HotKeyDialog.h"
 #include "dialogs/PageProperties.h"
+#include "dialogs/ProgramDialog.h"
 #include "store/AnsiText.h"
 #include "res/resource.h"
 #include <mbstring.h>
@@ -78,7 +79,7 @@ void ConfirmDelete(HWND window)
 void RunPageProperties(HWND window, int mode)
 {
     gAppState->dialogMode = mode;
-    DialogBoxParamA(gAppState->instance, MAKEINTRESOURCEA(IDD_PAGE_PROPERTIES), window, PagePropertiesProc, 0);
+    RunProgramDialog(IDD_PAGE_PROPERTIES, window, PagePropertiesProc);
 }
 
 // The save dialog's own question, for a file of the name the export writes.

@@ -24,8 +24,7 @@ public:
     // A 96-DPI image size at that step.
     int StepSize(int pixels) const { return pixels * ImageStep() / 2; }
 
-    // The tab strip's font away from 96 DPI (at 96 the strip keeps its own);
-    // the scale owns it and frees the one it replaces.
+    // The tab strip's font; the scale owns it and frees the one it replaces.
     void SetTabFont(HFONT font);
 
     DisplayScale() = default;

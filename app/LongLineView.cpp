@@ -43,10 +43,10 @@ HWND LongLineView::Unwrapped(HWND like)
         HWND parent = GetParent(like);
         HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongA(like, GWL_HINSTANCE));
         // Without an identifier until it shows a page, so that it is not
-        // taken for the page's control.
+        // taken for the page's control; its selection drawn as that one's.
         unwrapped = CreateWindowExA(GetWindowLongA(like, GWL_EXSTYLE), "EDIT", nullptr,
                                     WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                                        ES_AUTOHSCROLL,
+                                        ES_AUTOHSCROLL | (GetWindowLongA(like, GWL_STYLE) & ES_NOHIDESEL),
                                     0, 0, 0, 0, parent, nullptr, instance, nullptr);
         if (unwrapped)
             SendMessageA(unwrapped, EM_SETLIMITTEXT, 0, 0);

@@ -23,6 +23,9 @@ constexpr int PinWidth = 22;
 constexpr int PinHeight = 20;
 constexpr int PinTop = 1;
 constexpr RECT TextInset = {3, 23, 2, 1};   // from the tab strip's display area
+// The tab strip's own padding at 96 DPI: along a name and across it.
+constexpr int TabPaddingAlong = 6;
+constexpr int TabPaddingAcross = 3;
 
 // Posted by the end of a session, read if the process lives on.
 constexpr UINT SessionGoesOnMessage = WM_APP + 0x67;
@@ -78,15 +81,19 @@ void SetIcons(HWND window, UINT dpi)
     }
 }
 
-// Away from 96 DPI the tab strip measures and draws its names in the
-// system's message font for the window's DPI: under Wine its own default
-// font measures the names smaller than it draws them, and cuts them.
-void SetTabFont(HWND tabs, UINT dpi)
+// The tab strip measures and draws its names in the system's message font
+// for the window's DPI, at 96 too: under Wine its own default font measures
+// the names smaller than it draws them away from 96, and one font at every
+// scale makes the strip as much thicker as its lines are higher. The room
+// around each name is the strip's own 96-DPI padding at the scale: the
+// strip keeps it in pixels, and the names would touch the tabs' edges.
+void ScaleTabStrip(HWND tabs, UINT dpi)
 {
     DisplayScale& scale = gAppState->displayScale;
-    HFONT font = dpi == BaseDpi ? nullptr : CreateMessageFont(dpi);
+    HFONT font = CreateMessageFont(dpi);
     SendMessageA(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     scale.SetTabFont(font);
+    SendMessageA(tabs, TCM_SETPADDING, 0, MAKELPARAM(scale.Scale(TabPaddingAlong), scale.Scale(TabPaddingAcross)));
 }
 
 // The window moved to a monitor of another DPI: the tool bars are made anew
@@ -104,7 +111,7 @@ LRESULT OnDpiChanged(HWND window, UINT dpi, const RECT& suggested)
     app.rebar = CreateRebar(window);
     app.pinToolbar = CreatePinToolbar(window);
     SetIcons(window, dpi);
-    SetTabFont(app.tabControl, dpi);
+    ScaleTabStrip(app.tabControl, dpi);
     if (app.systemMenu)
         SetMenuBitmaps();
     if (Page* page = app.pageList.GetCurrent())
@@ -126,8 +133,11 @@ LRESULT OnCreate(HWND window)
     if (app.displayScale.Dpi() != BaseDpi)
         SetIcons(window, app.displayScale.Dpi());
     HINSTANCE own = reinterpret_cast<HINSTANCE>(GetWindowLongA(window, GWL_HINSTANCE));
+    // ES_NOHIDESEL: the match that Find selects stays drawn while the Find
+    // dialog has the focus, as in the system's own editors.
     app.editControl = CreateWindowExA(0, "EDIT", nullptr,
-                                      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                                      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                                          ES_NOHIDESEL,
                                       0, 0, 0, 0, window, reinterpret_cast<HMENU>(IDC_PAGE_EDIT), own, nullptr);
     app.tabControl = CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_VISIBLE | TCS_VERTICAL | TCS_HOTTRACK,
                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(IDC_PAGE_TABS), app.instance, nullptr);
@@ -135,8 +145,7 @@ LRESULT OnCreate(HWND window)
     SendMessageA(app.editControl, EM_SETLIMITTEXT, 0, 0);
     if (!app.tabControl)
         return 0;
-    if (app.displayScale.Dpi() != BaseDpi)
-        SetTabFont(app.tabControl, app.displayScale.Dpi());
+    ScaleTabStrip(app.tabControl, app.displayScale.Dpi());
     // Filled from the last page to the first, each tab in front: the same
     // tabs in the same order, and under Wine a tab put in front costs about
     // half of one put at the end (the difference is what a query of the

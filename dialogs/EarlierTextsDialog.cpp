@@ -2,8 +2,10 @@
 #include "dialogs/EarlierTextsDialog.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
+#include "dialogs/ProgramDialog.h"
 #include "res/resource.h"
 #include "store/AnsiText.h"
+#include "store/SystemLibrary.h"
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -65,11 +67,16 @@ void SetDialogCaption(HWND dialog)
     SetCaption(dialog, caption);
 }
 
-void ShowFailure(HWND dialog)
+// Why versions could not be kept since start, or, for an empty list, when
+// they are kept.
+void ShowStatus(HWND dialog, bool empty)
 {
     const HistoryState& history = gAppState->history;
-    if (history.failure == ERROR_SUCCESS)
+    if (history.failure == ERROR_SUCCESS) {
+        if (empty)
+            SetText(dialog, IDC_EARLIER_STATUS, IDS_EARLIER_NONE);
         return;
+    }
     std::wstring text = InterfaceText(IDS_EARLIER_FAILED) + L" " + AnsiToWide(history.failedFolder.c_str()) + L": " +
                         SystemReason(history.failure);
     SetDlgItemTextW(dialog, IDC_EARLIER_STATUS, text.c_str());
@@ -123,7 +130,7 @@ BOOL OnInitDialog(HWND dialog, LPARAM lParam)
         SendDlgItemMessageA(dialog, IDC_EARLIER_PREVIEW, WM_SETFONT, reinterpret_cast<WPARAM>(data.previewFont), FALSE);
     }
     FillList(dialog, data);
-    ShowFailure(dialog);
+    ShowStatus(dialog, data.entries.empty());
     HWND list = GetDlgItem(dialog, IDC_EARLIER_LIST);
     SendMessageA(list, LB_SETCURSEL, 0, 0);
     ShowPreview(dialog);
@@ -160,7 +167,7 @@ std::wstring DescribeEarlierText(const HistoryEntry& entry, const std::string& f
     char head[40];
     snprintf(head, ARRAYSIZE(head), "%04u-%02u-%02u %02u:%02u:%02u\t", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
              t.wSecond);
-    std::string row = head + std::to_string(entry.size) + "\t";
+    std::wstring row = AnsiToWide(head) + ByteSizeText(entry.size) + L"\t";
     std::wstring label;
     if (entry.beside) {
         // The kind of file is the bracket of its name: "changed elsewhere ..." or "earlier file ...".
@@ -178,7 +185,7 @@ std::wstring DescribeEarlierText(const HistoryEntry& entry, const std::string& f
             c = ' ';
     if (line.size() > FirstLineShown)
         line.resize(FirstLineShown);
-    return AnsiToWide(row.c_str()) + label + AnsiToWide(line.c_str());
+    return row + label + AnsiToWide(line.c_str());
 }
 
 bool RestoreEarlierText(const std::string& text)
@@ -207,8 +214,7 @@ void RunEarlierTextsDialog(HWND owner)
     // The versions the writer thread may be keeping are in the list.
     gAppState->WaitForBackgroundSave();
     DialogData data;
-    DialogBoxParamA(gAppState->instance, MAKEINTRESOURCEA(IDD_EARLIER_TEXTS), owner, EarlierTextsDialogProc,
-                    reinterpret_cast<LPARAM>(&data));
+    RunProgramDialog(IDD_EARLIER_TEXTS, owner, EarlierTextsDialogProc, reinterpret_cast<LPARAM>(&data));
 }
 
 INT_PTR CALLBACK EarlierTextsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

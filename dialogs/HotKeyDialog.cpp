@@ -4,6 +4,8 @@
 #include "app/HotKey.h"
 #include "app/LauncherLink.h"
 #include "app/Messages.h"
+#include "dialogs/HotKeyControl.h"
+#include "dialogs/ProgramDialog.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
@@ -20,6 +22,7 @@ BOOL OnInitDialog(HWND dialog)
     SetText(dialog, IDOK, IDS_OK);
     SetText(dialog, IDCANCEL, IDS_CANCEL);
     HWND control = GetDlgItem(dialog, IDC_HOTKEY);
+    ShowOwnKeyNames(control);
     // A typed key alone, or with Shift alone, would be taken from every
     // program: the control adds Ctrl+Alt to it.
     SendMessageA(control, HKM_SETRULES, HKCOMB_NONE | HKCOMB_S, MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
@@ -50,7 +53,7 @@ void RunHotKeyDialog(HWND owner)
 {
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&controls);
-    DialogBoxParamA(gAppState->instance, MAKEINTRESOURCEA(IDD_HOTKEY), owner, HotKeyDialogProc, 0);
+    RunProgramDialog(IDD_HOTKEY, owner, HotKeyDialogProc);
 }
 
 INT_PTR CALLBACK HotKeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)

@@ -128,6 +128,7 @@
 #define IDS_EARLIER_CLOSE       52
 #define IDS_EARLIER_FAILED      53
 #define IDS_EARLIER_BESIDE      54
+#define IDS_EARLIER_NONE        55
 /* Under the Linux launcher: a key to bind by hand ("%s" its name), and the
    desktop's autostart entry. */
 #define IDS_LINUX_BIND_BY_HAND  60

@@ -18,3 +18,13 @@ LSTATUS DeleteKeyWithSubkeys(HKEY root, const char* path)
     static DeleteKeyProc deleteKey = FindProc<DeleteKeyProc>(LoadSystemLibrary("shlwapi.dll"), "SHDeleteKeyA");
     return deleteKey ? deleteKey(root, path) : ERROR_PROC_NOT_FOUND;
 }
+
+std::wstring ByteSizeText(ULONGLONG bytes)
+{
+    using FormatProc = PWSTR(WINAPI*)(LONGLONG, PWSTR, UINT);
+    static FormatProc format = FindProc<FormatProc>(LoadSystemLibrary("shlwapi.dll"), "StrFormatByteSizeW");
+    wchar_t text[64] = L"";
+    if (format && format(static_cast<LONGLONG>(bytes), text, ARRAYSIZE(text)))
+        return text;
+    return std::to_wstring(bytes);
+}

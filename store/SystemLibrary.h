@@ -1,6 +1,7 @@
 // Libraries of the system that the program loads only when a feature needs them.
 #pragma once
 #include <windows.h>
+#include <string>
 
 // The library of that file name from the system folder, by its full path, so
 // that a file of the same name in the program's folder or the current
@@ -19,3 +20,8 @@ Proc FindProc(HMODULE module, const char* name)
 // deletion: a start-up that deletes nothing does not pay for the library and
 // the one it pulls in. ERROR_PROC_NOT_FOUND when it cannot be had.
 LSTATUS DeleteKeyWithSubkeys(HKEY root, const char* path);
+
+// A size in bytes as the system writes it for the user ("45 bytes", "1.2 KB"),
+// through StrFormatByteSizeW of the same library, loaded on first use; the
+// number of bytes alone when it cannot be had.
+std::wstring ByteSizeText(ULONGLONG bytes);

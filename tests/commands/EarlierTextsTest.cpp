@@ -3,6 +3,7 @@
 #include "FindDriver.h"
 #include "TestSupport.h"
 #include "res/resource.h"
+#include "dialogs/EarlierTextsDialog.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,4 +117,42 @@ TEST_F(EarlierTextsTest, ASlipOverTheWholePageIsUndoneByRestore)
     test::PressKeys({VK_ESCAPE});
     EXPECT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); }));
     EXPECT_TRUE(program.IsShown()) << "Esc closed the dialog only";
+}
+
+TEST_F(EarlierTextsTest, AnEmptyListSaysWhenVersionsAreKept)
+{
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(0, SendMessageA(GetDlgItem(dialog, IDC_EARLIER_LIST), LB_GETCOUNT, 0, 0));
+    EXPECT_EQ("No earlier texts of this bookmark yet. One is kept before a save that leaves less than half of the text, "
+              "after ten minutes of editing, and before a restore.",
+              test::WindowText(GetDlgItem(dialog, IDC_EARLIER_STATUS)));
+    test::PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); }));
+}
+
+// A row's size as the system writes sizes for the user, with its unit.
+TEST(EarlierTextsRow, SizesHaveTheirUnitsAsTheSystemWritesThem)
+{
+    using FormatProc = PWSTR(WINAPI*)(LONGLONG, PWSTR, UINT);
+    auto format = reinterpret_cast<FormatProc>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("shlwapi.dll"), "StrFormatByteSizeW")));
+    ASSERT_TRUE(format);
+    const ULONGLONG sizes[] = {0, 45, 2048, 3 * 1024 * 1024 + 512 * 1024};
+    for (ULONGLONG size : sizes) {
+        SCOPED_TRACE(size);
+        HistoryEntry entry;
+        entry.path = "c:\\pages\\history\\Main\\2026-05-01 09-30-00.txt";
+        entry.size = size;
+        wchar_t system[64] = L"";
+        format(static_cast<LONGLONG>(size), system, ARRAYSIZE(system));
+        std::wstring row = DescribeEarlierText(entry, "first line\r\nsecond", L"beside");
+        EXPECT_NE(std::wstring::npos, row.find(L"\t" + std::wstring(system) + L"\tfirst line")) << std::string(row.begin(), row.end());
+    }
+    HistoryEntry entry;
+    entry.size = 45;
+    EXPECT_NE(std::wstring::npos, DescribeEarlierText(entry, "", L"beside").find(L"\t45 bytes\t"))
+        << "the unit is written out";
 }

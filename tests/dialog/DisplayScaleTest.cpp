@@ -52,6 +52,10 @@ int NameLength(const std::string& name, UINT dpi)
     return extent.cx;
 }
 
+// The tab strip's padding along a name at 96 DPI, and its tabs' thickness there.
+constexpr int TabPaddingAlong = 6;
+constexpr int TabThickness96 = 17;
+
 const PageFont StoredDefault = {"Courier New", -13, FW_NORMAL, 0, DEFAULT_CHARSET};
 
 struct Scale {
@@ -99,13 +103,21 @@ protected:
         EXPECT_NEAR(display.top + Scaled(23, dpi), edit.top, slack);
         EXPECT_NEAR(display.right - Scaled(2, dpi), edit.right, slack);
         EXPECT_NEAR(display.bottom - Scaled(1, dpi), edit.bottom, slack);
-        // The strip sizes its tabs for their names whole.
+        // The tab strip's row: the strip sizes its tabs for their names
+        // whole with its 96-DPI padding at the scale at both ends, and its
+        // tabs are at least nine tenths of the scale thicker (1.35 times at
+        // 144 DPI; 1.14 while the padding kept its 96-DPI pixels).
         for (int i = 0; i < program.TabCount(); ++i) {
             RECT tab = program.TabRect(i);
             std::string name = program.TabText(i);
             int length = NameLength(name, dpi);
             ASSERT_GT(length, 0);
-            EXPECT_GE(tab.bottom - tab.top, length) << name;
+            EXPECT_GE(tab.bottom - tab.top, length + 2 * Scaled(TabPaddingAlong, dpi) - slack) << name;
+            int thickness = tab.right - tab.left;
+            if (dpi == 96)
+                EXPECT_EQ(TabThickness96, thickness) << name;
+            else
+                EXPECT_GE(thickness * 10 * 96, TabThickness96 * 9 * static_cast<int>(dpi)) << name << ": " << thickness;
         }
     }
 

@@ -367,18 +367,8 @@ bool Overlap(const RECT& a, const RECT& b)
     return IntersectRect(&both, &a, &b) != FALSE;
 }
 
-RECT FrameOf(HWND window)
-{
-    RECT frame = {};
-    GetWindowRect(window, &frame);
-    return frame;
-}
-
-std::string RectText(const RECT& r)
-{
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
+using test::FrameOf;
+using test::RectText;
 }
 
 TEST_F(FindProgramTest, TheDialogStandsBesideTheMatchItFoundAndWhereTheUserPutsIt)
@@ -443,6 +433,92 @@ TEST_F(FindProgramTest, TheDialogStandsBesideTheMatchItFoundAndWhereTheUserPutsI
     match = findLine(find, lastShown);
     EXPECT_FALSE(Overlap(match, FrameOf(find.Dialog())))
         << "match " << RectText(match) << ", dialog " << RectText(FrameOf(find.Dialog()));
+    EXPECT_TRUE(find.Close());
+    ASSERT_TRUE(program.Close());
+}
+
+namespace {
+// How many pixels of the match, as the screen shows it, are in the selection's colour.
+// Rows from the top of the match's line, over its characters but the last,
+// whose end has no position at the end of the text.
+RECT DrawnMatch(const test::Program& program, DWORD start, DWORD end)
+{
+    LRESULT from = SendMessageA(program.Edit(), EM_POSFROMCHAR, start, 0);
+    LRESULT to = SendMessageA(program.Edit(), EM_POSFROMCHAR, end - 1, 0);
+    int top = static_cast<short>(HIWORD(from));
+    return {static_cast<short>(LOWORD(from)), top + 2, static_cast<short>(LOWORD(to)), top + 10};
+}
+
+// Read from the screen: another process's window gives no pixels of its own.
+size_t SelectedPixels(const test::Program& program, DWORD start, DWORD end)
+{
+    RECT match = DrawnMatch(program, start, end);
+    MapWindowPoints(program.Edit(), nullptr, reinterpret_cast<POINT*>(&match), 2);
+    const COLORREF selected = GetSysColor(COLOR_HIGHLIGHT);
+    size_t count = 0;
+    HDC screen = GetDC(nullptr);
+    for (int y = match.top; y < match.bottom; ++y) {
+        for (int x = match.left; x < match.right; ++x)
+            count += GetPixel(screen, x, y) == selected;
+    }
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+}
+
+TEST_F(FindProgramTest, TheMatchShowsSelectedWhileTheDialogHasTheFocusAndFindNextKeepsItsDirection)
+{
+    const std::string a = "zebra one\r\nzebra two";
+    const std::string b = "a zebra in B";
+    StorePages({{"A", a}, {"B", b}, {"C", "gamma"}});
+    test::Program program(folder.Path());
+    ASSERT_TRUE(Launch(program));
+    test::Select(program, 1, 1);
+    struct Step {
+        int page;
+        size_t start;
+    };
+    // Down from inside the first match, on in B, around past C to A, and on.
+    const Step steps[] = {{0, a.rfind("zebra")}, {1, b.find("zebra")}, {0, 0}, {0, a.rfind("zebra")},
+                          {1, b.find("zebra")}, {0, 0}};
+    test::FindDriver find(program);
+    ASSERT_TRUE(find.Open());
+    HWND dialog = find.Dialog();
+    HWND up = GetDlgItem(dialog, rad1);
+    HWND down = GetDlgItem(dialog, rad2);
+    HWND field = GetDlgItem(dialog, edt1);
+    for (size_t i = 0; i < ARRAYSIZE(steps); ++i) {
+        SCOPED_TRACE("search " + std::to_string(i + 1));
+        if (i == 0) {
+            find.Search("zebra", false, false, true);
+        } else {
+            find.FindNext();
+        }
+        const DWORD start = static_cast<DWORD>(steps[i].start);
+        EXPECT_TRUE(test::WaitUntil([&] {
+            return program.SelectedTab() == steps[i].page && test::SelectionOf(program) == test::Selection{start, start + 5};
+        })) << Describe(program);
+        EXPECT_EQ(dialog, GetForegroundWindow()) << "the dialog keeps the focus";
+        HWND focus = test::FocusIn(dialog);
+        EXPECT_NE(up, focus) << "a direction button took the focus";
+        EXPECT_NE(down, focus) << "a direction button took the focus";
+        EXPECT_EQ(BST_CHECKED, SendMessageA(down, BM_GETCHECK, 0, 0)) << "the search still runs down";
+        EXPECT_EQ(BST_UNCHECKED, SendMessageA(up, BM_GETCHECK, 0, 0));
+        // The match is drawn selected, not only selected.
+        const RECT match = MatchRect(program, start, start + 5);
+        EXPECT_FALSE(Overlap(match, FrameOf(dialog)));
+        size_t pixels = 0;
+        const RECT drawn = DrawnMatch(program, start, start + 5);
+        const size_t area = static_cast<size_t>((drawn.right - drawn.left) * (drawn.bottom - drawn.top));
+        ASSERT_GT(area, 20u);
+        EXPECT_TRUE(test::WaitUntil([&] { return (pixels = SelectedPixels(program, start, start + 5)) * 4 >= area; }))
+            << pixels << " of " << area << " pixels of the match in the selection's colour";
+        if (i == 0) {
+            // The user picked the direction with its Alt key; back to the text.
+            test::ClickWindow(field, {3, 3});
+            ASSERT_TRUE(test::WaitUntil([&] { return test::FocusIn(dialog) == field; }));
+        }
+    }
     EXPECT_TRUE(find.Close());
     ASSERT_TRUE(program.Close());
 }

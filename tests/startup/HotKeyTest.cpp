@@ -316,3 +316,67 @@ TEST(HotKeyNameTest, TheControlsShiftAndAltAreRegisterHotKeysAltAndShift)
     EXPECT_EQ(0u, HotKeyFromControl(0)) << "an emptied control is the first start's key";
     EXPECT_EQ(MAKEWORD(VK_SCROLL, 0), HotKeyToControl(0));
 }
+
+namespace {
+using test::AnsweredText;
+
+// The widest run of columns without ink between the first and the last inked
+// column of the control's text, as the screen shows it.
+int WidestGap(HWND control)
+{
+    RECT client;
+    GetClientRect(control, &client);
+    MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const COLORREF paper = GetSysColor(COLOR_WINDOW);
+    HDC screen = GetDC(nullptr);
+    std::vector<bool> inked;
+    for (int x = client.left; x < client.right; ++x) {
+        bool ink = false;
+        for (int y = client.top + 1; y < client.bottom - 1 && !ink; ++y)
+            ink = GetPixel(screen, x, y) != paper;
+        inked.push_back(ink);
+    }
+    ReleaseDC(nullptr, screen);
+    size_t first = 0, last = inked.size();
+    while (first < inked.size() && !inked[first])
+        ++first;
+    while (last > first && !inked[last - 1])
+        --last;
+    int widest = 0, run = 0;
+    for (size_t x = first; x < last; ++x) {
+        run = inked[x] ? 0 : run + 1;
+        widest = run > widest ? run : widest;
+    }
+    return last > first ? widest : -1;
+}
+}
+
+TEST_F(HotKeyTest, TheDialogShowsTheKeyUnderTheProgramsOwnName)
+{
+    struct Case {
+        DWORD stored;
+        const char* shown;
+    } cases[] = {{0, "Scroll Lock"}, {MAKELONG(VK_F9, MOD_CONTROL | MOD_ALT), "Ctrl+Alt+F9"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        test::ResetRegistry();
+        test::WriteDword(test::MainKey, "hotkey", c.stored);
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(ShowWith(program, c.stored == 0 ? MAKELONG(VK_SCROLL, 0) : c.stored));
+        HWND dialog = OpenDialog(program);
+        ASSERT_TRUE(dialog);
+        HWND control = GetDlgItem(dialog, IDC_HOTKEY);
+        EXPECT_EQ(c.shown, AnsweredText(control));
+        EXPECT_EQ(c.shown, HotKeyName(c.stored == 0 ? MAKELONG(VK_SCROLL, 0) : c.stored));
+        if (c.stored == 0) {
+            // A space between the words, where the X name has an underscore.
+            int gap = -1;
+            test::WaitUntil([&] { return (gap = WidestGap(control)) >= 3; }, 2000);
+            EXPECT_GE(gap, 3) << "the name is drawn with a space";
+        }
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); }));
+        ASSERT_TRUE(program.Close());
+    }
+}

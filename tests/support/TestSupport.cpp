@@ -537,6 +537,36 @@ std::vector<COLORREF> WindowPixels(HWND window)
     return pixels;
 }
 
+std::string AnsweredText(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return "<no answer>";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
+    if (copied != length)
+        return "<" + std::to_string(copied) + " of " + std::to_string(length) + " copied>";
+    text.resize(copied);
+    char utf8[4096] = "";
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, ARRAYSIZE(utf8), nullptr, nullptr);
+    return utf8;
+}
+
+RECT FrameOf(HWND window)
+{
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    return frame;
+}
+
+std::string RectText(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
 std::string WideWindowText(HWND window)
 {
     wchar_t text[4096] = L"";

@@ -112,6 +112,10 @@ std::vector<COLORREF> ScreenPixels(HWND window, const RECT& part);
 // The whole window as it stands on the screen, its frame included, row by row.
 std::vector<COLORREF> WindowPixels(HWND window);
 
+// A window's frame on the screen, and a rectangle as "left,top-right,bottom".
+RECT FrameOf(HWND window);
+std::string RectText(const RECT& rect);
+
 // The first dialog box (class #32770) of the process, or null.
 HWND FindDialog(DWORD processId, const std::string& caption = "");
 std::string WindowText(HWND window);
@@ -120,6 +124,11 @@ std::string WindowText(HWND window);
 // system keeps of it (GetWindowTextW), one that keeps its own text (a tool
 // tip) through WM_GETTEXT in its wide form.
 std::string WideWindowText(HWND window);
+// What the window answers to the wide WM_GETTEXTLENGTH and WM_GETTEXT, in
+// UTF-8: a window of another process answers through its own procedure, and
+// its frame paints its caption from the same answer. "<n of m copied>" when
+// the two answers disagree.
+std::string AnsweredText(HWND window);
 // The texts of a dialog's static controls, joined with newlines, each read
 // with read.
 std::string DialogText(HWND dialog, std::string (*read)(HWND) = WindowText);
