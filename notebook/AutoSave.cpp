@@ -50,6 +50,7 @@ void AppState::NoteTextChanged()
 {
     textModified = 1;
     ++autoSave.generation;
+    undo.NoteChange();
     if (sessionEnded || !mainWindow)
         return;
     SetTimer(mainWindow, AutoSavePauseTimer, AutoSavePauseMs, nullptr);
@@ -87,6 +88,7 @@ void AppState::AutoSaveNow()
     save.expected = shownFile.stamp;
     history.Prepare(save.version, pageList.GetFolder(), page->GetName());
     const unsigned generation = autoSave.generation;
+    autoSave.undoPosition = undo.SealForSave(page);
     // The copy is the window thread's part; a long text is written elsewhere,
     // so typing goes on meanwhile.
     if (save.text.size() > BackgroundSaveBytes && autoSave.writer.Start(save, generation, mainWindow))
@@ -112,6 +114,7 @@ void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
     if (page && path == save.path) {
         shownFile.path = save.path;
         shownFile.stamp = save.stamp;
+        undo.MarkSavedAt(page, autoSave.undoPosition);
         // Unchanged only if nothing was typed since the copy.
         if (generation == autoSave.generation)
             textModified = 0;
@@ -165,9 +168,17 @@ void AppState::CheckPageFile()
             // sync client replaced) goes to the page's earlier texts.
             KeepShownText(*page);
             page->CaptureView(editControl, displayScale.Dpi());
+            // The new text is one step: undo brings back what was shown.
+            std::string before, after;
+            const bool read = CopyEditText(editControl, before);
             LoadPageText(*page);
+            if (read && !shownFile.readOnly && CopyEditText(editControl, after))
+                undo.AddWhole(page, before, after);
+            else
+                undo.Forget(page);
             page->ApplyView(editControl, displayScale.Dpi());
             textModified = 0;
+            undo.MarkSaved(page);
         }
     }
     ShowNotices();
