@@ -393,6 +393,47 @@ LRESULT RecordSetText(HWND edit, WNDPROC original, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+// A double-byte character that an ANSI window is given as two WM_CHAR
+// messages (or as one WM_IME_CHAR with the lead byte high) goes in whole:
+// Wine's ANSI edit control turns each byte into a character of its own.
+char gLeadByte = 0;
+
+LRESULT InsertCharacter(HWND edit, WNDPROC original, char lead, char trail)
+{
+    if (GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    const char pair[3] = {lead, trail, '\0'};
+    return RecordChange(edit, original, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair), StepKind::Typing);
+}
+
+// The double-byte characters; false for anything else.
+bool OnDoubleByte(HWND edit, WNDPROC original, UINT message, WPARAM wParam, LRESULT& result)
+{
+    if (!IsDoubleByteCodePage())
+        return false;
+    if (message == WM_IME_CHAR) {
+        const BYTE lead = HIBYTE(LOWORD(wParam));
+        if (!lead)
+            return false;
+        result = InsertCharacter(edit, original, static_cast<char>(lead), static_cast<char>(LOBYTE(wParam)));
+        return true;
+    }
+    if (gLeadByte) {
+        const char lead = gLeadByte;
+        gLeadByte = 0;
+        result = InsertCharacter(edit, original, lead, static_cast<char>(wParam));
+        return true;
+    }
+    if (wParam < 0x100 && IsDBCSLeadByte(static_cast<BYTE>(wParam))) {
+        gLeadByte = static_cast<char>(wParam);
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
 bool IsCaretKey(WPARAM key)
 {
     return key >= VK_PRIOR && key <= VK_DOWN;
@@ -405,8 +446,11 @@ LRESULT CALLBACK PageEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
     if (!original)
         return DefWindowProcA(edit, message, wParam, lParam);
     DWORD selectBegin = 0, selectEnd = 0;
+    LRESULT result = 0;
     switch (message) {
     case WM_CHAR:
+        if (OnDoubleByte(edit, original, message, wParam, result))
+            return result;
         // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo.
         if (wParam == 0x1A) {
             if (GetKeyState(VK_SHIFT) < 0)
@@ -422,13 +466,15 @@ LRESULT CALLBACK PageEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
         {
             SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectBegin), reinterpret_cast<LPARAM>(&selectEnd));
             KeyEdit key = EditOfCharacter(wParam, selectBegin != selectEnd);
-            LRESULT result = RecordChange(edit, original, message, wParam, lParam, key.kind, key.before, key.after);
+            result = RecordChange(edit, original, message, wParam, lParam, key.kind, key.before, key.after);
             // A line break ends the run it was typed in.
             if (wParam == '\r' || wParam == '\n')
                 app.undo.CloseRun(app.pageList.GetCurrent());
             return result;
         }
     case WM_IME_CHAR:
+        if (OnDoubleByte(edit, original, message, wParam, result))
+            return result;
         return RecordChange(edit, original, message, wParam, lParam, StepKind::Typing);
     case WM_KEYDOWN:
         if (wParam == VK_DELETE) {
@@ -471,7 +517,7 @@ LRESULT CALLBACK PageEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KILLFOCUS:
         if (gComposing) {
             // A composition that the focus leaves ends there.
-            LRESULT result = CallWindowProcA(original, edit, message, wParam, lParam);
+            result = CallWindowProcA(original, edit, message, wParam, lParam);
             gComposing = false;
             EndChange(edit, original, gComposition);
             return result;

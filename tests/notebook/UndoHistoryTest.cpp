@@ -454,3 +454,50 @@ TEST_F(UndoHistoryTest, UndoBringsItsPlaceIntoViewAndTheContextMenuGreysWhatWoul
                                                "Select &All\tCtrl+A"};
     EXPECT_EQ(expected, items);
 }
+
+// Under code page 932: double-byte characters typed (two WM_CHAR bytes, as an
+// ANSI window gets them from the keyboard or Alt and the numeric keypad), from
+// the input method, pasted, and deleted with Backspace and Delete come back
+// and go again byte for byte.
+class DoubleByteUndoTest : public UndoHistoryTest {};
+
+TEST_F(DoubleByteUndoTest, CharactersAreUndoneAndRedoneWhole)
+{
+    ASSERT_EQ(932u, GetACP());
+    // "表" ends in the byte of a backslash, "漢字" are two characters.
+    const std::string hyou = "\x95\x5C", kan = "\x8A\xBF", ji = "\x8E\x9A", a = "\x82\xA0";
+    const std::string start = "ab" + hyou + "cd";
+    WritePages(start);
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    HWND edit = app.editControl;
+    const DWORD units = static_cast<DWORD>(SendMessageA(edit, EM_LINELENGTH, 0, 0));
+
+    Caret(edit, units);
+    for (char byte : kan)
+        SendMessageA(edit, WM_CHAR, static_cast<BYTE>(byte), 1);
+    SendMessageA(edit, WM_IME_CHAR, (static_cast<BYTE>(ji[0]) << 8) | static_cast<BYTE>(ji[1]), 1);
+    ASSERT_TRUE(test::CopyToClipboard(a));
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    ASSERT_EQ(start + kan + ji + a, Text(edit));
+    Backspace(edit, 2);
+    EXPECT_EQ(start + kan, Text(edit));
+    Caret(edit, 2);
+    Delete(edit, 1);
+    EXPECT_EQ("abcd" + kan, Text(edit)) << "Delete takes the whole character";
+
+    const std::vector<std::string> back = {start + kan, start + kan + ji + a, start + kan + ji, start};
+    for (const std::string& expected : back) {
+        ASSERT_TRUE(app.UndoEdit());
+        EXPECT_EQ(expected, Text(edit));
+    }
+    EXPECT_EQ(0, app.textModified);
+    EXPECT_EQ((Selection{units, units}), SelectionOf(edit)) << "where the typing began";
+    const std::vector<std::string> again = {start + kan + ji, start + kan + ji + a, start + kan, "abcd" + kan};
+    for (const std::string& expected : again) {
+        ASSERT_TRUE(app.RedoEdit());
+        EXPECT_EQ(expected, Text(edit));
+    }
+    ASSERT_TRUE(app.SaveTextOrWarn());
+    EXPECT_EQ("abcd" + kan, test::FileText(folder.File("A.txt")));
+}
