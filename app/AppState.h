@@ -98,8 +98,8 @@ public:
     // Replaces the units [start, end) of the shown page with text as one
     // step of its own, the caret after it: for text the program inserts.
     void ReplaceTextAsStep(LONG start, LONG end, const char* text);
-    // After an undo or redo: back at the text last written, the page is unchanged.
-    void AfterHistoryMove(const Page& page);
+    // One step back (an undo) or forward (a redo).
+    bool StepThroughHistory(bool redo);
 
     // Pinning (app/Toolbars.cpp).
     void SetPinned(DWORD state);

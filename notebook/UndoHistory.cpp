@@ -756,40 +756,37 @@ size_t UndoHistory::StepCount(const Page* page) const
     return history ? history->steps.size() : 0;
 }
 
-// The page is edited like typing: saved as typing is, unless it is back at
-// the text last written, which then counts as unchanged.
-void AppState::AfterHistoryMove(const Page& page)
+// An undo or redo is an edit like typing, saved as typing is, unless it
+// comes back to the text last written: the page then counts as unchanged.
+bool AppState::StepThroughHistory(bool redo)
 {
-    if (!undo.AtSaved(&page))
-        return;
-    textModified = 0;
-    KillTimer(mainWindow, AutoSavePauseTimer);
-    KillTimer(mainWindow, AutoSaveLongestTimer);
-    autoSave.longestTimerSet = false;
+    Page* page = pageList.GetCurrent();
+    const UndoStep* step = redo ? undo.NextRedo(page) : undo.NextUndo(page);
+    if (!step || shownFile.readOnly)
+        return false;
+    const LONG replaced = redo ? step->removedUnits : step->insertedUnits;
+    ReplaceQuietly(undo, editControl, step->start, step->start + replaced, redo ? step->inserted : step->removed);
+    if (redo)
+        undo.StepForward(page);
+    else
+        undo.StepBack(page);
+    if (undo.AtSaved(page)) {
+        textModified = 0;
+        KillTimer(mainWindow, AutoSavePauseTimer);
+        KillTimer(mainWindow, AutoSaveLongestTimer);
+        autoSave.longestTimerSet = false;
+    }
+    return true;
 }
 
 bool AppState::UndoEdit()
 {
-    Page* page = pageList.GetCurrent();
-    const UndoStep* step = undo.NextUndo(page);
-    if (!step || shownFile.readOnly)
-        return false;
-    ReplaceQuietly(undo, editControl, step->start, step->start + step->insertedUnits, step->removed);
-    undo.StepBack(page);
-    AfterHistoryMove(*page);
-    return true;
+    return StepThroughHistory(false);
 }
 
 bool AppState::RedoEdit()
 {
-    Page* page = pageList.GetCurrent();
-    const UndoStep* step = undo.NextRedo(page);
-    if (!step || shownFile.readOnly)
-        return false;
-    ReplaceQuietly(undo, editControl, step->start, step->start + step->removedUnits, step->inserted);
-    undo.StepForward(page);
-    AfterHistoryMove(*page);
-    return true;
+    return StepThroughHistory(true);
 }
 
 void AppState::ReplaceTextAsStep(LONG start, LONG end, const char* text)
