@@ -6,6 +6,7 @@
 #include "Subject.h"
 #include "Table.h"
 #include "TestSupport.h"
+#include "app/LongLineView.h"
 #include "res/resource.h"
 #include <psapi.h>
 #include <cstdio>
@@ -93,15 +94,16 @@ double PrivateMegabytes(HWND window)
     return read ? counters.PrivateUsage / (1024.0 * 1024.0) : -1;
 }
 
-// One long line of 8 MB: shown in the control that does not wrap, where a
-// key costs little, so that 1000 steps take seconds, not minutes.
+// 8 MB of lines after one line too long to wrap: shown in the control that
+// does not wrap, where a key in a short line costs little, so that 1000 steps
+// take seconds, not many minutes.
 std::string LongLinePage(size_t size)
 {
-    return std::string(size, 'm');
+    return std::string(WrapLineLimit + 1024, 'm') + "\r\n" + MakeText("Main", size);
 }
 }
 
-void MeasureUndo(int runs)
+void MeasureUndo(int runs, bool typingOnly)
 {
     Series programKeys[2], peerKeys[2], undo, redo, keyBig, memory;
     const size_t sizes[2] = {KB, MB};
@@ -127,7 +129,7 @@ void MeasureUndo(int runs)
     }
 
     fprintf(stderr, "undo and redo, a page of 8 MB\n");
-    {
+    if (!typingOnly) {
         test::ScratchFolder folder;
         Subject program;
         HWND edit = StartProgram(program, folder, MakeText("Main", 8 * MB));
@@ -155,7 +157,7 @@ void MeasureUndo(int runs)
     }
 
     fprintf(stderr, "memory of 1000 steps, a page of 8 MB\n");
-    for (int run = 0; run <= runs; ++run) {
+    for (int run = 0; run <= runs && !typingOnly; ++run) {
         test::ScratchFolder folder;
         Subject program;
         HWND edit = StartProgram(program, folder, LongLinePage(8 * MB));
@@ -165,7 +167,8 @@ void MeasureUndo(int runs)
         const double before = PrivateMegabytes(program.Window());
         for (int step = 0; step < 1000; ++step) {
             // A click elsewhere ends each step: 1000 steps of one letter.
-            SendMessageA(edit, EM_SETSEL, step * 7, step * 7);
+            const DWORD at = static_cast<DWORD>(WrapLineLimit + 1024 + 2 + step * 7);
+            SendMessageA(edit, EM_SETSEL, at, at);
             SendMessageA(edit, WM_CHAR, 'a' + step % 26, 1);
         }
         Sync(program.Window());

@@ -3,5 +3,6 @@
 #pragma once
 
 namespace bench {
-void MeasureUndo(int runs);
+// With typingOnly, the keys beside the peer alone (for a program without undo).
+void MeasureUndo(int runs, bool typingOnly);
 }

@@ -51,6 +51,10 @@ void AppState::NoteTextChanged()
     textModified = 1;
     ++autoSave.generation;
     undo.NoteChange();
+    // A control that shows the page without having been attached changed
+    // the text unrecorded: the steps no longer fit it.
+    if (undo.Attach(editControl))
+        undo.Forget(pageList.GetCurrent());
     if (sessionEnded || !mainWindow)
         return;
     SetTimer(mainWindow, AutoSavePauseTimer, AutoSavePauseMs, nullptr);
@@ -88,7 +92,7 @@ void AppState::AutoSaveNow()
     save.expected = shownFile.stamp;
     history.Prepare(save.version, pageList.GetFolder(), page->GetName());
     const unsigned generation = autoSave.generation;
-    autoSave.undoPosition = undo.SealForSave(page);
+    autoSave.undoText = undo.TextNow(page);
     // The copy is the window thread's part; a long text is written elsewhere,
     // so typing goes on meanwhile.
     if (save.text.size() > BackgroundSaveBytes && autoSave.writer.Start(save, generation, mainWindow))
@@ -114,7 +118,7 @@ void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
     if (page && path == save.path) {
         shownFile.path = save.path;
         shownFile.stamp = save.stamp;
-        undo.MarkSavedAt(page, autoSave.undoPosition);
+        undo.MarkSavedAt(page, autoSave.undoText);
         // Unchanged only if nothing was typed since the copy.
         if (generation == autoSave.generation)
             textModified = 0;

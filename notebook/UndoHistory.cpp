@@ -297,6 +297,11 @@ struct PendingChange {
     std::string old;
     bool read = false;
     StepKind kind = StepKind::Other;
+    // What a typed key puts in, when known: with nothing selected, a change
+    // of exactly its length that leaves the caret after it is that text,
+    // and nothing needs to be read (on a long line, reading costs a copy of
+    // the whole text).
+    const char* typed = nullptr;
 };
 
 // Notes the text that the next change may take away: the selection and
@@ -328,8 +333,25 @@ void EndChange(HWND edit, WNDPROC original, PendingChange& change)
     --history.recording;
     if (!history.changeSeen)
         return;
+    const LONG newLength = UnitLength(edit);
+    if (change.typed && change.read && change.old.empty()) {
+        UndoStep step;
+        step.inserted = change.typed;
+        step.insertedUnits = UnitsOf(step.inserted);
+        DWORD caret = 0;
+        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+        if (newLength == change.length + step.insertedUnits &&
+            static_cast<LONG>(caret) == change.from + step.insertedUnits) {
+            step.start = change.from;
+            step.kind = change.kind;
+            step.time = GetTickCount();
+            history.Add(change.page, std::move(step));
+            CallWindowProcA(original, edit, EM_EMPTYUNDOBUFFER, 0, 0);
+            return;
+        }
+    }
     // Where the text cannot be read, the steps would no longer fit the text.
-    const LONG newTo = change.to + (UnitLength(edit) - change.length);
+    const LONG newTo = change.to + (newLength - change.length);
     std::string now;
     if (!change.read || newTo < change.from || !TextAt(edit, change.from, newTo, now)) {
         history.Forget(change.page);
@@ -346,9 +368,10 @@ void EndChange(HWND edit, WNDPROC original, PendingChange& change)
 // Records the change that message makes, if it makes one, as a step of the
 // shown page.
 LRESULT RecordChange(HWND edit, WNDPROC original, UINT message, WPARAM wParam, LPARAM lParam, StepKind kind,
-                     LONG before = 0, LONG after = 0)
+                     LONG before = 0, LONG after = 0, const char* typed = nullptr)
 {
     PendingChange change;
+    change.typed = typed;
     if (!BeginChange(edit, change, kind, before, after))
         return CallWindowProcA(original, edit, message, wParam, lParam);
     LRESULT result = CallWindowProcA(original, edit, message, wParam, lParam);
@@ -466,7 +489,13 @@ LRESULT CALLBACK PageEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
         {
             SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectBegin), reinterpret_cast<LPARAM>(&selectEnd));
             KeyEdit key = EditOfCharacter(wParam, selectBegin != selectEnd);
-            result = RecordChange(edit, original, message, wParam, lParam, key.kind, key.before, key.after);
+            // The text a typed key puts in: the letter, or a line break. A
+            // letter beyond ASCII may reach the text as another byte.
+            const char letter[2] = {static_cast<char>(wParam), '\0'};
+            const char* typed = key.kind != StepKind::Typing || wParam >= 0x80 ? nullptr
+                                : wParam == '\r'                             ? "\r\n"
+                                                                             : letter;
+            result = RecordChange(edit, original, message, wParam, lParam, key.kind, key.before, key.after, typed);
             // A line break ends the run it was typed in.
             if (wParam == '\r' || wParam == '\n')
                 app.undo.CloseRun(app.pageList.GetCurrent());
@@ -542,14 +571,16 @@ void ReplaceQuietly(UndoHistory& history, HWND edit, LONG start, LONG end, const
 }
 }
 
-void UndoHistory::Attach(HWND edit)
+bool UndoHistory::Attach(HWND edit)
 {
     if (!edit || OriginalProc(edit))
-        return;
+        return false;
     WNDPROC original = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PageEditProc)));
-    if (original)
-        controls.emplace_back(edit, original);
+    if (!original)
+        return false;
+    controls.emplace_back(edit, original);
+    return true;
 }
 
 WNDPROC UndoHistory::OriginalProc(HWND edit) const
@@ -566,6 +597,17 @@ PageUndo* UndoHistory::Find(const Page* page)
     return found == pages.end() ? nullptr : &found->second;
 }
 
+PageUndo& UndoHistory::Make(const Page* page)
+{
+    auto found = pages.find(page);
+    if (found != pages.end())
+        return found->second;
+    // Which text was written is not known until a save or a show says so.
+    PageUndo& history = pages[page];
+    history.textBefore = nextText++;
+    return history;
+}
+
 const PageUndo* UndoHistory::Find(const Page* page) const
 {
     auto found = pages.find(page);
@@ -579,8 +621,6 @@ void UndoHistory::DropRedo(PageUndo& history)
         history.bytes -= StepBytes(history.steps.back());
         history.steps.pop_back();
     }
-    if (history.saved > history.Position())
-        history.saved = -1;
 }
 
 void UndoHistory::DropOldest(PageUndo& history)
@@ -590,13 +630,11 @@ void UndoHistory::DropOldest(PageUndo& history)
         DropRedo(history);
         return;
     }
-    if (history.saved == history.dropped)
-        history.saved = -1;
+    history.textBefore = history.steps.front().textAfter;
     totalBytes -= StepBytes(history.steps.front());
     history.bytes -= StepBytes(history.steps.front());
     history.steps.pop_front();
     --history.applied;
-    ++history.dropped;
 }
 
 void UndoHistory::KeepCaps(PageUndo& history)
@@ -625,17 +663,19 @@ void UndoHistory::Add(const Page* page, UndoStep step)
 {
     if (step.removed.empty() && step.inserted.empty())
         return;
-    PageUndo& history = pages[page];
+    PageUndo& history = Make(page);
     DropRedo(history);
     if (!history.steps.empty() && history.applied == history.steps.size() && Merges(history.steps.back(), step)) {
         UndoStep& last = history.steps.back();
         const size_t old = StepBytes(last);
         Merge(last, step);
+        last.textAfter = nextText++;
         const size_t now = StepBytes(last);
         totalBytes += now - old;
         history.bytes += now - old;
     } else {
         step.serial = nextSerial++;
+        step.textAfter = nextText++;
         step.open = step.kind != StepKind::Other;
         const size_t size = StepBytes(step);
         history.steps.push_back(std::move(step));
@@ -691,33 +731,27 @@ void UndoHistory::CloseRun(const Page* page)
         history->steps[history->applied - 1].open = false;
 }
 
-long long UndoHistory::SealForSave(const Page* page)
+unsigned long long UndoHistory::TextNow(const Page* page)
 {
-    CloseRun(page);
-    PageUndo* history = Find(page);
-    return history ? history->Position() : 0;
+    return Make(page).Text();
 }
 
 void UndoHistory::MarkSaved(const Page* page)
 {
-    long long position = SealForSave(page);
-    pages[page].saved = position;
+    PageUndo& history = Make(page);
+    history.savedText = history.Text();
 }
 
-void UndoHistory::MarkSavedAt(const Page* page, long long position)
+void UndoHistory::MarkSavedAt(const Page* page, unsigned long long text)
 {
-    PageUndo& history = pages[page];
-    // A position whose steps were dropped or undone and replaced meanwhile
-    // names no text the history can reach.
-    history.saved = position >= history.dropped && position <= static_cast<long long>(history.dropped + history.steps.size())
-                        ? position
-                        : -1;
+    // A text that the steps can no longer reach is never met again.
+    Make(page).savedText = text;
 }
 
 bool UndoHistory::AtSaved(const Page* page) const
 {
     const PageUndo* history = Find(page);
-    return history ? history->saved == history->Position() : true;
+    return !history || history->savedText == history->Text();
 }
 
 void UndoHistory::Leave(const Page* page, bool known, const FileStamp& file)

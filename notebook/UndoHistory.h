@@ -28,25 +28,26 @@ struct UndoStep {
     std::string removed;
     std::string inserted;
     unsigned serial = 0;    // age among all pages' steps, for the shared cap
+    // The text that this step leaves: a number of its own for each text the
+    // page has had, so that a save can name the text it wrote.
+    unsigned long long textAfter = 0;
     DWORD time = 0;         // of the last key merged into it
     StepKind kind = StepKind::Other;
     bool open = true;       // later keys of its kind may still merge into it
 };
 
 // One page's steps: steps[0, applied) are done, the rest can be redone.
-// A position counts the steps done since the history began, so it still
-// names the same text after the oldest steps have gone.
 struct PageUndo {
     std::deque<UndoStep> steps;
     size_t applied = 0;
-    long long dropped = 0;
-    long long saved = 0;      // position of the text last written; -1: gone
+    unsigned long long textBefore = 0;   // the text before steps[0]
+    unsigned long long savedText = 0;    // the text last written; 0: not known
     size_t bytes = 0;
     // The page file as it stood when the page was left: shown again from a
     // file that changed since, the history no longer fits its text.
     bool leftKnown = false;
     FileStamp left;
-    long long Position() const { return dropped + static_cast<long long>(applied); }
+    unsigned long long Text() const { return applied ? steps[applied - 1].textAfter : textBefore; }
 };
 
 // Caps: past them the oldest steps go first; the newest is always kept.
@@ -58,8 +59,9 @@ constexpr DWORD TypingPauseMs = 2000;
 
 class UndoHistory {
 public:
-    // Subclasses an edit control that shows pages, once.
-    void Attach(HWND edit);
+    // Subclasses an edit control that shows pages, once; true the first time.
+    // Every control is attached before it shows a page (LoadPageText does).
+    bool Attach(HWND edit);
 
     // While one lives, changes of the text are the program's own (a page
     // being shown) and are not steps.
@@ -89,12 +91,11 @@ public:
     void StepBack(const Page* page);
     void StepForward(const Page* page);
 
-    // The text last written is the text as it stands now; the run being
-    // typed ends, so that undo can come back to exactly this text.
+    // The text last written is the text as it stands now.
     void MarkSaved(const Page* page);
-    // The position of the text as it stands, for a save that ends later.
-    long long SealForSave(const Page* page);
-    void MarkSavedAt(const Page* page, long long position);
+    // The number of the text as it stands, for a save that ends later.
+    unsigned long long TextNow(const Page* page);
+    void MarkSavedAt(const Page* page, unsigned long long text);
     bool AtSaved(const Page* page) const;
     // The next key starts a step of its own.
     void CloseRun(const Page* page);
@@ -116,6 +117,7 @@ public:
 
 private:
     PageUndo* Find(const Page* page);
+    PageUndo& Make(const Page* page);
     const PageUndo* Find(const Page* page) const;
     void DropRedo(PageUndo& history);
     void DropOldest(PageUndo& history);
@@ -125,5 +127,6 @@ private:
     std::vector<std::pair<HWND, WNDPROC>> controls;
     size_t totalBytes = 0;
     unsigned nextSerial = 1;
+    unsigned long long nextText = 1;
     int quiet = 0;
 };

@@ -287,6 +287,20 @@ TEST_F(UndoHistoryTest, HistoryStaysThroughSwitchHideSaveRenameAndTheMoveToTheOt
     EXPECT_TRUE(app.RedoEdit());
     EXPECT_EQ(0, app.textModified) << "back at the text written";
 
+    // An automatic save in a pause of typing shorter than two seconds: the
+    // typing is still one step, and undo leaves it changed.
+    Type(app.editControl, " three");
+    app.AutoSaveNow();
+    app.WaitForBackgroundSave();
+    EXPECT_EQ(0, app.textModified);
+    Type(app.editControl, " four");
+    EXPECT_TRUE(app.UndoEdit());
+    EXPECT_EQ("alpha one two", Text(app.editControl)) << "both parts of the typing";
+    EXPECT_EQ(1, app.textModified) << "the file holds \" three\"";
+    EXPECT_TRUE(app.RedoEdit());
+    EXPECT_EQ(1, app.textModified) << "the file does not hold \" four\"";
+    EXPECT_TRUE(app.UndoEdit());
+
     // A rename keeps the history.
     ASSERT_TRUE(app.RenameCurrentPage("Renamed"));
     EXPECT_TRUE(app.UndoEdit()) << "after a rename";
