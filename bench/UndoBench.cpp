@@ -91,7 +91,8 @@ double PrivateMegabytes(HWND window)
                                                 sizeof(counters));
     if (process)
         CloseHandle(process);
-    return read ? counters.PrivateUsage / (1024.0 * 1024.0) : -1;
+    // The commit charge: Wine leaves PrivateUsage at 0; on Windows the two are one.
+    return read ? counters.PagefileUsage / (1024.0 * 1024.0) : -1;
 }
 
 // 8 MB of lines after one line too long to wrap: shown in the control that
