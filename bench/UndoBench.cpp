@@ -158,7 +158,8 @@ void MeasureUndo(int runs, bool typingOnly)
     }
 
     fprintf(stderr, "memory of 1000 steps, a page of 8 MB\n");
-    for (int run = 0; run <= runs && !typingOnly; ++run) {
+    // Also for a program without undo: what the edit control itself takes.
+    for (int run = 0; run <= runs; ++run) {
         test::ScratchFolder folder;
         Subject program;
         HWND edit = StartProgram(program, folder, LongLinePage(8 * MB));

@@ -3,6 +3,6 @@
 #pragma once
 
 namespace bench {
-// With typingOnly, the keys beside the peer alone (for a program without undo).
+// With typingOnly, no undo and redo (for a program without them).
 void MeasureUndo(int runs, bool typingOnly);
 }

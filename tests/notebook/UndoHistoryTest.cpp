@@ -435,6 +435,7 @@ TEST_F(UndoHistoryTest, UndoBringsItsPlaceIntoViewAndTheContextMenuGreysWhatWoul
     CloseClipboard();
     // Undo, redo, cut, copy, paste and delete do nothing yet.
     EXPECT_EQ("012345", states());
+    EXPECT_FALSE(SendMessageA(edit, EM_CANUNDO, 0, 0));
 
     const DWORD end = static_cast<DWORD>(text.size());
     Caret(edit, end);
@@ -444,10 +445,14 @@ TEST_F(UndoHistoryTest, UndoBringsItsPlaceIntoViewAndTheContextMenuGreysWhatWoul
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
     ASSERT_EQ(0, SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
     EXPECT_EQ("12345", states()) << "undo can";
+    EXPECT_TRUE(SendMessageA(edit, EM_CANUNDO, 0, 0)) << "the control's own question answers from the history";
     UndoKey(edit);
     EXPECT_EQ((Selection{end, end}), SelectionOf(edit));
     EXPECT_GT(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1900) << "the view follows the caret";
     EXPECT_EQ("02345", states()) << "redo can, undo not";
+    EXPECT_FALSE(SendMessageA(edit, EM_CANUNDO, 0, 0));
+    EXPECT_FALSE(SendMessageA(edit, WM_UNDO, 0, 0)) << "nothing more to undo, and no second history";
+    EXPECT_TRUE(text == Text(edit));
     Select(edit, 0, 4);
     test::CopyToClipboard("x");
     EXPECT_EQ("0", states()) << "a selection to cut, copy or delete, and text to paste";
