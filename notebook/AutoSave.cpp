@@ -119,9 +119,13 @@ void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
         shownFile.path = save.path;
         shownFile.stamp = save.stamp;
         undo.MarkSavedAt(page, autoSave.undoText);
-        // Unchanged only if nothing was typed since the copy.
+        // Unchanged only if nothing was typed since the copy. An undo since
+        // may have come back to the text before it, which counted as
+        // unchanged: the file now holds the newer one, so it is changed again.
         if (generation == autoSave.generation)
             textModified = 0;
+        else if (!textModified)
+            NoteTextChanged();
     }
     // Told when the window is next shown: a box now would take the keys
     // that the user is typing.

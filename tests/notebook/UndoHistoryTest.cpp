@@ -520,3 +520,28 @@ TEST_F(DoubleByteUndoTest, CharactersAreUndoneAndRedoneWhole)
     ASSERT_TRUE(app.SaveTextOrWarn());
     EXPECT_EQ("abcd" + kan, test::FileText(folder.File("A.txt")));
 }
+
+TEST_F(UndoHistoryTest, AnUndoWhileALongPageIsBeingSavedIsWrittenAfterIt)
+{
+    // Long enough for the automatic save to run beside the window's thread.
+    std::string text;
+    while (text.size() < BackgroundSaveBytes + 1024)
+        text += "a line of the long page\r\n";
+    WritePages(text);
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    HWND edit = app.editControl;
+    Caret(edit, 0);
+    Type(edit, "x");
+    app.AutoSaveNow();
+    ASSERT_TRUE(app.autoSave.writer.Running());
+    // Back at the text the file held before this save: unchanged for now...
+    EXPECT_TRUE(app.UndoEdit());
+    EXPECT_EQ(0, app.textModified);
+    // ...until the save has put the newer text there.
+    app.WaitForBackgroundSave();
+    EXPECT_EQ("x" + text, test::FileText(folder.File("A.txt")));
+    EXPECT_EQ(1, app.textModified);
+    ASSERT_TRUE(app.SaveTextOrWarn());
+    EXPECT_TRUE(text == test::FileText(folder.File("A.txt"))) << "the undone text reaches the file";
+}
