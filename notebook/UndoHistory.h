@@ -3,7 +3,7 @@
 // switches, hides, saves, renames and the move between the wrapping and the
 // non-wrapping control; both controls are subclassed, and every way the user
 // changes the text (keys, paste, cut, the input method, the control's undo
-// messages) goes through the step recording below.
+// messages) goes through the step recording of notebook/EditRecording.cpp.
 #pragma once
 #include "notebook/PageText.h"
 #include <windows.h>
@@ -49,6 +49,13 @@ struct PageUndo {
     FileStamp left;
     unsigned long long Text() const { return applied ? steps[applied - 1].textAfter : textBefore; }
 };
+
+// The part of before that after replaces, both the control's text from unit
+// start on: one step. Where that part could stand in more than one place (one
+// of two like letters taken away) it is put nearest the texts' end, or with
+// fromStart nearest their start: where the caret was
+// (notebook/EditRecording.cpp).
+UndoStep DifferenceOf(LONG start, const std::string& before, const std::string& after, bool fromStart = false);
 
 // Caps: past them the oldest steps go first; the newest is always kept.
 constexpr size_t MaxStepsPerPage = 1000;
