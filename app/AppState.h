@@ -4,6 +4,7 @@
 #include "app/HotKey.h"
 #include "app/LongLineView.h"
 #include "notebook/AutoSave.h"
+#include "notebook/UndoHistory.h"
 #include "store/HotKeySetting.h"
 #include "store/PageList.h"
 #include <string>
@@ -89,6 +90,17 @@ public:
     // new text replaces it.
     void KeepShownText(const Page& page);
 
+    // Undo and redo of the shown page (notebook/UndoHistory.cpp): false when
+    // there is no step to undo or redo. The caret ends after the text put
+    // back or redone, with nothing selected.
+    bool UndoEdit();
+    bool RedoEdit();
+    // Replaces the units [start, end) of the shown page with text as one
+    // step of its own, the caret after it: for text the program inserts.
+    void ReplaceTextAsStep(LONG start, LONG end, const char* text);
+    // One step back (an undo) or forward (a redo).
+    bool StepThroughHistory(bool redo);
+
     // Pinning (app/Toolbars.cpp).
     void SetPinned(DWORD state);
 
@@ -131,6 +143,8 @@ public:
     LongLineView longLines;
     // The pages' earlier texts (notebook/PageHistory.cpp).
     HistoryState history;
+    // Each page's undo and redo steps (notebook/UndoHistory.cpp).
+    UndoHistory undo;
 };
 
 // Set once at start-up, before the first window exists.

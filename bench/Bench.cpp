@@ -1,7 +1,7 @@
 // The benchmark: start-up, hot key, page switch, hide and exit of the real
 // quirpad.exe, driven from this process as a user would drive it, side by
 // side with the platform's own note pad and with the floor of start-up.
-//   quirpad_bench [--runs N] [--start-runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,dpi,autosave,peer,find,longline,nearmatch]
+//   quirpad_bench [--runs N] [--start-runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,dpi,autosave,peer,find,longline,nearmatch,undo,typing]
 #include "AutoSaveBench.h"
 #include "FindBench.h"
 #include "HideBench.h"
@@ -9,6 +9,7 @@
 #include "Table.h"
 #include "TestSupport.h"
 #include "Texts.h"
+#include "UndoBench.h"
 #include "res/resource.h"
 #include <cstdio>
 #include <cstdlib>
@@ -687,5 +688,7 @@ int main(int argc, char** argv)
         MeasureFind(options.runs);
     if (options.Wants("nearmatch"))
         MeasureNearMatchFind(options.runs);
+    if (options.Wants("undo") || options.Wants("typing"))
+        MeasureUndo(options.runs, !options.Wants("undo"));
     return 0;
 }

@@ -50,6 +50,11 @@ void AppState::NoteTextChanged()
 {
     textModified = 1;
     ++autoSave.generation;
+    undo.NoteChange();
+    // A control that shows the page without having been attached changed
+    // the text unrecorded: the steps no longer fit it.
+    if (undo.Attach(editControl))
+        undo.Forget(pageList.GetCurrent());
     if (sessionEnded || !mainWindow)
         return;
     SetTimer(mainWindow, AutoSavePauseTimer, AutoSavePauseMs, nullptr);
@@ -87,6 +92,7 @@ void AppState::AutoSaveNow()
     save.expected = shownFile.stamp;
     history.Prepare(save.version, pageList.GetFolder(), page->GetName());
     const unsigned generation = autoSave.generation;
+    autoSave.undoText = undo.TextNow(page);
     // The copy is the window thread's part; a long text is written elsewhere,
     // so typing goes on meanwhile.
     if (save.text.size() > BackgroundSaveBytes && autoSave.writer.Start(save, generation, mainWindow))
@@ -112,9 +118,14 @@ void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
     if (page && path == save.path) {
         shownFile.path = save.path;
         shownFile.stamp = save.stamp;
-        // Unchanged only if nothing was typed since the copy.
+        undo.MarkSavedAt(page, autoSave.undoText);
+        // Unchanged only if nothing was typed since the copy. An undo since
+        // may have come back to the text before it, which counted as
+        // unchanged: the file now holds the newer one, so it is changed again.
         if (generation == autoSave.generation)
             textModified = 0;
+        else if (!textModified)
+            NoteTextChanged();
     }
     // Told when the window is next shown: a box now would take the keys
     // that the user is typing.
@@ -165,9 +176,17 @@ void AppState::CheckPageFile()
             // sync client replaced) goes to the page's earlier texts.
             KeepShownText(*page);
             page->CaptureView(editControl, displayScale.Dpi());
+            // The new text is one step: undo brings back what was shown.
+            std::string before, after;
+            const bool read = CopyEditText(editControl, before);
             LoadPageText(*page);
+            if (read && !shownFile.readOnly && CopyEditText(editControl, after))
+                undo.AddWhole(page, before, after);
+            else
+                undo.Forget(page);
             page->ApplyView(editControl, displayScale.Dpi());
             textModified = 0;
+            undo.MarkSaved(page);
         }
     }
     ShowNotices();

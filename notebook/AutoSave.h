@@ -55,5 +55,7 @@ struct AutoSaveState {
     unsigned generation = 0;
     bool failureUntold = false;    // the next save that fails says so
     bool longestTimerSet = false;
+    // The undo history's number of the text the save under way writes.
+    unsigned long long undoText = 0;
     BackgroundSave writer;
 };

@@ -131,8 +131,12 @@ bool AppState::SelectPage(int index)
                 return false;
             }
             page->CaptureView(editControl, displayScale.Dpi());
+            undo.Leave(page, !shownFile.readOnly, shownFile.stamp);
         }
         pageList.currentIndex = index;
+    } else if (Page* page = pageList.GetCurrent()) {
+        // Shown again from its file, which holds the text shown unless it changed.
+        undo.Leave(page, !shownFile.readOnly && !textModified, shownFile.stamp);
     }
     SendMessageA(tabControl, TCM_SETCURSEL, pageList.currentIndex, 0);
     if (Page* page = pageList.GetCurrent()) {
@@ -145,6 +149,8 @@ bool AppState::SelectPage(int index)
             SendMessageA(editControl, EM_SETSEL, 0, 0);
         page->ApplyFont(editControl, displayScale.Dpi());
         LoadPageText(*page);
+        // The history goes on only where the file still holds the text it was left with.
+        undo.Shown(page, !shownFile.readOnly, shownFile.stamp);
         page->ApplyView(editControl, displayScale.Dpi());
     }
     textModified = 0;
@@ -165,6 +171,7 @@ bool AppState::AddPage(const Page& page)
         return true;
     }
     SendMessageA(tabControl, TCM_DELETEITEM, last, 0);
+    undo.Forget(pageList.GetAt(last));
     pageList.RemoveAt(last);
     return false;
 }
@@ -213,6 +220,7 @@ bool AppState::RenameCurrentPage(const char* name)
         std::replace(shownFile.readOnlyWarned.begin(), shownFile.readOnlyWarned.end(), oldPath, path);
     }
     textModified = 0;
+    undo.MarkSaved(page);
     // The page's earlier texts go with its name (a change of letter case
     // names the same folder).
     history.Forget();
@@ -232,6 +240,8 @@ bool AppState::DeletePage(int index)
     if (!SelectPage(neighbour))
         return false;
     SendMessageA(tabControl, TCM_DELETEITEM, index, 0);
+    // A deleted page's steps go with it.
+    undo.Forget(pageList.GetAt(index));
     pageList.RemoveAt(index);
     if (index == 0)
         pageList.currentIndex = 0;

@@ -428,6 +428,7 @@ bool AppState::SavePageText(const Page& page)
     if (current) {
         shownFile.path = save.path;
         shownFile.stamp = save.stamp;
+        undo.MarkSaved(&page);
     }
     if (!save.kept.empty())
         NoteKeptVersion(save.kept);
@@ -489,6 +490,8 @@ bool AppState::WriteEditText(const char* path)
 void AppState::LoadPageText(const Page& page)
 {
     WaitForBackgroundSave();
+    // Showing a page is no edit of it.
+    UndoHistory::Quiet quiet(undo);
     PageRead read;
     BuildPageTextPath(shownFile.path, page);
     // A name that the system takes for a device holds no page and is never
@@ -497,6 +500,7 @@ void AppState::LoadPageText(const Page& page)
         ReadPageFile(shownFile.path, read);
     shownFile.stamp = read.stamp;
     longLines.Choose(editControl, read.text);
+    undo.Attach(editControl);
     // An edit control that cannot take the whole text holds only part of it.
     if (!SetWindowTextA(editControl, read.text.c_str()) && !read.text.empty()) {
         SetWindowTextA(editControl, "");

@@ -44,6 +44,14 @@
 #define CMD_FIND_PREVIOUS       40037
 #define CMD_PAGE_EARLIER        40040
 #define CMD_SELECT_ALL          40045
+/* The edit control's context menu. */
+#define CMD_EDIT_UNDO           40090
+#define CMD_EDIT_REDO           40091
+#define CMD_EDIT_CUT            40092
+#define CMD_EDIT_COPY           40093
+#define CMD_EDIT_PASTE          40094
+#define CMD_EDIT_DELETE         40095
+#define CMD_EDIT_SELECT_ALL     40096
 
 /* Children of the main window. */
 #define IDC_PAGE_EDIT           1041
@@ -136,6 +144,14 @@
 #define IDS_LINUX_AUTOSTART_FAILED 62
 /* A stored hot key that the hot key dialog would not give; %s is its name. */
 #define IDS_HOTKEY_NOT_ALLOWED  67
+/* The items of the edit control's context menu. */
+#define IDS_EDIT_UNDO           90
+#define IDS_EDIT_REDO           91
+#define IDS_EDIT_CUT            92
+#define IDS_EDIT_COPY           93
+#define IDS_EDIT_PASTE          94
+#define IDS_EDIT_DELETE         95
+#define IDS_EDIT_SELECT_ALL     96
 /* A page file whose bytes the code page does not give back as they are. */
 #define IDS_READ_NOT_IN_CODE_PAGE 65
 
