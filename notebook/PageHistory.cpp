@@ -1,6 +1,7 @@
 // Earlier texts of the pages: keeping, listing, pruning and moving versions.
 #include "notebook/PageHistory.h"
 #include "notebook/FileHandle.h"
+#include "notebook/PlainFolder.h"
 #include "store/PageNames.h"
 #include "store/RegistryPaths.h"
 #include <algorithm>
@@ -243,8 +244,11 @@ void AddBesideFiles(const std::string& programFolder, const char* pageName, cons
                     std::vector<HistoryEntry>& entries)
 {
     WIN32_FIND_DATAA data;
+    std::string base;
+    if (!PathForName(programFolder, pageName, "", base))
+        return;
     const std::string prefix = programFolder + "\\";
-    FindHandle find(prefix + pageName + " (" + label + " *).txt", data);
+    FindHandle find(base + " (" + label + " *).txt", data);
     if (!find.IsValid())
         return;
     do {
@@ -301,10 +305,23 @@ std::vector<bool> KeptByAge(const std::vector<HistoryEntry>& versions, ULONGLONG
     return kept;
 }
 
-void DeleteOldTemporaries(const std::string& folder)
+// The names that TemporaryIn gives: "ver", one to four hexadecimal digits
+// (Windows writes four in capitals, Wine fewer in small letters), ".tmp".
+bool IsOwnTemporaryName(const char* name)
+{
+    if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name, 3, "ver", 3) != CSTR_EQUAL)
+        return false;
+    const char* digits = name + 3;
+    size_t count = strspn(digits, "0123456789abcdefABCDEF");
+    return count >= 1 && count <= 4 && lstrcmpiA(digits + count, ".tmp") == 0;
+}
+
+// Removes the temporary files of keepings that a program ended while it
+// wrote them, and no other file.
+void DeleteOldTemporaries(const PlainFolder& folder)
 {
     WIN32_FIND_DATAA data;
-    FindHandle find(folder + "\\*.tmp", data);
+    FindHandle find(folder.Path() + "\\ver*.tmp", data);
     if (!find.IsValid())
         return;
     FILETIME nowUtc;
@@ -314,9 +331,31 @@ void DeleteOldTemporaries(const std::string& folder)
         const ULONGLONG written =
             (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
         // One being written just now belongs to a keeping under way.
-        if (now > written && now - written > TimeMinute)
-            DeleteFileA((folder + "\\" + data.cFileName).c_str());
+        if (IsOwnTemporaryName(data.cFileName) && now > written && now - written > TimeMinute &&
+            folder.Holds(data))
+            DeleteFileA((folder.Path() + "\\" + data.cFileName).c_str());
     } while (find.Next(data));
+}
+
+// The versions of a page folder that lie plainly in it: what pruning and a
+// move may touch.
+std::vector<HistoryEntry> PlainVersions(const PlainFolder& folder)
+{
+    std::vector<HistoryEntry> versions;
+    WIN32_FIND_DATAA data;
+    FindHandle find(folder.Path() + "\\*.txt", data);
+    if (!folder.IsPlain() || !find.IsValid())
+        return versions;
+    do {
+        HistoryEntry entry;
+        if (!ParseVersionFileName(data.cFileName, entry.time, entry.number) || !folder.Holds(data))
+            continue;
+        entry.path = folder.Path() + "\\" + data.cFileName;
+        entry.size = SizeOf(data);
+        versions.push_back(entry);
+    } while (find.Next(data));
+    std::sort(versions.begin(), versions.end(), NewerFirst);
+    return versions;
 }
 }
 
@@ -348,7 +387,9 @@ ULONGLONG LocalTimeNow()
 
 std::string PageHistoryFolder(const std::string& programFolder, const char* pageName)
 {
-    return programFolder + "\\" + HistoryFolderName + "\\" + pageName;
+    std::string folder;
+    PathForName(programFolder + "\\" + HistoryFolderName, pageName, "", folder);
+    return folder;
 }
 
 std::string VersionFileName(ULONGLONG time, int number)
@@ -394,12 +435,15 @@ std::vector<HistoryEntry> ListVersions(const std::string& folder)
 {
     std::vector<HistoryEntry> versions;
     WIN32_FIND_DATAA data;
+    // A page name without a folder of its own has no versions.
+    if (folder.empty())
+        return versions;
     FindHandle find(folder + "\\*.txt", data);
     if (!find.IsValid())
         return versions;
     do {
         HistoryEntry entry;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
             !ParseVersionFileName(data.cFileName, entry.time, entry.number))
             continue;
         entry.path = folder + "\\" + data.cFileName;
@@ -464,6 +508,45 @@ void KeepVersionBeforeSave(VersionKeep& keep, const std::string& pagePath, ULONG
     keep.error = ErrorOr(ERROR_WRITE_FAULT);
 }
 
+namespace {
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info)
+{
+    FileHandle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
+    return file.IsValid() && GetFileInformationByHandle(file.Get(), &info);
+}
+
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b)
+{
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+}
+
+void SeparateFromPageFile(const std::string& folder, const std::string& pagePath)
+{
+    BY_HANDLE_FILE_INFORMATION page = {};
+    if (folder.empty() || pagePath.empty() || !FileIdentity(pagePath, page) || page.nNumberOfLinks < 2)
+        return;
+    const ULONGLONG size = (static_cast<ULONGLONG>(page.nFileSizeHigh) << 32) | page.nFileSizeLow;
+    for (const HistoryEntry& version : ListVersions(folder)) {
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (version.size != size || !FileIdentity(version.path, info) || !SameFile(info, page))
+            continue;
+        // The copy replaces the second name; the page file stays as it is.
+        std::string temporary;
+        bool copied = TemporaryIn(folder, temporary) && CopyFileA(pagePath.c_str(), temporary.c_str(), FALSE) &&
+                      Flush(temporary) &&
+                      MoveFileExA(temporary.c_str(), version.path.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (!copied) {
+            if (!temporary.empty())
+                DeleteFileA(temporary.c_str());
+            DeleteFileA(version.path.c_str());
+        }
+    }
+}
+
 void KeepTextVersion(VersionKeep& keep, const std::string& text)
 {
     if (keep.folder.empty())
@@ -524,21 +607,25 @@ void PruneHistory(const std::string& root, ULONGLONG capBytes, volatile LONG* st
 {
     if (capBytes == 0)
         return;
+    // A history folder or page folder that is a link, junction or mount
+    // point leads to files that are not the program's: it is never entered.
+    const PlainFolder history(root);
     std::vector<std::vector<HistoryEntry>> pages;
     WIN32_FIND_DATAA data;
     {
         FindHandle find(root + "\\*", data);
-        if (!find.IsValid())
+        if (!history.IsPlain() || !find.IsValid())
             return;
         do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !strcmp(data.cFileName, ".") ||
-                !strcmp(data.cFileName, ".."))
+            if (!strcmp(data.cFileName, ".") || !strcmp(data.cFileName, "..") || !history.Holds(data, true))
                 continue;
             if (stop && *stop)
                 return;
-            std::string folder = root + "\\" + data.cFileName;
+            const PlainFolder folder(root + "\\" + data.cFileName);
+            if (!folder.IsPlain())
+                continue;
             DeleteOldTemporaries(folder);
-            pages.push_back(ListVersions(folder));
+            pages.push_back(PlainVersions(folder));
         } while (find.Next(data));
     }
     std::vector<std::vector<bool>> kept = ChooseKeptVersions(pages, LocalTimeNow(), capBytes);
@@ -555,38 +642,27 @@ bool MoveHistory(const std::string& programFolder, const char* oldName, const ch
 {
     const std::string from = PageHistoryFolder(programFolder, oldName);
     const std::string to = PageHistoryFolder(programFolder, newName);
-    if (!IsFolder(from))
+    // Only versions lying plainly in the old page's own folder move, one by
+    // one: a user's file there, a link and the folder itself stay.
+    const PlainFolder source(from);
+    if (from.empty() || !IsFolder(from) || !PlainFolder(from.substr(0, from.find_last_of('\\'))).IsPlain() ||
+        !source.IsPlain())
         return true;
-    if (!IsFolder(to) && MoveFileExA(from.c_str(), to.c_str(), 0))
-        return true;
-    if (!MakeFolder(to))
+    if (to.empty() || !MakePageFolder(to) || !PlainFolder(to).IsPlain())
         return false;
     bool all = true;
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    {
-        FindHandle find(from + "\\*", data);
-        if (find.IsValid())
-            do {
-                if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    names.push_back(data.cFileName);
-            } while (find.Next(data));
-    }
-    for (const std::string& name : names) {
-        const std::string source = from + "\\" + name;
-        if (MoveFileExA(source.c_str(), (to + "\\" + name).c_str(), MOVEFILE_WRITE_THROUGH))
+    for (const HistoryEntry& version : PlainVersions(source)) {
+        const std::string name = version.path.substr(version.path.find_last_of('\\') + 1);
+        if (MoveFileExA(version.path.c_str(), (to + "\\" + name).c_str(), MOVEFILE_WRITE_THROUGH))
             continue;
         // Both pages kept a version in the same second: the moved one takes
         // the next free number of that time.
-        ULONGLONG time = 0;
-        int number = 1;
         std::string kept;
-        if (!NameTaken(GetLastError()) || !ParseVersionFileName(name, time, number) ||
-            !MoveInAsVersion(source, to, time, kept))
+        if (!NameTaken(GetLastError()) || !MoveInAsVersion(version.path, to, version.time, kept))
             all = false;
     }
-    if (all)
-        RemoveDirectoryA(from.c_str());
+    // Removed only when nothing else was in it.
+    RemoveDirectoryA(from.c_str());
     return all;
 }
 

@@ -34,7 +34,8 @@ struct HistoryEntry {
     bool beside = false;
 };
 
-// <program folder>\history\<page name>.
+// <program folder>\history\<page name>; empty for a name that has no
+// folder of its own there (PathForName).
 std::string PageHistoryFolder(const std::string& programFolder, const char* pageName);
 // The version name for a time and number: "2026-05-01 09-30-00.txt", "... (2).txt".
 std::string VersionFileName(ULONGLONG time, int number);
@@ -78,6 +79,12 @@ struct VersionKeep {
 // the file system allows it (no bytes copied), else as a copy written under a
 // temporary name and moved into place, so a version is whole or not there.
 void KeepVersionBeforeSave(VersionKeep& keep, const std::string& pagePath, ULONGLONG newSize);
+// A kill between such a keeping and the save's move leaves the version a
+// second name of the page file, which a program that writes the page file in
+// place would change too: each version in folder that is still one becomes a
+// copy of its own, or, where no copy can be made, goes (the page file holds
+// the same text).
+void SeparateFromPageFile(const std::string& folder, const std::string& pagePath);
 // Keeps text as a version unless it equals the newest one: the text shown
 // before another program's change or a restore replaces it.
 void KeepTextVersion(VersionKeep& keep, const std::string& text);
@@ -90,12 +97,14 @@ void KeepTextVersion(VersionKeep& keep, const std::string& text);
 std::vector<std::vector<bool>> ChooseKeptVersions(const std::vector<std::vector<HistoryEntry>>& pages, ULONGLONG now,
                                                   ULONGLONG capBytes);
 // Prunes every page folder under root and removes versions left half-written
-// by a program that ended while keeping one. With a cap of 0 nothing is kept
+// by a program that ended while keeping one. Only versions and the program's
+// own temporary files that lie plainly in the folders are looked at
+// (PlainFolder): a user's file, a link and what it leads to stay. With a cap of 0 nothing is kept
 // any more and nothing is removed. stop ends the walk early when it turns true.
 void PruneHistory(const std::string& root, ULONGLONG capBytes, volatile LONG* stop = nullptr);
 
-// Moves a page's history to a new page name, merging by file name into a
-// history the new name already has; a version of the same name on both
+// Moves a page's versions to a new page name, one by one, merging by file
+// name into a history the new name already has; other files stay; a version of the same name on both
 // sides keeps both, the moved one under the next free number.
 bool MoveHistory(const std::string& programFolder, const char* oldName, const char* newName);
 

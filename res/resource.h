@@ -138,5 +138,7 @@
 #define IDS_HOTKEY_NOT_ALLOWED  67
 /* A page file whose bytes the code page does not give back as they are. */
 #define IDS_READ_NOT_IN_CODE_PAGE 65
+/* A page name whose files the system would read as another name's. */
+#define IDS_NAME_UNSAFE         80
 
 #endif

@@ -40,8 +40,10 @@ void PageList::AvoidOtherFilesShortNames()
             return false;
         };
         auto unusable = [&] {
-            std::string path = std::string(folder) + "\\" + name + ".txt";
-            return IsOtherFilesShortName(path.c_str(), name.c_str()) || (name != page->GetName() && takenByOther());
+            std::string path;
+            PathForName(folder, name.c_str(), ".txt", path);
+            return (!path.empty() && IsOtherFilesShortName(path.c_str(), name.c_str())) ||
+                   (name != page->GetName() && takenByOther());
         };
         while (name.size() + 1 < static_cast<size_t>(PageNameCapacity) && unusable())
             name += '_';
@@ -230,6 +232,8 @@ void PageList::LoadPages(HKEY pagesKey)
         // "..\x" or "a:b" must not reach outside the folder or into a stream.
         ReplaceChars(name, FileNameForbiddenChars, '.');
         AvoidDeviceName(name, PageNameCapacity);
+        // Nor one that the system reads as another path ("..", "Main.").
+        AvoidUnsafePathName(name, PageNameCapacity);
         if (FindByNameIgnoringCase(name))
             continue;
         page.SetName(name);
