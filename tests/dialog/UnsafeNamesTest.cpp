@@ -6,40 +6,10 @@
 #include "TestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <map>
 
 using dialogtest::PropertiesDriver;
 
 namespace {
-// Every file under folder, by its path below it, with its bytes.
-void AddFiles(const std::string& folder, const std::string& below, std::map<std::string, std::string>& files)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            AddFiles(folder + "\\" + name, below + name + "\\", files);
-        } else {
-            std::string bytes;
-            test::ReadFileBytes(folder + "\\" + name, bytes);
-            files[below + name] = bytes;
-        }
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-}
-
-std::map<std::string, std::string> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    AddFiles(folder, "", files);
-    return files;
-}
-
 // The names of the table: each becomes, or is, one that ends in a dot or a
 // space once the signs a file name cannot hold are dots.
 const char* const UnsafeNames[] = {"??", "**", "//", "..", ".", "...", "Main.", "Main ", "a.", "Info. ", " "};
@@ -79,7 +49,7 @@ protected:
 
 TEST_F(UnsafeNamesTest, AddingOrRenamingToSuchANameIsRefusedWithItsOwnMessage)
 {
-    const auto before = Snapshot(folder.Path());
+    const auto before = test::FolderSnapshot(folder.Path());
     ASSERT_TRUE(program.Start() && program.ShowByHotKey());
     const std::vector<std::string> tabs = Tabs();
     for (WORD key : {VK_INSERT, VK_RETURN}) {
@@ -110,7 +80,7 @@ TEST_F(UnsafeNamesTest, AddingOrRenamingToSuchANameIsRefusedWithItsOwnMessage)
     }
     ASSERT_TRUE(program.Close());
     EXPECT_EQ(0u, program.ExitCode());
-    EXPECT_EQ(before, Snapshot(folder.Path())) << "every file where it was, byte for byte";
+    EXPECT_EQ(before, test::FolderSnapshot(folder.Path())) << "every file where it was, byte for byte";
 }
 
 TEST_F(UnsafeNamesTest, SuchNamesInTheRegistryLoadAsOrdinaryNamesWithFilesOfTheirOwn)
@@ -119,7 +89,7 @@ TEST_F(UnsafeNamesTest, SuchNamesInTheRegistryLoadAsOrdinaryNamesWithFilesOfThei
     const std::vector<std::string> stored = {"Main", "??", "..", ".", "Main.", "Main ", "a.", "**x."};
     for (size_t i = 0; i < stored.size(); ++i)
         test::WriteDword(test::PageKey(stored[i]), "Order", static_cast<DWORD>(i));
-    const auto before = Snapshot(folder.Path());
+    const auto before = test::FolderSnapshot(folder.Path());
     ASSERT_TRUE(program.Start() && program.ShowByHotKey());
     std::vector<std::string> tabs = Tabs();
     std::vector<std::string> sorted = tabs;
@@ -145,7 +115,7 @@ TEST_F(UnsafeNamesTest, SuchNamesInTheRegistryLoadAsOrdinaryNamesWithFilesOfThei
     ASSERT_TRUE(program.Close());
     EXPECT_EQ(0u, program.ExitCode());
 
-    auto after = Snapshot(folder.Path());
+    auto after = test::FolderSnapshot(folder.Path());
     for (const auto& file : before) {
         SCOPED_TRACE(file.first);
         ASSERT_TRUE(after.count(file.first)) << "still there";
