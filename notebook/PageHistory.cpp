@@ -189,35 +189,18 @@ bool TemporaryIn(const std::string& folder, std::string& temporary)
     return true;
 }
 
-// Keeps the page file under a version name: a second name of the same bytes
-// where the file system has them (the replace that follows gives the page
-// file a new file, so the old one stays whole under that name), else a copy.
-bool KeepFile(const std::string& pagePath, const std::string& folder, ULONGLONG now, int first, std::string& kept)
+// Keeps the page file under a temporary name of the history folder, so that
+// no version ever shares the page file's bytes: a second name of the same
+// bytes where the file system has them (linked says so; the replace that
+// follows gives the page file a new file, and only then does the old one
+// take a version name), else a whole, flushed copy.
+bool KeepFile(const std::string& pagePath, const std::string& folder, std::string& temporary, bool& linked)
 {
-    // The folders are made when the first link finds none.
-    bool madeFolder = false;
-    for (int number = first; number < 1000; ++number) {
-        std::string target = folder + "\\" + VersionFileName(now, number);
-        if (CreateHardLinkA(target.c_str(), pagePath.c_str(), nullptr)) {
-            kept = target;
-            return true;
-        }
-        DWORD error = GetLastError();
-        if (error == ERROR_PATH_NOT_FOUND && !madeFolder) {
-            madeFolder = true;
-            if (!MakePageFolder(folder))
-                return false;
-            --number;
-            continue;
-        }
-        if (!NameTaken(error))
-            break;
-    }
-    std::string temporary;
     if (!MakePageFolder(folder) || !TemporaryIn(folder, temporary))
         return false;
-    if (CopyFileA(pagePath.c_str(), temporary.c_str(), FALSE) && Flush(temporary) &&
-        MoveInAsVersion(temporary, folder, now, kept, first))
+    // The temporary name is made as an empty file; the link takes its place.
+    linked = DeleteFileA(temporary.c_str()) && CreateHardLinkA(temporary.c_str(), pagePath.c_str(), nullptr);
+    if (linked || (CopyFileA(pagePath.c_str(), temporary.c_str(), FALSE) && Flush(temporary)))
         return true;
     DWORD error = GetLastError();
     DeleteFileA(temporary.c_str());
@@ -499,13 +482,43 @@ void KeepVersionBeforeSave(VersionKeep& keep, const std::string& pagePath, ULONG
     }
     if (VersionDue(facts) == KeepRule::None)
         return;
-    if (KeepFile(pagePath, keep.folder, now, FirstFreeNumber(keep, now), keep.kept)) {
-        NoteNewest(keep, now, facts.oldSize);
+    std::string temporary;
+    bool linked = false;
+    if (KeepFile(pagePath, keep.folder, temporary, linked)) {
+        keep.pending = temporary;
+        keep.pendingTime = now;
+        keep.pendingSize = facts.oldSize;
+        // A copy is a file of its own already.
+        if (!linked)
+            FinishVersion(keep);
         return;
     }
     keep.kept.clear();
     keep.newestKnown = false;
     keep.error = ErrorOr(ERROR_WRITE_FAULT);
+}
+
+void FinishVersion(VersionKeep& keep)
+{
+    if (keep.pending.empty())
+        return;
+    const std::string temporary = keep.pending;
+    keep.pending.clear();
+    if (MoveInAsVersion(temporary, keep.folder, keep.pendingTime, keep.kept, FirstFreeNumber(keep, keep.pendingTime))) {
+        NoteNewest(keep, keep.pendingTime, keep.pendingSize);
+        return;
+    }
+    keep.kept.clear();
+    keep.newestKnown = false;
+    keep.error = ErrorOr(ERROR_WRITE_FAULT);
+    DeleteFileA(temporary.c_str());
+}
+
+void DropPendingVersion(VersionKeep& keep)
+{
+    if (!keep.pending.empty())
+        DeleteFileA(keep.pending.c_str());
+    keep.pending.clear();
 }
 
 namespace {

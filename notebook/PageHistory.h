@@ -71,14 +71,24 @@ struct VersionKeep {
     bool newestKnown = false;
     HistoryEntry newest;
     // Results.
+    std::string pending;          // a second name of the page file, until FinishVersion
+    ULONGLONG pendingTime = 0;
+    ULONGLONG pendingSize = 0;
     std::string kept;             // the version's path, when one was kept
     DWORD error = ERROR_SUCCESS;  // why one that was due could not be kept
 };
 // The page file at pagePath, about to be replaced by newSize bytes, is kept
 // as a version when the rules say so: as a second name of the same file where
-// the file system allows it (no bytes copied), else as a copy written under a
-// temporary name and moved into place, so a version is whole or not there.
+// the file system allows it (no bytes copied), held under a temporary name as
+// pending until the save's move has given the page file a new file, then
+// FinishVersion names it; else as a copy written under a temporary name and
+// moved into place at once. So a version is whole and its own, or not there.
 void KeepVersionBeforeSave(VersionKeep& keep, const std::string& pagePath, ULONGLONG newSize);
+// After the save's move: the pending second name becomes the version. When
+// the save failed instead, DropPendingVersion removes it (the page file keeps
+// its text).
+void FinishVersion(VersionKeep& keep);
+void DropPendingVersion(VersionKeep& keep);
 // A kill between such a keeping and the save's move leaves the version a
 // second name of the page file, which a program that writes the page file in
 // place would change too: each version in folder that is still one becomes a

@@ -111,8 +111,10 @@ bool KeepLateChange(TextSave& save, FileStamp& before)
 
 // The text that the save replaces goes to the page's earlier texts when it is
 // due, only once the new text is whole and flushed in the temporary file: a
-// version that is a second name of the page file is then one move away from
-// being a file of its own. Whatever happens there, the save goes on. A
+// second name of the page file waits under a temporary name of the history
+// until the move has made it a file of its own (FinishVersion), so no kill
+// leaves a version that shares the page file's bytes. Whatever happens
+// there, the save goes on. A
 // second name leaves the file's size and time alone; a change of another
 // program meanwhile, as a slow copy leaves room for, is kept beside as well.
 bool KeepReplacedText(TextSave& save, const FileStamp& before)
@@ -368,6 +370,10 @@ void RunTextSave(TextSave& save)
                    WriteBytes(temporary.c_str(), save.text.data(), static_cast<DWORD>(save.text.size())) &&
                    KeepLateChange(save, before) && KeepReplacedText(save, before) &&
                    ReplaceWithRetries(temporary, save.path);
+    if (save.written)
+        FinishVersion(save.version);
+    else
+        DropPendingVersion(save.version);
     if (save.written) {
         save.stamp = StampOf(save.path);
         save.stamp.hashed = true;

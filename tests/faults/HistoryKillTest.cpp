@@ -77,3 +77,78 @@ TEST(HistoryKillTest, APageFileAndItsVersionsAreWholeAfterAKill)
     program.Close();
     test::ResetRegistry();
 }
+
+namespace {
+// Another program that writes the page file in place, as an editor that
+// keeps the file's identity does: the same file, new bytes.
+void WriteInPlace(const std::string& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file) << GetLastError();
+    DWORD done = 0;
+    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr));
+    EXPECT_TRUE(SetEndOfFile(file));
+    CloseHandle(file);
+}
+
+// Lines of 20 KB, which the page shows in its control that does not wrap.
+std::string LongLines(char letter, size_t size)
+{
+    std::string text;
+    const std::string line = std::string(20 * 1024, letter) + "\r\n";
+    while (text.size() + line.size() <= size)
+        text += line;
+    return text;
+}
+}
+
+TEST(HistoryKillTest, NoKillLeavesAVersionThatAnInPlaceWriteOfThePageFileChanges)
+{
+    faults::Tally tally("killed while an 8 MB page keeps a version, then written in place");
+    test::ResetRegistry();
+    test::ScratchFolder folder;
+    const std::string page = folder.File("Main.txt");
+    const std::string history = folder.File("history\\Main");
+    std::mt19937 random(faults::Seed() + 30);
+    std::vector<std::string> earlier;
+    const std::string inPlace = "written in place by another program";
+    for (int kill = 0; kill < 6; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const std::string old = LongLines(static_cast<char>('a' + kill), 8u << 20);
+        earlier.push_back(old);
+        // A new file each round: the last round's page file may be what a
+        // version shares, and must not be written in place here.
+        DeleteFileA(page.c_str());
+        test::WriteFileBytes(page, old);
+        test::ResetRegistry();
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        ASSERT_TRUE(test::WaitUntil([&] { return faults::TextLength(program.Edit()) == old.size(); }, 30000));
+        test::PressKeys({VK_CONTROL, VK_END});
+        test::PressKeys({VK_CONTROL, VK_SHIFT, VK_HOME});
+        test::PressKeys({'X'});
+        ASSERT_TRUE(test::WaitUntil([&] { return faults::TextLength(program.Edit()) == 1; }, 30000));
+        // The hide saves, and the shorter text keeps the 8 MB one as a version.
+        const DWORD delay = std::uniform_int_distribution<DWORD>(0, 120)(random);
+        test::SendChord({VK_ESCAPE});
+        ++tally.tried;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < delay) {
+        }
+        tally.crashes += !program.Running();
+        program.Kill();
+
+        const std::string left = faults::ReadShared(page);
+        EXPECT_TRUE(left == old || left == "x") << left.size() << " bytes";
+        WriteInPlace(page, inPlace);
+        for (const std::string& version : VersionTexts(history)) {
+            const bool whole = std::find(earlier.begin(), earlier.end(), version) != earlier.end();
+            tally.bytesLost += whole ? 0 : static_cast<long long>(old.size());
+            EXPECT_TRUE(whole) << "a version of " << version.size() << " bytes that is no earlier text";
+        }
+    }
+    std::cout << "versions " << VersionTexts(history).size() << std::endl;
+    test::ResetRegistry();
+}
