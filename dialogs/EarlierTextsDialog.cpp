@@ -1,10 +1,12 @@
 // Earlier texts dialog, run modally by the command dispatcher.
 #include "dialogs/EarlierTextsDialog.h"
 #include "app/AppState.h"
+#include "app/LongLineView.h"
 #include "app/Messages.h"
 #include "dialogs/ProgramDialog.h"
 #include "res/resource.h"
 #include "store/AnsiText.h"
+#include "store/PageNames.h"
 #include "store/SystemLibrary.h"
 #include <cstdio>
 #include <cstring>
@@ -105,14 +107,54 @@ void FillList(HWND dialog, DialogData& data)
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
 }
 
+// The preview reads at most the start of a large version, and shows a line
+// too long to wrap in its twin control that does not wrap: the wrapping one
+// lays out one long line in a time that grows with the square of its length.
+// Restore still reads the whole file.
+constexpr DWORD PreviewBytes = 64 * 1024;
+
+// The preview control for text: the one that wraps, or its twin. The shown
+// one bears IDC_EARLIER_PREVIEW; the other is emptied and hidden.
+HWND PreviewFor(HWND dialog, const std::string& text)
+{
+    HWND shown = GetDlgItem(dialog, IDC_EARLIER_PREVIEW);
+    HWND other = GetDlgItem(dialog, IDC_EARLIER_PREVIEW_UNWRAPPED);
+    const bool wraps = !(GetWindowLongA(shown, GWL_STYLE) & ES_AUTOHSCROLL);
+    if (!other || wraps == (LongestLine(text) <= WrapLineLimit))
+        return shown;
+    SetWindowTextA(shown, "");
+    SetWindowLongA(shown, GWL_ID, IDC_EARLIER_PREVIEW_UNWRAPPED);
+    SetWindowLongA(other, GWL_ID, IDC_EARLIER_PREVIEW);
+    SetWindowPos(other, shown, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (GetFocus() == shown)
+        SetFocus(other);
+    ShowWindow(shown, SW_HIDE);
+    return other;
+}
+
 void ShowPreview(HWND dialog)
 {
     DialogData& data = Data(dialog);
     LRESULT selected = SendDlgItemMessageA(dialog, IDC_EARLIER_LIST, LB_GETCURSEL, 0, 0);
     std::string text;
-    if (selected >= 0 && static_cast<size_t>(selected) < data.entries.size())
-        ReadStart(data.entries[selected].path, ~0u, text);
-    SetDlgItemTextA(dialog, IDC_EARLIER_PREVIEW, text.c_str());
+    bool part = false;
+    if (selected >= 0 && static_cast<size_t>(selected) < data.entries.size()) {
+        ReadStart(data.entries[selected].path, PreviewBytes, text);
+        part = data.entries[selected].size > text.size();
+        // Cut where a character ends, never inside one.
+        if (part)
+            EndAtCharacter(&text[0]);
+        text.resize(strlen(text.c_str()));
+    }
+    HWND preview = PreviewFor(dialog, text);
+    SetWindowTextA(preview, text.c_str());
+    if (part) {
+        const std::wstring note = L"\r\n\r\n" + InterfaceText(IDS_EARLIER_PREVIEW_PART);
+        SendMessageW(preview, EM_SETSEL, text.size(), text.size());
+        SendMessageW(preview, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(note.c_str()));
+        SendMessageW(preview, EM_SETSEL, 0, 0);
+        SendMessageW(preview, EM_SCROLLCARET, 0, 0);
+    }
     EnableWindow(GetDlgItem(dialog, IDC_EARLIER_RESTORE), selected >= 0 && !gAppState->shownFile.readOnly);
 }
 
@@ -127,7 +169,8 @@ BOOL OnInitDialog(HWND dialog, LPARAM lParam)
         LOGFONTA font;
         page->DescribeFont(font);
         data.previewFont = CreateFontIndirectA(&font);
-        SendDlgItemMessageA(dialog, IDC_EARLIER_PREVIEW, WM_SETFONT, reinterpret_cast<WPARAM>(data.previewFont), FALSE);
+        for (int preview : {IDC_EARLIER_PREVIEW, IDC_EARLIER_PREVIEW_UNWRAPPED})
+            SendDlgItemMessageA(dialog, preview, WM_SETFONT, reinterpret_cast<WPARAM>(data.previewFont), FALSE);
     }
     FillList(dialog, data);
     ShowStatus(dialog, data.entries.empty());
@@ -154,7 +197,8 @@ void OnRestore(HWND dialog)
 void OnDestroy(HWND dialog)
 {
     DialogData& data = Data(dialog);
-    SendDlgItemMessageA(dialog, IDC_EARLIER_PREVIEW, WM_SETFONT, 0, FALSE);
+    for (int preview : {IDC_EARLIER_PREVIEW, IDC_EARLIER_PREVIEW_UNWRAPPED})
+        SendDlgItemMessageA(dialog, preview, WM_SETFONT, 0, FALSE);
     if (data.previewFont)
         DeleteObject(data.previewFont);
     data.previewFont = nullptr;
@@ -205,6 +249,7 @@ bool RestoreEarlierText(const std::string& text)
     // Only the bytes before a zero byte would reach the control.
     std::string shown = text.substr(0, text.find('\0'));
     SendMessageA(app.editControl, EM_SETSEL, 0, -1);
+    app.longLines.BeforeInsert(app.editControl, shown);
     SendMessageA(app.editControl, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(shown.c_str()));
     return true;
 }

@@ -126,6 +126,7 @@ void NoteNewest(VersionKeep& keep, ULONGLONG time, ULONGLONG size)
     keep.newest = HistoryEntry();
     keep.newest.path = keep.kept;
     keep.newest.time = time;
+    keep.newest.written = time;
     keep.newest.size = size;
     ULONGLONG named = 0;
     ParseVersionFileName(keep.kept.substr(keep.kept.find_last_of('\\') + 1), named, keep.newest.number);
@@ -246,6 +247,25 @@ void AddBesideFiles(const std::string& programFolder, const char* pageName, cons
     } while (find.Next(data));
 }
 
+// The time a version ages from: its name's, unless that lies after now (a
+// clock that was ahead, the hour repeated when summer time ends, a folder
+// carried across time zones), then its file's.
+ULONGLONG AgeingTime(const HistoryEntry& entry, ULONGLONG now)
+{
+    return entry.time > now && entry.written != 0 && entry.written < entry.time ? entry.written : entry.time;
+}
+
+// The version written last, which always stays: the first by name, unless
+// that one's name lies after now and another has aged less.
+size_t LastWritten(const std::vector<HistoryEntry>& versions, ULONGLONG now)
+{
+    size_t last = 0;
+    for (size_t i = 1; i < versions.size(); ++i)
+        if (AgeingTime(versions[i], now) > AgeingTime(versions[last], now))
+            last = i;
+    return last;
+}
+
 bool NewerFirst(const HistoryEntry& a, const HistoryEntry& b)
 {
     if (a.time != b.time)
@@ -267,18 +287,20 @@ int MonthKey(ULONGLONG time)
 // Which of one page's versions the age rules and the count keep.
 std::vector<bool> KeptByAge(const std::vector<HistoryEntry>& versions, ULONGLONG now)
 {
+    const size_t newest = LastWritten(versions, now);
     std::vector<bool> kept(versions.size(), false);
     std::set<int> days;
     std::set<int> months;
     int count = 0;
     for (size_t i = 0; i < versions.size(); ++i) {
         const ULONGLONG time = versions[i].time;
-        const ULONGLONG age = now > time ? now - time : 0;
+        const ULONGLONG aged = AgeingTime(versions[i], now);
+        const ULONGLONG age = now > aged ? now - aged : 0;
         // The newest of a day or month is the first one seen of it, whether
         // it is kept for its age or for being that newest.
         const bool newestOfDay = days.insert(DayKey(time)).second;
         const bool newestOfMonth = months.insert(MonthKey(time)).second;
-        bool keep = i == 0 || age <= TimeDay || (age <= 30 * TimeDay && newestOfDay) ||
+        bool keep = i == newest || age <= TimeDay || (age <= 30 * TimeDay && newestOfDay) ||
                     (age <= 365 * TimeDay && newestOfMonth);
         if (keep && count < VersionsPerPage) {
             kept[i] = true;
@@ -335,6 +357,7 @@ std::vector<HistoryEntry> PlainVersions(const PlainFolder& folder)
             continue;
         entry.path = folder.Path() + "\\" + data.cFileName;
         entry.size = SizeOf(data);
+        entry.written = LocalWriteTime(data.ftLastWriteTime);
         versions.push_back(entry);
     } while (find.Next(data));
     std::sort(versions.begin(), versions.end(), NewerFirst);
@@ -431,6 +454,7 @@ std::vector<HistoryEntry> ListVersions(const std::string& folder)
             continue;
         entry.path = folder + "\\" + data.cFileName;
         entry.size = SizeOf(data);
+        entry.written = LocalWriteTime(data.ftLastWriteTime);
         versions.push_back(entry);
     } while (find.Next(data));
     std::sort(versions.begin(), versions.end(), NewerFirst);
@@ -477,7 +501,8 @@ void KeepVersionBeforeSave(VersionKeep& keep, const std::string& pagePath, ULONG
     const ULONGLONG now = LocalTimeNow();
     facts.haveNewest = NewestVersion(keep, newest);
     if (facts.haveNewest) {
-        facts.newestAge = now > newest.time ? now - newest.time : 0;
+        const ULONGLONG aged = AgeingTime(newest, now);
+        facts.newestAge = now > aged ? now - aged : 0;
         facts.equalsNewest = newest.size == facts.oldSize && SameFileBytes(pagePath, newest.path);
     }
     if (VersionDue(facts) == KeepRule::None)
@@ -599,10 +624,10 @@ std::vector<std::vector<bool>> ChooseKeptVersions(const std::vector<std::vector<
     std::vector<Candidate> candidates;
     ULONGLONG total = 0;
     for (size_t p = 0; p < pages.size(); ++p)
-        for (size_t i = 0; i < pages[p].size(); ++i)
+        for (size_t i = 0, newest = LastWritten(pages[p], now); i < pages[p].size(); ++i)
             if (kept[p][i]) {
                 total += pages[p][i].size;
-                if (i > 0)
+                if (i != newest)
                     candidates.push_back({pages[p][i].time, p, i});
             }
     std::stable_sort(candidates.begin(), candidates.end(),

@@ -31,6 +31,7 @@ struct HistoryEntry {
     ULONGLONG time = 0;
     int number = 1;          // the " (n)" of versions kept in the same second
     ULONGLONG size = 0;
+    ULONGLONG written = 0;   // the file's last write, local time; 0 when not known
     bool beside = false;
 };
 
@@ -102,7 +103,8 @@ void KeepTextVersion(VersionKeep& keep, const std::string& text);
 // Pruning. Versions of the last day are all kept; older ones thin to the
 // newest of each day for 30 days, then the newest of each month for a year;
 // each page keeps at most VersionsPerPage, and all pages together at most
-// capBytes, the oldest going first. A page's newest version always stays.
+// capBytes, the oldest going first. A page's newest version, the one written
+// last, always stays; a version named after now ages from its file's time.
 // pages[i] lists page i's versions newest first; the result says which stay.
 std::vector<std::vector<bool>> ChooseKeptVersions(const std::vector<std::vector<HistoryEntry>>& pages, ULONGLONG now,
                                                   ULONGLONG capBytes);
