@@ -2,6 +2,7 @@
 #include "dialogs/EarlierTextsDialog.h"
 #include "app/AppState.h"
 #include "app/LongLineView.h"
+#include "notebook/PageText.h"
 #include "app/Messages.h"
 #include "dialogs/ProgramDialog.h"
 #include "res/resource.h"
@@ -181,13 +182,32 @@ BOOL OnInitDialog(HWND dialog, LPARAM lParam)
     return FALSE;
 }
 
+// An earlier text that the page would not hold as it is (a zero byte ends
+// the control's text, and bytes the code page cannot give back would be saved
+// as others) is not restored: the box names the file and why.
+void TellNotRestored(HWND dialog, const std::string& path, UINT reason)
+{
+    const std::wstring text = InterfaceText(IDS_EARLIER_NOT_RESTORED) + L"\n\n" + AnsiToWide(path.c_str()) +
+                              L"\n\n" + InterfaceText(reason);
+    MessageBoxW(dialog, text.c_str(), InterfaceText(IDS_WARNING_CAPTION).c_str(), MB_OK | MB_ICONWARNING);
+}
+
 void OnRestore(HWND dialog)
 {
     DialogData& data = Data(dialog);
     LRESULT selected = SendDlgItemMessageA(dialog, IDC_EARLIER_LIST, LB_GETCURSEL, 0, 0);
-    std::string text;
-    if (selected < 0 || static_cast<size_t>(selected) >= data.entries.size() ||
-        !ReadStart(data.entries[selected].path, ~0u, text) || !RestoreEarlierText(text)) {
+    if (selected < 0 || static_cast<size_t>(selected) >= data.entries.size()) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    const std::string& path = data.entries[selected].path;
+    PageRead read;
+    ReadPageFile(path, read);
+    if (read.error == 0 && read.reason != 0) {
+        TellNotRestored(dialog, path, read.reason);
+        return;
+    }
+    if (read.error != 0 || !read.stamp.exists || !RestoreEarlierText(read.text)) {
         MessageBeep(MB_ICONWARNING);
         return;
     }

@@ -143,5 +143,7 @@
 #define IDS_NAME_UNSAFE         80
 /* The preview of an earlier text that shows only its start. */
 #define IDS_EARLIER_PREVIEW_PART 81
+/* A restore refused: the file and why follow the text. */
+#define IDS_EARLIER_NOT_RESTORED 82
 
 #endif
