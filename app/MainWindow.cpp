@@ -130,6 +130,7 @@ LRESULT OnCreate(HWND window)
 {
     AppState& app = *gAppState;
     app.displayScale.Set(WindowDpi(window));
+    app.pageList.AdoptEarlierFontHeights(app.displayScale.Dpi());
     if (app.displayScale.Dpi() != BaseDpi)
         SetIcons(window, app.displayScale.Dpi());
     HINSTANCE own = reinterpret_cast<HINSTANCE>(GetWindowLongA(window, GWL_HINSTANCE));

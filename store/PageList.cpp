@@ -52,6 +52,18 @@ void PageList::AvoidOtherFilesShortNames()
     }
 }
 
+void PageList::AdoptEarlierFontHeights(UINT dpi)
+{
+    if (heightsAt96)
+        return;
+    heightsAt96 = 1;
+    if (!RunsUnderWine() || dpi == 0 || dpi == 96)
+        return;
+    for (Page* page = GetAt(0); page; page = AsPage(page->Next()))
+        if (page->fontHeightRead)
+            page->fontHeight = Page::StoredHeight(page->fontHeight, dpi);
+}
+
 void PageList::SetVersion(const char* text)
 {
     ReplaceString(version, text);
@@ -137,6 +149,7 @@ void PageList::Save()
     WriteDword("height", static_cast<DWORD>(height));
     WriteString("version", version);
     WriteDword("language", static_cast<DWORD>(language));
+    WriteDword("heightsAt96", 1);
     Close();
 
     int index = 0;
@@ -196,6 +209,7 @@ void PageList::Load()
     ReadDword("width", reinterpret_cast<DWORD&>(width), DefaultWidth);
     ReadDword("height", reinterpret_cast<DWORD&>(height), DefaultHeight);
     ReadDword("language", reinterpret_cast<DWORD&>(language), 0);
+    ReadDword("heightsAt96", heightsAt96, 0);
     Close();
 
     HKEY pagesKey = nullptr;
