@@ -111,17 +111,20 @@ void FillList(HWND dialog, DialogData& data)
 // The preview reads at most the start of a large version, and shows a line
 // too long to wrap in its twin control that does not wrap: the wrapping one
 // lays out one long line in a time that grows with the square of its length.
-// Restore still reads the whole file.
-constexpr DWORD PreviewBytes = 64 * 1024;
+// 16 KB, and 8 KB of a text with such a line: with 64 KB a Down key took
+// 80-110 ms to the next preview here, most of it the control laying the text
+// out. Restore still reads the whole file.
+constexpr DWORD PreviewBytes = 16 * 1024;
+constexpr size_t LongLinePreviewBytes = 8 * 1024;
 
-// The preview control for text: the one that wraps, or its twin. The shown
-// one bears IDC_EARLIER_PREVIEW; the other is emptied and hidden.
-HWND PreviewFor(HWND dialog, const std::string& text)
+// The preview control: the one that wraps, or its twin. The shown one bears
+// IDC_EARLIER_PREVIEW; the other is emptied and hidden.
+HWND PreviewFor(HWND dialog, bool wrap)
 {
     HWND shown = GetDlgItem(dialog, IDC_EARLIER_PREVIEW);
     HWND other = GetDlgItem(dialog, IDC_EARLIER_PREVIEW_UNWRAPPED);
     const bool wraps = !(GetWindowLongA(shown, GWL_STYLE) & ES_AUTOHSCROLL);
-    if (!other || wraps == (LongestLine(text) <= WrapLineLimit))
+    if (!other || wraps == wrap)
         return shown;
     SetWindowTextA(shown, "");
     SetWindowLongA(shown, GWL_ID, IDC_EARLIER_PREVIEW_UNWRAPPED);
@@ -142,19 +145,23 @@ void ShowPreview(HWND dialog)
     if (selected >= 0 && static_cast<size_t>(selected) < data.entries.size()) {
         ReadStart(data.entries[selected].path, PreviewBytes, text);
         part = data.entries[selected].size > text.size();
-        // Cut where a character ends, never inside one.
-        if (part)
-            EndAtCharacter(&text[0]);
-        text.resize(strlen(text.c_str()));
     }
-    HWND preview = PreviewFor(dialog, text);
-    SetWindowTextA(preview, text.c_str());
+    const bool wrap = LongestLine(text) <= WrapLineLimit;
+    if (!wrap && text.size() > LongLinePreviewBytes) {
+        text.resize(LongLinePreviewBytes);
+        part = true;
+    }
+    // Cut where a character ends, never inside one.
+    if (part)
+        EndAtCharacter(&text[0]);
+    text.resize(strlen(text.c_str()));
+    HWND preview = PreviewFor(dialog, wrap);
+    // The note goes in with the text: the control lays the text out once.
     if (part) {
         const std::wstring note = L"\r\n\r\n" + InterfaceText(IDS_EARLIER_PREVIEW_PART);
-        SendMessageW(preview, EM_SETSEL, text.size(), text.size());
-        SendMessageW(preview, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(note.c_str()));
-        SendMessageW(preview, EM_SETSEL, 0, 0);
-        SendMessageW(preview, EM_SCROLLCARET, 0, 0);
+        SetWindowTextW(preview, (AnsiToWide(text.c_str()) + note).c_str());
+    } else {
+        SetWindowTextA(preview, text.c_str());
     }
     EnableWindow(GetDlgItem(dialog, IDC_EARLIER_RESTORE), selected >= 0 && !gAppState->shownFile.readOnly);
 }

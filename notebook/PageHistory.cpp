@@ -342,26 +342,33 @@ void DeleteOldTemporaries(const PlainFolder& folder)
     } while (find.Next(data));
 }
 
-// The versions of a page folder that lie plainly in it: what pruning and a
-// move may touch.
-std::vector<HistoryEntry> PlainVersions(const PlainFolder& folder)
+// The versions of folder, newest first: with plain, only those that lie
+// plainly in it (what pruning and a move may touch); else every one that is
+// no folder and no reparse point (what the dialog lists).
+std::vector<HistoryEntry> VersionsIn(const std::string& folder, const PlainFolder* plain)
 {
     std::vector<HistoryEntry> versions;
     WIN32_FIND_DATAA data;
-    FindHandle find(folder.Path() + "\\*.txt", data);
-    if (!folder.IsPlain() || !find.IsValid())
+    FindHandle find(folder + "\\*.txt", data);
+    if (!find.IsValid())
         return versions;
     do {
         HistoryEntry entry;
-        if (!ParseVersionFileName(data.cFileName, entry.time, entry.number) || !folder.Holds(data))
+        if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+            !ParseVersionFileName(data.cFileName, entry.time, entry.number) || (plain && !plain->Holds(data)))
             continue;
-        entry.path = folder.Path() + "\\" + data.cFileName;
+        entry.path = folder + "\\" + data.cFileName;
         entry.size = SizeOf(data);
         entry.written = LocalWriteTime(data.ftLastWriteTime);
         versions.push_back(entry);
     } while (find.Next(data));
     std::sort(versions.begin(), versions.end(), NewerFirst);
     return versions;
+}
+
+std::vector<HistoryEntry> PlainVersions(const PlainFolder& folder)
+{
+    return folder.IsPlain() ? VersionsIn(folder.Path(), &folder) : std::vector<HistoryEntry>();
 }
 }
 
@@ -439,26 +446,8 @@ bool ParseVersionFileName(const std::string& name, ULONGLONG& time, int& number)
 
 std::vector<HistoryEntry> ListVersions(const std::string& folder)
 {
-    std::vector<HistoryEntry> versions;
-    WIN32_FIND_DATAA data;
     // A page name without a folder of its own has no versions.
-    if (folder.empty())
-        return versions;
-    FindHandle find(folder + "\\*.txt", data);
-    if (!find.IsValid())
-        return versions;
-    do {
-        HistoryEntry entry;
-        if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-            !ParseVersionFileName(data.cFileName, entry.time, entry.number))
-            continue;
-        entry.path = folder + "\\" + data.cFileName;
-        entry.size = SizeOf(data);
-        entry.written = LocalWriteTime(data.ftLastWriteTime);
-        versions.push_back(entry);
-    } while (find.Next(data));
-    std::sort(versions.begin(), versions.end(), NewerFirst);
-    return versions;
+    return folder.empty() ? std::vector<HistoryEntry>() : VersionsIn(folder, nullptr);
 }
 
 std::vector<HistoryEntry> ListEarlierTexts(const std::string& programFolder, const char* pageName)

@@ -15,6 +15,29 @@ std::vector<std::string> VersionTexts(const std::string& folder)
             texts.push_back(faults::ReadShared(folder + "\\" + name));
     return texts;
 }
+
+// Starts the program on a page file of old, replaces the whole text by one
+// letter, hides the window, which saves and keeps old as a version, and
+// kills the program delay milliseconds after the hide.
+void SlipAndKill(const std::string& folder, const std::string& old, DWORD delay, faults::Tally& tally)
+{
+    test::ResetRegistry();
+    test::Program program(folder);
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    ASSERT_TRUE(test::WaitUntil([&] { return faults::TextLength(program.Edit()) == old.size(); }, 30000));
+    test::PressKeys({VK_CONTROL, VK_END});
+    test::PressKeys({VK_CONTROL, VK_SHIFT, VK_HOME});
+    test::PressKeys({'X'});
+    ASSERT_TRUE(test::WaitUntil([&] { return faults::TextLength(program.Edit()) == 1; }, 30000));
+    test::SendChord({VK_ESCAPE});
+    ++tally.tried;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < delay) {
+    }
+    tally.crashes += !program.Running();
+    program.Kill();
+}
 }
 
 TEST(HistoryKillTest, APageFileAndItsVersionsAreWholeAfterAKill)
@@ -35,23 +58,7 @@ TEST(HistoryKillTest, APageFileAndItsVersionsAreWholeAfterAKill)
         const std::string old = faults::Lines(static_cast<char>('a' + kill), 64u << 10);
         earlier.push_back(old);
         test::WriteFileBytes(page, old);
-        test::ResetRegistry();
-        test::Program program(folder.Path());
-        ASSERT_TRUE(program.Start());
-        ASSERT_TRUE(program.ShowByHotKey());
-        ASSERT_TRUE(test::WaitUntil([&] { return faults::TextLength(program.Edit()) == old.size(); }));
-        test::PressKeys({VK_CONTROL, VK_END});
-        test::PressKeys({VK_CONTROL, VK_SHIFT, VK_HOME});
-        test::PressKeys({'X'});
-        ASSERT_TRUE(test::WaitUntil([&] { return faults::TextLength(program.Edit()) == 1; }));
-        const DWORD delay = std::uniform_int_distribution<DWORD>(0, 40)(random);
-        test::SendChord({VK_ESCAPE});
-        ++tally.tried;
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < delay) {
-        }
-        tally.crashes += !program.Running();
-        program.Kill();
+        SlipAndKill(folder.Path(), old, std::uniform_int_distribution<DWORD>(0, 40)(random), tally);
 
         faults::CountWhatTheKillLeft(old, "x", faults::ReadShared(page), keptOld, wroteNew, tally);
         for (const std::string& version : VersionTexts(history))
@@ -121,24 +128,8 @@ TEST(HistoryKillTest, NoKillLeavesAVersionThatAnInPlaceWriteOfThePageFileChanges
         // version shares, and must not be written in place here.
         DeleteFileA(page.c_str());
         test::WriteFileBytes(page, old);
-        test::ResetRegistry();
-        test::Program program(folder.Path());
-        ASSERT_TRUE(program.Start());
-        ASSERT_TRUE(program.ShowByHotKey());
-        ASSERT_TRUE(test::WaitUntil([&] { return faults::TextLength(program.Edit()) == old.size(); }, 30000));
-        test::PressKeys({VK_CONTROL, VK_END});
-        test::PressKeys({VK_CONTROL, VK_SHIFT, VK_HOME});
-        test::PressKeys({'X'});
-        ASSERT_TRUE(test::WaitUntil([&] { return faults::TextLength(program.Edit()) == 1; }, 30000));
         // The hide saves, and the shorter text keeps the 8 MB one as a version.
-        const DWORD delay = std::uniform_int_distribution<DWORD>(0, 120)(random);
-        test::SendChord({VK_ESCAPE});
-        ++tally.tried;
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < delay) {
-        }
-        tally.crashes += !program.Running();
-        program.Kill();
+        SlipAndKill(folder.Path(), old, std::uniform_int_distribution<DWORD>(0, 120)(random), tally);
 
         const std::string left = faults::ReadShared(page);
         EXPECT_TRUE(left == old || left == "x") << left.size() << " bytes";
@@ -150,5 +141,34 @@ TEST(HistoryKillTest, NoKillLeavesAVersionThatAnInPlaceWriteOfThePageFileChanges
         }
     }
     std::cout << "versions " << VersionTexts(history).size() << std::endl;
+    test::ResetRegistry();
+}
+
+// What a kill between the keeping and the move left with an earlier build:
+// the newest version a second name of the page file. The next start makes it
+// a file of its own before anything could write the page file in place.
+TEST(HistoryKillTest, AVersionStillASecondNameOfItsPageFileBecomesItsOwnAtStart)
+{
+    test::ResetRegistry();
+    test::ScratchFolder folder;
+    const std::string page = folder.File("Main.txt");
+    const std::string history = folder.File("history\\Main");
+    const std::string text = "the text a killed save was replacing";
+    test::WriteFileBytes(page, text);
+    CreateDirectoryA(folder.File("history").c_str(), nullptr);
+    CreateDirectoryA(history.c_str(), nullptr);
+    const std::string version = history + "\\2026-01-02 03-04-05.txt";
+    ASSERT_TRUE(CreateHardLinkA(version.c_str(), page.c_str(), nullptr));
+    const std::string other = history + "\\2026-01-01 00-00-00.txt";
+    test::WriteFileBytes(other, "an older version");
+    {
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.Close());
+    }
+    WriteInPlace(page, "written in place by another program");
+    EXPECT_EQ(text, test::FileText(version)) << "the version is a file of its own";
+    EXPECT_EQ("an older version", test::FileText(other));
+    EXPECT_EQ("written in place by another program", test::FileText(page));
     test::ResetRegistry();
 }

@@ -135,11 +135,18 @@ TEST_F(LongLineEditTest, ARestoreOfALongLineVersionAnswersWithinASecond)
         dialog = test::FindDialog(program.ProcessId(), "Earlier texts");
         return dialog && program.Focus() == GetDlgItem(dialog, IDC_EARLIER_LIST);
     }, 30000));
+    // The preview shows the start of the line, unwrapped, and says so.
     HWND preview = nullptr;
     EXPECT_TRUE(test::WaitUntil([&] {
         preview = GetDlgItem(dialog, IDC_EARLIER_PREVIEW);
-        return static_cast<size_t>(SendMessageA(preview, WM_GETTEXTLENGTH, 0, 0)) == version.size();
-    })) << "the whole of a version under 64 KB";
+        return SendMessageA(preview, WM_GETTEXTLENGTH, 0, 0) > 8 * 1024;
+    }));
+    const LRESULT previewLength = SendMessageA(preview, WM_GETTEXTLENGTH, 0, 0);
+    EXPECT_LT(previewLength, static_cast<LRESULT>(version.size())) << "only the start";
+    std::string shown(previewLength + 1, '\0');
+    shown.resize(SendMessageA(preview, WM_GETTEXT, shown.size(), reinterpret_cast<LPARAM>(&shown[0])));
+    EXPECT_EQ(std::string(8 * 1024, 'v') + "\r\n", shown.substr(0, 8 * 1024 + 2));
+    EXPECT_NE(std::string::npos, shown.find("Only the start")) << "and says so";
     EXPECT_FALSE(Wraps(preview)) << "the preview does not wrap the long line";
     test::PressKeys({VK_RETURN});
     ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); }, 30000));
