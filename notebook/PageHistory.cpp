@@ -197,11 +197,35 @@ bool TemporaryIn(const std::string& folder, std::string& temporary)
 // take a version name), else a whole, flushed copy.
 bool KeepFile(const std::string& pagePath, const std::string& folder, std::string& temporary, bool& linked)
 {
+    // The link takes a free name of the kind TemporaryIn gives, made here:
+    // GetTempFileNameA would first fill it with a file of its own. The
+    // folders are made when the first link finds none.
+    bool madeFolder = false;
+    DWORD seed = GetTickCount() ^ (GetCurrentThreadId() << 8);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char name[16];
+        snprintf(name, ARRAYSIZE(name), "ver%04lX.tmp", static_cast<unsigned long>((seed + attempt * 7919u) & 0xFFFF));
+        temporary = folder + "\\" + name;
+        if (CreateHardLinkA(temporary.c_str(), pagePath.c_str(), nullptr)) {
+            linked = true;
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND && !madeFolder) {
+            madeFolder = true;
+            if (!MakePageFolder(folder))
+                return false;
+            --attempt;
+            continue;
+        }
+        if (!NameTaken(error))
+            break;
+    }
+    temporary.clear();
+    linked = false;
     if (!MakePageFolder(folder) || !TemporaryIn(folder, temporary))
         return false;
-    // The temporary name is made as an empty file; the link takes its place.
-    linked = DeleteFileA(temporary.c_str()) && CreateHardLinkA(temporary.c_str(), pagePath.c_str(), nullptr);
-    if (linked || (CopyFileA(pagePath.c_str(), temporary.c_str(), FALSE) && Flush(temporary)))
+    if (CopyFileA(pagePath.c_str(), temporary.c_str(), FALSE) && Flush(temporary))
         return true;
     DWORD error = GetLastError();
     DeleteFileA(temporary.c_str());
