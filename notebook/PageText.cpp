@@ -429,7 +429,8 @@ void AppState::SeparateVersionsFromPageFiles()
     for (Page* page = pageList.GetAt(0); page; page = AsPage(page->Next())) {
         BuildPageTextPath(path, *page);
         // Whether or not versions are kept now.
-        SeparateFromPageFile(PageHistoryFolder(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder, page->GetName()), path);
+        const char* folder = pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder;
+        SeparateFromPageFile(PageHistoryFolder(folder, page->GetName()), path);
     }
 }
 

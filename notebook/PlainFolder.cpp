@@ -15,8 +15,9 @@ bool FinalPathOf(const std::string& path, std::string& final)
         FindProc<FinalPathProc>(LoadSystemLibrary("kernel32.dll"), "GetFinalPathNameByHandleA");
     if (!finalPath)
         return false;
-    FileHandle entry(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    FileHandle entry(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!entry.IsValid())
         return false;
     char buffer[MAX_PATH * 2];

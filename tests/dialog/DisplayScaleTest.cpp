@@ -263,7 +263,8 @@ TEST(EarlierFontHeightTest, AHeightStoredByTheEarlierProgramKeepsItsSizeOnTheScr
             shown.height = Scaled(earlier.height, 144);
         LRESULT first = SendMessageA(program.Edit(), EM_POSFROMCHAR, 0, 0);
         LRESULT second = SendMessageA(program.Edit(), EM_POSFROMCHAR, program.EditText().find('\n') + 1, 0);
-        EXPECT_EQ(dialogtest::LineHeight(shown), static_cast<short>(HIWORD(second)) - static_cast<short>(HIWORD(first)));
+        const int lineHeight = static_cast<short>(HIWORD(second)) - static_cast<short>(HIWORD(first));
+        EXPECT_EQ(dialogtest::LineHeight(shown), lineHeight);
         ASSERT_TRUE(program.Close());
         EXPECT_EQ(wine ? -16 : -24, dialogtest::StoredFont("Main").height) << "stored as at 96 DPI";
         DWORD mark = 0;
