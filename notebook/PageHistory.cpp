@@ -334,17 +334,6 @@ std::vector<bool> KeptByAge(const std::vector<HistoryEntry>& versions, ULONGLONG
     return kept;
 }
 
-// The names that TemporaryIn gives: "ver", one to four hexadecimal digits
-// (Windows writes four in capitals, Wine fewer in small letters), ".tmp".
-bool IsOwnTemporaryName(const char* name)
-{
-    if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name, 3, "ver", 3) != CSTR_EQUAL)
-        return false;
-    const char* digits = name + 3;
-    size_t count = strspn(digits, "0123456789abcdefABCDEF");
-    return count >= 1 && count <= 4 && lstrcmpiA(digits + count, ".tmp") == 0;
-}
-
 // Removes the temporary files of keepings that a program ended while it
 // wrote them, and no other file.
 void DeleteOldTemporaries(const PlainFolder& folder)
@@ -360,7 +349,7 @@ void DeleteOldTemporaries(const PlainFolder& folder)
         const ULONGLONG written =
             (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
         // One being written just now belongs to a keeping under way.
-        if (IsOwnTemporaryName(data.cFileName) && now > written && now - written > TimeMinute &&
+        if (IsVersionTemporaryName(data.cFileName) && now > written && now - written > TimeMinute &&
             folder.Holds(data))
             DeleteFileA((folder.Path() + "\\" + data.cFileName).c_str());
     } while (find.Next(data));
@@ -466,6 +455,15 @@ bool ParseVersionFileName(const std::string& name, ULONGLONG& time, int& number)
     parts.wSecond = static_cast<WORD>(second);
     time = TimeValue(parts);
     return time != 0 && VersionFileName(time, number) == name;
+}
+
+bool IsVersionTemporaryName(const std::string& name)
+{
+    if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name.c_str(), 3, "ver", 3) != CSTR_EQUAL)
+        return false;
+    const char* digits = name.c_str() + 3;
+    size_t count = strspn(digits, "0123456789abcdefABCDEF");
+    return count >= 1 && count <= 4 && lstrcmpiA(digits + count, ".tmp") == 0;
 }
 
 std::vector<HistoryEntry> ListVersions(const std::string& folder)

@@ -43,6 +43,10 @@ std::string VersionFileName(ULONGLONG time, int number);
 // Reads a version name; false for any other file name.
 bool ParseVersionFileName(const std::string& name, ULONGLONG& time, int& number);
 
+// A temporary name of a version being kept, which a kill may leave behind:
+// "ver", one to four hexadecimal digits (Windows writes four in capitals, Wine
+// fewer in small letters, the program's own links four in capitals), ".tmp".
+bool IsVersionTemporaryName(const std::string& name);
 // The versions of one page's history folder, newest first.
 std::vector<HistoryEntry> ListVersions(const std::string& folder);
 // The versions and the files kept beside the page file, newest first.
