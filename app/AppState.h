@@ -59,6 +59,8 @@ public:
     void LoadPageText(const Page& page);
     // The edit control's text, saved as the page called name would save it.
     bool SaveTextUnderName(const char* name);
+    // At start: no version stays a second name of its page file (SeparateFromPageFile).
+    void SeparateVersionsFromPageFiles();
 
     // A file of that page name that no page shows any more is moved aside to
     // a name that says so (notebook/EarlierFiles.cpp); kept is its new path,

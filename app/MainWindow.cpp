@@ -130,6 +130,7 @@ LRESULT OnCreate(HWND window)
 {
     AppState& app = *gAppState;
     app.displayScale.Set(WindowDpi(window));
+    app.pageList.AdoptEarlierFontHeights(app.displayScale.Dpi());
     if (app.displayScale.Dpi() != BaseDpi)
         SetIcons(window, app.displayScale.Dpi());
     HINSTANCE own = reinterpret_cast<HINSTANCE>(GetWindowLongA(window, GWL_HINSTANCE));
@@ -295,8 +296,12 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
     int current = app.pageList.currentIndex;
     switch (LOWORD(wParam)) {
     case IDC_PAGE_EDIT:
-        if (HIWORD(wParam) == EN_CHANGE)
+        if (HIWORD(wParam) == EN_CHANGE) {
             app.NoteTextChanged();
+            // Moved once the control has finished the edit it tells of.
+            if (app.longLines.CaretLineTooLong(app.editControl))
+                PostMessageA(window, LongLineMoveMessage, 0, 0);
+        }
         return 1;
     case CMD_PAGE_NEXT:
         ShowPage(current < count - 1 ? current + 1 : 0);
@@ -499,6 +504,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case AutoSaveDoneMessage: gAppState->WaitForBackgroundSave(); return 0;
     case ShowNoticesMessage: gAppState->ShowNotices(); return 0;
     case CheckPageFileMessage: gAppState->CheckPageFile(); return 0;
+    case LongLineMoveMessage: gAppState->longLines.MoveToUnwrapped(gAppState->editControl); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_QUIRPAD_SHOW: ShowMainWindow(window); return 0;
     case WM_QUIRPAD_QUIT:

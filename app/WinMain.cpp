@@ -27,6 +27,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     app.instance = instance;
     app.pageList.SetVersion(MainWindowTitle);
     app.pageList.SetFolder(folder);
+    app.SeparateVersionsFromPageFiles();
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES | ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&controls);

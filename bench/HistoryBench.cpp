@@ -1,6 +1,7 @@
 // The cost of the pages' earlier texts, in process: a page save that keeps a
 // version against one that keeps none, at 1 KB, 64 KB, 1 MB and 8 MB, and the
-// opening of "Earlier texts..." on a page with 200 versions. Prints a table.
+// opening of "Earlier texts..." on a page with 200 versions (of 4 KB, of 8 MB,
+// of one 64 KB line) and a Down key in its list. Prints a table.
 #include "InProcessApp.h"
 #include "Subject.h"
 #include "Table.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -42,6 +44,8 @@ double TimeKeep(const std::string& path, std::string old, const std::string& fol
     keep.newest = seen.newest;
     double start = Now();
     KeepVersionBeforeSave(keep, path, old.size() / 3);
+    // A second name is named a version after the save's move; here at once.
+    FinishVersion(keep);
     double elapsed = Now() - start;
     seen.newestKnown = keep.newestKnown;
     seen.newest = keep.newest;
@@ -115,8 +119,31 @@ void MeasureSaves(int runs, SaveSeries (&series)[SizeCount])
     }
 }
 
-// From the command until the dialog shows its 200 rows and a preview.
-void MeasureDialog(int runs, Series& opening)
+// The versions the dialog is measured with: 200 of 4 KB, 200 of 8 MB in short
+// lines, 200 holding one 64 KB line. The large ones are second names of one
+// file, as the dialog reads only what it shows.
+enum class Versions { Small, Large, LongLine };
+
+void WriteVersions(const std::string& history, Versions kind)
+{
+    const ULONGLONG now = LocalTimeNow();
+    const std::string first = history + "\\" + VersionFileName(now, 1);
+    if (kind == Versions::Large)
+        test::WriteFileBytes(first, MakeText("large version", 8 * MB));
+    else if (kind == Versions::LongLine)
+        test::WriteFileBytes(first, std::string(64 * KB, 'l') + "\r\nthe end");
+    for (int i = 0; i < VersionsPerPage; ++i) {
+        const std::string path = history + "\\" + VersionFileName(now - i * TimeMinute, 1);
+        if (kind == Versions::Small)
+            test::WriteFileBytes(path, MakeText("version " + std::to_string(i), 4 * KB));
+        else if (i > 0)
+            CreateHardLinkA(path.c_str(), first.c_str(), nullptr);
+    }
+}
+
+// From the command until the dialog shows its 200 rows and a preview, and
+// from a Down key in its list until the next preview shows.
+void MeasureDialog(int runs, Versions kind, Series& opening, Series& keys)
 {
     test::ResetRegistry();
     test::ScratchFolder folder;
@@ -124,22 +151,28 @@ void MeasureDialog(int runs, Series& opening)
     const std::string history = PageHistoryFolder(folder.Path(), "Main");
     CreateDirectoryA(folder.File("history").c_str(), nullptr);
     CreateDirectoryA(history.c_str(), nullptr);
-    const ULONGLONG now = LocalTimeNow();
-    for (int i = 0; i < VersionsPerPage; ++i)
-        test::WriteFileBytes(history + "\\" + VersionFileName(now - i * TimeMinute, 1),
-                             MakeText("version " + std::to_string(i), 4 * KB));
+    WriteVersions(history, kind);
     test::InProcessApp shell(folder.Path());
     for (int run = 0; run <= runs; ++run) {
         std::atomic<double> shown{-1};
+        std::vector<double> followed;
         double start = Now();
         std::thread watcher([&] {
-            while (Now() - start < 10000) {
+            while (Now() - start < 30000) {
                 HWND dialog = test::FindDialog(GetCurrentProcessId());
                 HWND list = dialog ? GetDlgItem(dialog, IDC_EARLIER_LIST) : nullptr;
                 if (list && IsWindowVisible(dialog) &&
                     SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_BLOCK, 1000, nullptr) &&
                     SendMessageA(list, LB_GETCOUNT, 0, 0) == VersionsPerPage) {
                     shown = Now() - start;
+                    // Sent to the dialog's thread: answered once the list and
+                    // the preview have taken the key.
+                    for (int key = 0; key < 3; ++key) {
+                        const double pressed = Now();
+                        SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+                        SendMessageA(list, WM_KEYUP, VK_DOWN, 0);
+                        followed.push_back(Now() - pressed);
+                    }
                     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
                     return;
                 }
@@ -148,8 +181,11 @@ void MeasureDialog(int runs, Series& opening)
         });
         shell.Command(CMD_PAGE_EARLIER);
         watcher.join();
-        if (run > 0 && shown >= 0)
+        if (run > 0 && shown >= 0) {
             opening.Add(shown);
+            for (double key : followed)
+                keys.Add(key);
+        }
     }
     test::ResetRegistry();
 }
@@ -165,8 +201,10 @@ int main(int argc, char** argv)
             runs = atoi(argv[i + 1]);
     SaveSeries saves[SizeCount];
     MeasureSaves(runs, saves);
-    Series opening;
-    MeasureDialog(runs, opening);
+    Series opening, keys, largeOpening, largeKeys, longOpening, longKeys;
+    MeasureDialog(runs, Versions::Small, opening, keys);
+    MeasureDialog(runs, Versions::Large, largeOpening, largeKeys);
+    MeasureDialog(runs, Versions::LongLine, longOpening, longKeys);
 
     Table table;
     for (int i = 0; i < SizeCount; ++i) {
@@ -185,6 +223,12 @@ int main(int argc, char** argv)
         }
     }
     table.Add(Row("\"Earlier texts...\" to 200 rows shown", opening).MedianAtMost(100));
+    table.Add(Row("Down key to the next preview, 200 rows", keys).MedianAtMost(50));
+    table.Add(Row("\"Earlier texts...\" to 200 rows shown, versions of 8 MB", largeOpening).MedianAtMost(100));
+    table.Add(Row("Down key to the next preview, versions of 8 MB", largeKeys).MedianAtMost(50));
+    table.Add(Row("\"Earlier texts...\" to 200 rows shown, versions of one 64 KB line", longOpening)
+                  .MedianAtMost(100));
+    table.Add(Row("Down key to the next preview, versions of one 64 KB line", longKeys).MedianAtMost(50));
     printf("\nMedians of %d runs after a warm-up; min and max beside them.\n\n", runs);
     table.Print(stdout);
     fflush(stdout);

@@ -1,10 +1,13 @@
 // Earlier texts dialog, run modally by the command dispatcher.
 #include "dialogs/EarlierTextsDialog.h"
 #include "app/AppState.h"
+#include "app/LongLineView.h"
+#include "notebook/PageText.h"
 #include "app/Messages.h"
 #include "dialogs/ProgramDialog.h"
 #include "res/resource.h"
 #include "store/AnsiText.h"
+#include "store/PageNames.h"
 #include "store/SystemLibrary.h"
 #include <cstdio>
 #include <cstring>
@@ -105,14 +108,61 @@ void FillList(HWND dialog, DialogData& data)
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
 }
 
+// The preview reads at most the start of a large version, and shows a line
+// too long to wrap in its twin control that does not wrap: the wrapping one
+// lays out one long line in a time that grows with the square of its length.
+// 16 KB, and 8 KB of a text with such a line: with 64 KB a Down key took
+// 80-110 ms to the next preview here, most of it the control laying the text
+// out. Restore still reads the whole file.
+constexpr DWORD PreviewBytes = 16 * 1024;
+constexpr size_t LongLinePreviewBytes = 8 * 1024;
+
+// The preview control: the one that wraps, or its twin. The shown one bears
+// IDC_EARLIER_PREVIEW; the other is emptied and hidden.
+HWND PreviewFor(HWND dialog, bool wrap)
+{
+    HWND shown = GetDlgItem(dialog, IDC_EARLIER_PREVIEW);
+    HWND other = GetDlgItem(dialog, IDC_EARLIER_PREVIEW_UNWRAPPED);
+    const bool wraps = !(GetWindowLongA(shown, GWL_STYLE) & ES_AUTOHSCROLL);
+    if (!other || wraps == wrap)
+        return shown;
+    SetWindowTextA(shown, "");
+    SetWindowLongA(shown, GWL_ID, IDC_EARLIER_PREVIEW_UNWRAPPED);
+    SetWindowLongA(other, GWL_ID, IDC_EARLIER_PREVIEW);
+    SetWindowPos(other, shown, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (GetFocus() == shown)
+        SetFocus(other);
+    ShowWindow(shown, SW_HIDE);
+    return other;
+}
+
 void ShowPreview(HWND dialog)
 {
     DialogData& data = Data(dialog);
     LRESULT selected = SendDlgItemMessageA(dialog, IDC_EARLIER_LIST, LB_GETCURSEL, 0, 0);
     std::string text;
-    if (selected >= 0 && static_cast<size_t>(selected) < data.entries.size())
-        ReadStart(data.entries[selected].path, ~0u, text);
-    SetDlgItemTextA(dialog, IDC_EARLIER_PREVIEW, text.c_str());
+    bool part = false;
+    if (selected >= 0 && static_cast<size_t>(selected) < data.entries.size()) {
+        ReadStart(data.entries[selected].path, PreviewBytes, text);
+        part = data.entries[selected].size > text.size();
+    }
+    const bool wrap = LongestLine(text) <= WrapLineLimit;
+    if (!wrap && text.size() > LongLinePreviewBytes) {
+        text.resize(LongLinePreviewBytes);
+        part = true;
+    }
+    // Cut where a character ends, never inside one.
+    if (part)
+        EndAtCharacter(&text[0]);
+    text.resize(strlen(text.c_str()));
+    HWND preview = PreviewFor(dialog, wrap);
+    // The note goes in with the text: the control lays the text out once.
+    if (part) {
+        const std::wstring note = L"\r\n\r\n" + InterfaceText(IDS_EARLIER_PREVIEW_PART);
+        SetWindowTextW(preview, (AnsiToWide(text.c_str()) + note).c_str());
+    } else {
+        SetWindowTextA(preview, text.c_str());
+    }
     EnableWindow(GetDlgItem(dialog, IDC_EARLIER_RESTORE), selected >= 0 && !gAppState->shownFile.readOnly);
 }
 
@@ -127,7 +177,8 @@ BOOL OnInitDialog(HWND dialog, LPARAM lParam)
         LOGFONTA font;
         page->DescribeFont(font);
         data.previewFont = CreateFontIndirectA(&font);
-        SendDlgItemMessageA(dialog, IDC_EARLIER_PREVIEW, WM_SETFONT, reinterpret_cast<WPARAM>(data.previewFont), FALSE);
+        for (int preview : {IDC_EARLIER_PREVIEW, IDC_EARLIER_PREVIEW_UNWRAPPED})
+            SendDlgItemMessageA(dialog, preview, WM_SETFONT, reinterpret_cast<WPARAM>(data.previewFont), FALSE);
     }
     FillList(dialog, data);
     ShowStatus(dialog, data.entries.empty());
@@ -138,13 +189,32 @@ BOOL OnInitDialog(HWND dialog, LPARAM lParam)
     return FALSE;
 }
 
+// An earlier text that the page would not hold as it is (a zero byte ends
+// the control's text, and bytes the code page cannot give back would be saved
+// as others) is not restored: the box names the file and why.
+void TellNotRestored(HWND dialog, const std::string& path, UINT reason)
+{
+    const std::wstring text = InterfaceText(IDS_EARLIER_NOT_RESTORED) + L"\n\n" + AnsiToWide(path.c_str()) +
+                              L"\n\n" + InterfaceText(reason);
+    MessageBoxW(dialog, text.c_str(), InterfaceText(IDS_WARNING_CAPTION).c_str(), MB_OK | MB_ICONWARNING);
+}
+
 void OnRestore(HWND dialog)
 {
     DialogData& data = Data(dialog);
     LRESULT selected = SendDlgItemMessageA(dialog, IDC_EARLIER_LIST, LB_GETCURSEL, 0, 0);
-    std::string text;
-    if (selected < 0 || static_cast<size_t>(selected) >= data.entries.size() ||
-        !ReadStart(data.entries[selected].path, ~0u, text) || !RestoreEarlierText(text)) {
+    if (selected < 0 || static_cast<size_t>(selected) >= data.entries.size()) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    const std::string& path = data.entries[selected].path;
+    PageRead read;
+    ReadPageFile(path, read);
+    if (read.error == 0 && read.reason != 0) {
+        TellNotRestored(dialog, path, read.reason);
+        return;
+    }
+    if (read.error != 0 || !read.stamp.exists || !RestoreEarlierText(read.text)) {
         MessageBeep(MB_ICONWARNING);
         return;
     }
@@ -154,7 +224,8 @@ void OnRestore(HWND dialog)
 void OnDestroy(HWND dialog)
 {
     DialogData& data = Data(dialog);
-    SendDlgItemMessageA(dialog, IDC_EARLIER_PREVIEW, WM_SETFONT, 0, FALSE);
+    for (int preview : {IDC_EARLIER_PREVIEW, IDC_EARLIER_PREVIEW_UNWRAPPED})
+        SendDlgItemMessageA(dialog, preview, WM_SETFONT, 0, FALSE);
     if (data.previewFont)
         DeleteObject(data.previewFont);
     data.previewFont = nullptr;
@@ -205,6 +276,7 @@ bool RestoreEarlierText(const std::string& text)
     // Only the bytes before a zero byte would reach the control.
     std::string shown = text.substr(0, text.find('\0'));
     SendMessageA(app.editControl, EM_SETSEL, 0, -1);
+    app.longLines.BeforeInsert(app.editControl, shown);
     SendMessageA(app.editControl, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(shown.c_str()));
     return true;
 }

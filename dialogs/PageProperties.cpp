@@ -83,18 +83,13 @@ void OnSelectFont(HWND dialog)
     InvalidateRect(Sample(dialog), nullptr, TRUE);
 }
 
-// A name the page may not take: another page's name in any letter case, or,
-// in add mode, any page's; a device name, whose file Windows never writes; or
-// another file's short name, whose page would show and write that file.
-bool IsRefusedName(const char* name, bool adding)
+// A name whose files the system would read as another name's is refused
+// with a word why; the other refused names keep the dialog open silently.
+void TellUnsafeName(HWND dialog)
 {
-    AppState& app = *gAppState;
-    Page* found = app.pageList.FindByNameIgnoringCase(name);
-    if (found && (adding || found != app.pageList.GetCurrent()))
-        return true;
-    std::string path;
-    app.BuildPageTextPath(path, name);
-    return IsReservedDeviceName(name) || IsOtherFilesShortName(path.c_str(), name);
+    MessageBoxW(dialog, InterfaceText(IDS_NAME_UNSAFE).c_str(), InterfaceText(IDS_PROPERTIES_CAPTION).c_str(),
+                MB_OK | MB_ICONWARNING);
+    SetFocus(GetDlgItem(dialog, IDC_NAME));
 }
 
 BOOL OnOk(HWND dialog)
@@ -102,13 +97,12 @@ BOOL OnOk(HWND dialog)
     AppState& app = *gAppState;
     char name[PageNameCapacity];
     GetDlgItemTextA(dialog, IDC_NAME, name, ARRAYSIZE(name));
-    // A longer name is cut where a character ends, never inside one.
-    EndAtCharacter(name);
-    if (!name[0])
-        return FALSE;
-    ReplaceChars(name, FileNameForbiddenChars, '.');
     bool adding = app.dialogMode == 0;
-    if (IsRefusedName(name, adding))
+    // A longer name is cut where a character ends, never inside one.
+    PageNameCheck check = CheckPageName(name, app.pageList, adding ? nullptr : app.pageList.GetCurrent());
+    if (check == PageNameCheck::UnsafePath)
+        TellUnsafeName(dialog);
+    if (check != PageNameCheck::Usable)
         return FALSE;
 
     if (adding) {

@@ -1,6 +1,7 @@
 // Earlier texts of the pages: keeping, listing, pruning and moving versions.
 #include "notebook/PageHistory.h"
 #include "notebook/FileHandle.h"
+#include "notebook/PlainFolder.h"
 #include "store/PageNames.h"
 #include "store/RegistryPaths.h"
 #include <algorithm>
@@ -125,6 +126,7 @@ void NoteNewest(VersionKeep& keep, ULONGLONG time, ULONGLONG size)
     keep.newest = HistoryEntry();
     keep.newest.path = keep.kept;
     keep.newest.time = time;
+    keep.newest.written = time;
     keep.newest.size = size;
     ULONGLONG named = 0;
     ParseVersionFileName(keep.kept.substr(keep.kept.find_last_of('\\') + 1), named, keep.newest.number);
@@ -188,35 +190,42 @@ bool TemporaryIn(const std::string& folder, std::string& temporary)
     return true;
 }
 
-// Keeps the page file under a version name: a second name of the same bytes
-// where the file system has them (the replace that follows gives the page
-// file a new file, so the old one stays whole under that name), else a copy.
-bool KeepFile(const std::string& pagePath, const std::string& folder, ULONGLONG now, int first, std::string& kept)
+// Keeps the page file under a temporary name of the history folder, so that
+// no version ever shares the page file's bytes: a second name of the same
+// bytes where the file system has them (linked says so; the replace that
+// follows gives the page file a new file, and only then does the old one
+// take a version name), else a whole, flushed copy.
+bool KeepFile(const std::string& pagePath, const std::string& folder, std::string& temporary, bool& linked)
 {
-    // The folders are made when the first link finds none.
+    // The link takes a free name of the kind TemporaryIn gives, made here:
+    // GetTempFileNameA would first fill it with a file of its own. The
+    // folders are made when the first link finds none.
     bool madeFolder = false;
-    for (int number = first; number < 1000; ++number) {
-        std::string target = folder + "\\" + VersionFileName(now, number);
-        if (CreateHardLinkA(target.c_str(), pagePath.c_str(), nullptr)) {
-            kept = target;
+    DWORD seed = GetTickCount() ^ (GetCurrentThreadId() << 8);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char name[16];
+        snprintf(name, ARRAYSIZE(name), "ver%04lX.tmp", static_cast<unsigned long>((seed + attempt * 7919u) & 0xFFFF));
+        temporary = folder + "\\" + name;
+        if (CreateHardLinkA(temporary.c_str(), pagePath.c_str(), nullptr)) {
+            linked = true;
             return true;
         }
-        DWORD error = GetLastError();
+        const DWORD error = GetLastError();
         if (error == ERROR_PATH_NOT_FOUND && !madeFolder) {
             madeFolder = true;
             if (!MakePageFolder(folder))
                 return false;
-            --number;
+            --attempt;
             continue;
         }
         if (!NameTaken(error))
             break;
     }
-    std::string temporary;
+    temporary.clear();
+    linked = false;
     if (!MakePageFolder(folder) || !TemporaryIn(folder, temporary))
         return false;
-    if (CopyFileA(pagePath.c_str(), temporary.c_str(), FALSE) && Flush(temporary) &&
-        MoveInAsVersion(temporary, folder, now, kept, first))
+    if (CopyFileA(pagePath.c_str(), temporary.c_str(), FALSE) && Flush(temporary))
         return true;
     DWORD error = GetLastError();
     DeleteFileA(temporary.c_str());
@@ -243,8 +252,11 @@ void AddBesideFiles(const std::string& programFolder, const char* pageName, cons
                     std::vector<HistoryEntry>& entries)
 {
     WIN32_FIND_DATAA data;
+    std::string base;
+    if (!PathForName(programFolder, pageName, "", base))
+        return;
     const std::string prefix = programFolder + "\\";
-    FindHandle find(prefix + pageName + " (" + label + " *).txt", data);
+    FindHandle find(base + " (" + label + " *).txt", data);
     if (!find.IsValid())
         return;
     do {
@@ -257,6 +269,25 @@ void AddBesideFiles(const std::string& programFolder, const char* pageName, cons
         entry.beside = true;
         entries.push_back(entry);
     } while (find.Next(data));
+}
+
+// The time a version ages from: its name's, unless that lies after now (a
+// clock that was ahead, the hour repeated when summer time ends, a folder
+// carried across time zones), then its file's.
+ULONGLONG AgeingTime(const HistoryEntry& entry, ULONGLONG now)
+{
+    return entry.time > now && entry.written != 0 && entry.written < entry.time ? entry.written : entry.time;
+}
+
+// The version written last, which always stays: the first by name, unless
+// that one's name lies after now and another has aged less.
+size_t LastWritten(const std::vector<HistoryEntry>& versions, ULONGLONG now)
+{
+    size_t last = 0;
+    for (size_t i = 1; i < versions.size(); ++i)
+        if (AgeingTime(versions[i], now) > AgeingTime(versions[last], now))
+            last = i;
+    return last;
 }
 
 bool NewerFirst(const HistoryEntry& a, const HistoryEntry& b)
@@ -280,18 +311,20 @@ int MonthKey(ULONGLONG time)
 // Which of one page's versions the age rules and the count keep.
 std::vector<bool> KeptByAge(const std::vector<HistoryEntry>& versions, ULONGLONG now)
 {
+    const size_t newest = LastWritten(versions, now);
     std::vector<bool> kept(versions.size(), false);
     std::set<int> days;
     std::set<int> months;
     int count = 0;
     for (size_t i = 0; i < versions.size(); ++i) {
         const ULONGLONG time = versions[i].time;
-        const ULONGLONG age = now > time ? now - time : 0;
+        const ULONGLONG aged = AgeingTime(versions[i], now);
+        const ULONGLONG age = now > aged ? now - aged : 0;
         // The newest of a day or month is the first one seen of it, whether
         // it is kept for its age or for being that newest.
         const bool newestOfDay = days.insert(DayKey(time)).second;
         const bool newestOfMonth = months.insert(MonthKey(time)).second;
-        bool keep = i == 0 || age <= TimeDay || (age <= 30 * TimeDay && newestOfDay) ||
+        bool keep = i == newest || age <= TimeDay || (age <= 30 * TimeDay && newestOfDay) ||
                     (age <= 365 * TimeDay && newestOfMonth);
         if (keep && count < VersionsPerPage) {
             kept[i] = true;
@@ -301,10 +334,12 @@ std::vector<bool> KeptByAge(const std::vector<HistoryEntry>& versions, ULONGLONG
     return kept;
 }
 
-void DeleteOldTemporaries(const std::string& folder)
+// Removes the temporary files of keepings that a program ended while it
+// wrote them, and no other file.
+void DeleteOldTemporaries(const PlainFolder& folder)
 {
     WIN32_FIND_DATAA data;
-    FindHandle find(folder + "\\*.tmp", data);
+    FindHandle find(folder.Path() + "\\ver*.tmp", data);
     if (!find.IsValid())
         return;
     FILETIME nowUtc;
@@ -314,9 +349,39 @@ void DeleteOldTemporaries(const std::string& folder)
         const ULONGLONG written =
             (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
         // One being written just now belongs to a keeping under way.
-        if (now > written && now - written > TimeMinute)
-            DeleteFileA((folder + "\\" + data.cFileName).c_str());
+        if (IsVersionTemporaryName(data.cFileName) && now > written && now - written > TimeMinute &&
+            folder.Holds(data))
+            DeleteFileA((folder.Path() + "\\" + data.cFileName).c_str());
     } while (find.Next(data));
+}
+
+// The versions of folder, newest first: with plain, only those that lie
+// plainly in it (what pruning and a move may touch); else every one that is
+// no folder and no reparse point (what the dialog lists).
+std::vector<HistoryEntry> VersionsIn(const std::string& folder, const PlainFolder* plain)
+{
+    std::vector<HistoryEntry> versions;
+    WIN32_FIND_DATAA data;
+    FindHandle find(folder + "\\*.txt", data);
+    if (!find.IsValid())
+        return versions;
+    do {
+        HistoryEntry entry;
+        if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+            !ParseVersionFileName(data.cFileName, entry.time, entry.number) || (plain && !plain->Holds(data)))
+            continue;
+        entry.path = folder + "\\" + data.cFileName;
+        entry.size = SizeOf(data);
+        entry.written = LocalWriteTime(data.ftLastWriteTime);
+        versions.push_back(entry);
+    } while (find.Next(data));
+    std::sort(versions.begin(), versions.end(), NewerFirst);
+    return versions;
+}
+
+std::vector<HistoryEntry> PlainVersions(const PlainFolder& folder)
+{
+    return folder.IsPlain() ? VersionsIn(folder.Path(), &folder) : std::vector<HistoryEntry>();
 }
 }
 
@@ -348,7 +413,9 @@ ULONGLONG LocalTimeNow()
 
 std::string PageHistoryFolder(const std::string& programFolder, const char* pageName)
 {
-    return programFolder + "\\" + HistoryFolderName + "\\" + pageName;
+    std::string folder;
+    PathForName(programFolder + "\\" + HistoryFolderName, pageName, "", folder);
+    return folder;
 }
 
 std::string VersionFileName(ULONGLONG time, int number)
@@ -390,24 +457,19 @@ bool ParseVersionFileName(const std::string& name, ULONGLONG& time, int& number)
     return time != 0 && VersionFileName(time, number) == name;
 }
 
+bool IsVersionTemporaryName(const std::string& name)
+{
+    if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name.c_str(), 3, "ver", 3) != CSTR_EQUAL)
+        return false;
+    const char* digits = name.c_str() + 3;
+    size_t count = strspn(digits, "0123456789abcdefABCDEF");
+    return count >= 1 && count <= 4 && lstrcmpiA(digits + count, ".tmp") == 0;
+}
+
 std::vector<HistoryEntry> ListVersions(const std::string& folder)
 {
-    std::vector<HistoryEntry> versions;
-    WIN32_FIND_DATAA data;
-    FindHandle find(folder + "\\*.txt", data);
-    if (!find.IsValid())
-        return versions;
-    do {
-        HistoryEntry entry;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-            !ParseVersionFileName(data.cFileName, entry.time, entry.number))
-            continue;
-        entry.path = folder + "\\" + data.cFileName;
-        entry.size = SizeOf(data);
-        versions.push_back(entry);
-    } while (find.Next(data));
-    std::sort(versions.begin(), versions.end(), NewerFirst);
-    return versions;
+    // A page name without a folder of its own has no versions.
+    return folder.empty() ? std::vector<HistoryEntry>() : VersionsIn(folder, nullptr);
 }
 
 std::vector<HistoryEntry> ListEarlierTexts(const std::string& programFolder, const char* pageName)
@@ -450,18 +512,88 @@ void KeepVersionBeforeSave(VersionKeep& keep, const std::string& pagePath, ULONG
     const ULONGLONG now = LocalTimeNow();
     facts.haveNewest = NewestVersion(keep, newest);
     if (facts.haveNewest) {
-        facts.newestAge = now > newest.time ? now - newest.time : 0;
+        const ULONGLONG aged = AgeingTime(newest, now);
+        facts.newestAge = now > aged ? now - aged : 0;
         facts.equalsNewest = newest.size == facts.oldSize && SameFileBytes(pagePath, newest.path);
     }
     if (VersionDue(facts) == KeepRule::None)
         return;
-    if (KeepFile(pagePath, keep.folder, now, FirstFreeNumber(keep, now), keep.kept)) {
-        NoteNewest(keep, now, facts.oldSize);
+    std::string temporary;
+    bool linked = false;
+    if (KeepFile(pagePath, keep.folder, temporary, linked)) {
+        keep.pending = temporary;
+        keep.pendingTime = now;
+        keep.pendingSize = facts.oldSize;
+        // A copy is a file of its own already.
+        if (!linked)
+            FinishVersion(keep);
         return;
     }
     keep.kept.clear();
     keep.newestKnown = false;
     keep.error = ErrorOr(ERROR_WRITE_FAULT);
+}
+
+void FinishVersion(VersionKeep& keep)
+{
+    if (keep.pending.empty())
+        return;
+    const std::string temporary = keep.pending;
+    keep.pending.clear();
+    if (MoveInAsVersion(temporary, keep.folder, keep.pendingTime, keep.kept, FirstFreeNumber(keep, keep.pendingTime))) {
+        NoteNewest(keep, keep.pendingTime, keep.pendingSize);
+        return;
+    }
+    keep.kept.clear();
+    keep.newestKnown = false;
+    keep.error = ErrorOr(ERROR_WRITE_FAULT);
+    DeleteFileA(temporary.c_str());
+}
+
+void DropPendingVersion(VersionKeep& keep)
+{
+    if (!keep.pending.empty())
+        DeleteFileA(keep.pending.c_str());
+    keep.pending.clear();
+}
+
+namespace {
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info)
+{
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    FileHandle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING, 0, nullptr));
+    return file.IsValid() && GetFileInformationByHandle(file.Get(), &info);
+}
+
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b)
+{
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+}
+
+void SeparateFromPageFile(const std::string& folder, const std::string& pagePath)
+{
+    BY_HANDLE_FILE_INFORMATION page = {};
+    if (folder.empty() || pagePath.empty() || !FileIdentity(pagePath, page) || page.nNumberOfLinks < 2)
+        return;
+    const ULONGLONG size = (static_cast<ULONGLONG>(page.nFileSizeHigh) << 32) | page.nFileSizeLow;
+    for (const HistoryEntry& version : ListVersions(folder)) {
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (version.size != size || !FileIdentity(version.path, info) || !SameFile(info, page))
+            continue;
+        // The copy replaces the second name; the page file stays as it is.
+        std::string temporary;
+        bool copied = TemporaryIn(folder, temporary) && CopyFileA(pagePath.c_str(), temporary.c_str(), FALSE) &&
+                      Flush(temporary) &&
+                      MoveFileExA(temporary.c_str(), version.path.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (!copied) {
+            if (!temporary.empty())
+                DeleteFileA(temporary.c_str());
+            DeleteFileA(version.path.c_str());
+        }
+    }
 }
 
 void KeepTextVersion(VersionKeep& keep, const std::string& text)
@@ -503,10 +635,10 @@ std::vector<std::vector<bool>> ChooseKeptVersions(const std::vector<std::vector<
     std::vector<Candidate> candidates;
     ULONGLONG total = 0;
     for (size_t p = 0; p < pages.size(); ++p)
-        for (size_t i = 0; i < pages[p].size(); ++i)
+        for (size_t i = 0, newest = LastWritten(pages[p], now); i < pages[p].size(); ++i)
             if (kept[p][i]) {
                 total += pages[p][i].size;
-                if (i > 0)
+                if (i != newest)
                     candidates.push_back({pages[p][i].time, p, i});
             }
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -524,21 +656,25 @@ void PruneHistory(const std::string& root, ULONGLONG capBytes, volatile LONG* st
 {
     if (capBytes == 0)
         return;
+    // A history folder or page folder that is a link, junction or mount
+    // point leads to files that are not the program's: it is never entered.
+    const PlainFolder history(root);
     std::vector<std::vector<HistoryEntry>> pages;
     WIN32_FIND_DATAA data;
     {
         FindHandle find(root + "\\*", data);
-        if (!find.IsValid())
+        if (!history.IsPlain() || !find.IsValid())
             return;
         do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !strcmp(data.cFileName, ".") ||
-                !strcmp(data.cFileName, ".."))
+            if (!strcmp(data.cFileName, ".") || !strcmp(data.cFileName, "..") || !history.Holds(data, true))
                 continue;
             if (stop && *stop)
                 return;
-            std::string folder = root + "\\" + data.cFileName;
+            const PlainFolder folder(root + "\\" + data.cFileName);
+            if (!folder.IsPlain())
+                continue;
             DeleteOldTemporaries(folder);
-            pages.push_back(ListVersions(folder));
+            pages.push_back(PlainVersions(folder));
         } while (find.Next(data));
     }
     std::vector<std::vector<bool>> kept = ChooseKeptVersions(pages, LocalTimeNow(), capBytes);
@@ -555,38 +691,27 @@ bool MoveHistory(const std::string& programFolder, const char* oldName, const ch
 {
     const std::string from = PageHistoryFolder(programFolder, oldName);
     const std::string to = PageHistoryFolder(programFolder, newName);
-    if (!IsFolder(from))
+    // Only versions lying plainly in the old page's own folder move, one by
+    // one: a user's file there, a link and the folder itself stay.
+    const PlainFolder source(from);
+    if (from.empty() || !IsFolder(from) || !PlainFolder(from.substr(0, from.find_last_of('\\'))).IsPlain() ||
+        !source.IsPlain())
         return true;
-    if (!IsFolder(to) && MoveFileExA(from.c_str(), to.c_str(), 0))
-        return true;
-    if (!MakeFolder(to))
+    if (to.empty() || !MakePageFolder(to) || !PlainFolder(to).IsPlain())
         return false;
     bool all = true;
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    {
-        FindHandle find(from + "\\*", data);
-        if (find.IsValid())
-            do {
-                if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    names.push_back(data.cFileName);
-            } while (find.Next(data));
-    }
-    for (const std::string& name : names) {
-        const std::string source = from + "\\" + name;
-        if (MoveFileExA(source.c_str(), (to + "\\" + name).c_str(), MOVEFILE_WRITE_THROUGH))
+    for (const HistoryEntry& version : PlainVersions(source)) {
+        const std::string name = version.path.substr(version.path.find_last_of('\\') + 1);
+        if (MoveFileExA(version.path.c_str(), (to + "\\" + name).c_str(), MOVEFILE_WRITE_THROUGH))
             continue;
         // Both pages kept a version in the same second: the moved one takes
         // the next free number of that time.
-        ULONGLONG time = 0;
-        int number = 1;
         std::string kept;
-        if (!NameTaken(GetLastError()) || !ParseVersionFileName(name, time, number) ||
-            !MoveInAsVersion(source, to, time, kept))
+        if (!NameTaken(GetLastError()) || !MoveInAsVersion(version.path, to, version.time, kept))
             all = false;
     }
-    if (all)
-        RemoveDirectoryA(from.c_str());
+    // Removed only when nothing else was in it.
+    RemoveDirectoryA(from.c_str());
     return all;
 }
 

@@ -31,16 +31,22 @@ struct HistoryEntry {
     ULONGLONG time = 0;
     int number = 1;          // the " (n)" of versions kept in the same second
     ULONGLONG size = 0;
+    ULONGLONG written = 0;   // the file's last write, local time; 0 when not known
     bool beside = false;
 };
 
-// <program folder>\history\<page name>.
+// <program folder>\history\<page name>; empty for a name that has no
+// folder of its own there (PathForName).
 std::string PageHistoryFolder(const std::string& programFolder, const char* pageName);
 // The version name for a time and number: "2026-05-01 09-30-00.txt", "... (2).txt".
 std::string VersionFileName(ULONGLONG time, int number);
 // Reads a version name; false for any other file name.
 bool ParseVersionFileName(const std::string& name, ULONGLONG& time, int& number);
 
+// A temporary name of a version being kept, which a kill may leave behind:
+// "ver", one to four hexadecimal digits (Windows writes four in capitals, Wine
+// fewer in small letters, the program's own links four in capitals), ".tmp".
+bool IsVersionTemporaryName(const std::string& name);
 // The versions of one page's history folder, newest first.
 std::vector<HistoryEntry> ListVersions(const std::string& folder);
 // The versions and the files kept beside the page file, newest first.
@@ -70,14 +76,30 @@ struct VersionKeep {
     bool newestKnown = false;
     HistoryEntry newest;
     // Results.
+    std::string pending;          // a second name of the page file, until FinishVersion
+    ULONGLONG pendingTime = 0;
+    ULONGLONG pendingSize = 0;
     std::string kept;             // the version's path, when one was kept
     DWORD error = ERROR_SUCCESS;  // why one that was due could not be kept
 };
 // The page file at pagePath, about to be replaced by newSize bytes, is kept
 // as a version when the rules say so: as a second name of the same file where
-// the file system allows it (no bytes copied), else as a copy written under a
-// temporary name and moved into place, so a version is whole or not there.
+// the file system allows it (no bytes copied), held under a temporary name as
+// pending until the save's move has given the page file a new file, then
+// FinishVersion names it; else as a copy written under a temporary name and
+// moved into place at once. So a version is whole and its own, or not there.
 void KeepVersionBeforeSave(VersionKeep& keep, const std::string& pagePath, ULONGLONG newSize);
+// After the save's move: the pending second name becomes the version. When
+// the save failed instead, DropPendingVersion removes it (the page file keeps
+// its text).
+void FinishVersion(VersionKeep& keep);
+void DropPendingVersion(VersionKeep& keep);
+// A kill between such a keeping and the save's move leaves the version a
+// second name of the page file, which a program that writes the page file in
+// place would change too: each version in folder that is still one becomes a
+// copy of its own, or, where no copy can be made, goes (the page file holds
+// the same text).
+void SeparateFromPageFile(const std::string& folder, const std::string& pagePath);
 // Keeps text as a version unless it equals the newest one: the text shown
 // before another program's change or a restore replaces it.
 void KeepTextVersion(VersionKeep& keep, const std::string& text);
@@ -85,17 +107,20 @@ void KeepTextVersion(VersionKeep& keep, const std::string& text);
 // Pruning. Versions of the last day are all kept; older ones thin to the
 // newest of each day for 30 days, then the newest of each month for a year;
 // each page keeps at most VersionsPerPage, and all pages together at most
-// capBytes, the oldest going first. A page's newest version always stays.
+// capBytes, the oldest going first. A page's newest version, the one written
+// last, always stays; a version named after now ages from its file's time.
 // pages[i] lists page i's versions newest first; the result says which stay.
 std::vector<std::vector<bool>> ChooseKeptVersions(const std::vector<std::vector<HistoryEntry>>& pages, ULONGLONG now,
                                                   ULONGLONG capBytes);
 // Prunes every page folder under root and removes versions left half-written
-// by a program that ended while keeping one. With a cap of 0 nothing is kept
+// by a program that ended while keeping one. Only versions and the program's
+// own temporary files that lie plainly in the folders are looked at
+// (PlainFolder): a user's file, a link and what it leads to stay. With a cap of 0 nothing is kept
 // any more and nothing is removed. stop ends the walk early when it turns true.
 void PruneHistory(const std::string& root, ULONGLONG capBytes, volatile LONG* stop = nullptr);
 
-// Moves a page's history to a new page name, merging by file name into a
-// history the new name already has; a version of the same name on both
+// Moves a page's versions to a new page name, one by one, merging by file
+// name into a history the new name already has; other files stay; a version of the same name on both
 // sides keeps both, the moved one under the next free number.
 bool MoveHistory(const std::string& programFolder, const char* oldName, const char* newName);
 

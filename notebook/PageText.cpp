@@ -85,21 +85,13 @@ bool KeepBeside(TextSave& save)
 }
 
 // Copies a page file that another program changed beside itself before the
-// user's text replaces it. A file that is gone needs nothing kept.
-bool KeepChangedVersion(TextSave& save)
+// user's text replaces it. A file that is gone needs nothing kept. The page
+// file as it stands after that is what the later looks compare with.
+bool KeepChangedVersion(TextSave& save, FileStamp& before)
 {
-    if (!save.checkStamp || GetFileAttributesA(save.path.c_str()) == INVALID_FILE_ATTRIBUTES ||
-        FileMatchesStamp(save.path, save.expected))
-        return true;
-    return KeepBeside(save);
-}
-
-// The text that the save replaces goes to the page's earlier texts when it is
-// due; whatever happens there, the save goes on. The page file as it stands
-// after that is what the last look before the move compares with.
-bool KeepReplacedText(TextSave& save, FileStamp& before)
-{
-    KeepVersionBeforeSave(save.version, save.path, save.text.size());
+    if (save.checkStamp && GetFileAttributesA(save.path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        !FileMatchesStamp(save.path, save.expected) && !KeepBeside(save))
+        return false;
     before = StampOf(save.path);
     return true;
 }
@@ -107,12 +99,30 @@ bool KeepReplacedText(TextSave& save, FileStamp& before)
 // Another program may write the page file while the text goes to the
 // temporary file: its version is kept beside the page file before the move,
 // so that only the move itself is left as a moment it could be lost in.
-bool KeepLateChange(TextSave& save, const FileStamp& before)
+// Before then takes the page file as it stands after the look.
+bool KeepLateChange(TextSave& save, FileStamp& before)
 {
     FileStamp now = StampOf(save.path);
     if (!now.exists || SameStamp(now, before))
         return true;
+    before = now;
     return KeepBeside(save);
+}
+
+// The text that the save replaces goes to the page's earlier texts when it is
+// due, only once the new text is whole and flushed in the temporary file: a
+// second name of the page file waits under a temporary name of the history
+// until the move has made it a file of its own (FinishVersion), so no kill
+// leaves a version that shares the page file's bytes. Whatever happens
+// there, the save goes on. A
+// second name leaves the file's size and time alone; a change of another
+// program meanwhile, as a slow copy leaves room for, is kept beside as well.
+bool KeepReplacedText(TextSave& save, const FileStamp& before)
+{
+    KeepVersionBeforeSave(save.version, save.path, save.text.size());
+    FileStamp written = before;
+    written.changed = 0;
+    return KeepLateChange(save, written);
 }
 
 // GetFileInformationByHandleEx's basic information (class FileBasicInfo, 0),
@@ -349,11 +359,21 @@ std::string ChangedElsewhereName(const std::string& path)
 
 void RunTextSave(TextSave& save)
 {
+    // A page name that gives no path of its own has no file to write.
+    if (save.path.empty()) {
+        save.error = ERROR_INVALID_NAME;
+        return;
+    }
     std::string temporary = save.path + ".tmp";
     FileStamp before;
-    save.written = IsReplaceable(save.path) && KeepChangedVersion(save) && KeepReplacedText(save, before) &&
+    save.written = IsReplaceable(save.path) && KeepChangedVersion(save, before) &&
                    WriteBytes(temporary.c_str(), save.text.data(), static_cast<DWORD>(save.text.size())) &&
-                   KeepLateChange(save, before) && ReplaceWithRetries(temporary, save.path);
+                   KeepLateChange(save, before) && KeepReplacedText(save, before) &&
+                   ReplaceWithRetries(temporary, save.path);
+    if (save.written)
+        FinishVersion(save.version);
+    else
+        DropPendingVersion(save.version);
     if (save.written) {
         save.stamp = StampOf(save.path);
         save.stamp.hashed = true;
@@ -398,9 +418,20 @@ void AppState::BuildPageTextPath(std::string& buffer, const Page& page) const
 
 void AppState::BuildPageTextPath(std::string& buffer, const char* name) const
 {
+    // Empty for a name whose file would be another's: nothing opens it.
     const char* folder = pageList.GetFolder();
-    buffer.assign(folder ? folder : "c:\\temp");
-    buffer.append("\\").append(name).append(".txt");
+    PathForName(folder ? folder : DefaultPageFolder, name, ".txt", buffer);
+}
+
+void AppState::SeparateVersionsFromPageFiles()
+{
+    std::string path;
+    for (Page* page = pageList.GetAt(0); page; page = AsPage(page->Next())) {
+        BuildPageTextPath(path, *page);
+        // Whether or not versions are kept now.
+        const char* folder = pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder;
+        SeparateFromPageFile(PageHistoryFolder(folder, page->GetName()), path);
+    }
 }
 
 bool AppState::SavePageText(const Page& page)

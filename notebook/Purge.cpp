@@ -6,6 +6,7 @@
 #include "notebook/PageText.h"
 #include "store/CopyRecord.h"
 #include "store/PageList.h"
+#include "store/PageNames.h"
 #include "store/RegistryPaths.h"
 #include "store/SystemLibrary.h"
 #include <cstdio>
@@ -42,26 +43,15 @@ bool IsKeptBesideName(const std::string& path, const std::string& pagePath, cons
     return lstrcmpiA(KeptFileName(pagePath, label, time, number).c_str(), path.c_str()) == 0;
 }
 
-// A temporary name of a version being written, left by a cut-off keeping:
-// "ver<1 to 4 hex digits>.tmp", as GetTempFileName makes it.
-bool IsVersionTemporaryName(const std::string& name)
-{
-    if (name.size() < 8 || name.size() > 11 || _strnicmp(name.c_str(), "ver", 3) != 0 ||
-        lstrcmpiA(name.c_str() + name.size() - 4, ".tmp") != 0)
-        return false;
-    for (size_t i = 3; i < name.size() - 4; ++i)
-        if (!isxdigit(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
-}
-
 class Purge {
 public:
     explicit Purge(const char* programFolder) : folder(programFolder) {}
 
     void RemovePage(const char* name)
     {
-        std::string page = folder + "\\" + name + ".txt";
+        std::string page;
+        if (!PathForName(folder, name, ".txt", page))
+            return;
         for (const HistoryEntry& entry : ListEarlierTexts(folder, name))
             if (entry.beside && (IsKeptBesideName(entry.path, page, "changed elsewhere") ||
                                  IsKeptBesideName(entry.path, page, "earlier file")))

@@ -78,6 +78,7 @@
 #define IDC_EARLIER_PREVIEW     1021
 #define IDC_EARLIER_RESTORE     1022
 #define IDC_EARLIER_STATUS      1023
+#define IDC_EARLIER_PREVIEW_UNWRAPPED 1024
 
 /* Interface strings; a language module holds the same numbers. */
 #define IDS_ABOUT_NOTICE        1
@@ -154,5 +155,11 @@
 #define IDS_EDIT_SELECT_ALL     96
 /* A page file whose bytes the code page does not give back as they are. */
 #define IDS_READ_NOT_IN_CODE_PAGE 65
+/* A page name whose files the system would read as another name's. */
+#define IDS_NAME_UNSAFE         80
+/* The preview of an earlier text that shows only its start. */
+#define IDS_EARLIER_PREVIEW_PART 81
+/* A restore refused: the file and why follow the text. */
+#define IDS_EARLIER_NOT_RESTORED 82
 
 #endif

@@ -48,7 +48,7 @@ Page::Page(const Page& source)
       name(source.name ? CopyString(source.name) : nullptr),
       faceName(CopyString(source.faceName)),
       selectBegin(source.selectBegin), selectEnd(source.selectEnd), firstLine(source.firstLine),
-      fontHeight(source.fontHeight), fontWeight(source.fontWeight),
+      fontHeight(source.fontHeight), fontHeightRead(source.fontHeightRead), fontWeight(source.fontWeight),
       fontItalic(source.fontItalic), fontCharSet(source.fontCharSet),
       order(source.order), stored(source.stored)
 {
@@ -211,7 +211,10 @@ void Page::Load()
         whole = ReadDword("SelectBegin", selectBegin, 0) && whole;
         whole = ReadDword("SelectEnd", selectEnd, 0) && whole;
         readLong("FirstLine", firstLine, 0);
-        readLong("FontHeight", fontHeight, -13);
+        DWORD height = static_cast<DWORD>(fontHeight);
+        fontHeightRead = ReadDword("FontHeight", height, static_cast<DWORD>(-13));
+        whole = fontHeightRead && whole;
+        fontHeight = static_cast<LONG>(height);
         readLong("FontWeight", fontWeight, FW_NORMAL);
         readByte("FontItalic", fontItalic, 0);
         readByte("FontCharSet", fontCharSet, DEFAULT_CHARSET);

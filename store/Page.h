@@ -54,6 +54,7 @@ public:
     DWORD selectEnd = 0;
     LONG firstLine = 0;
     LONG fontHeight = -13;
+    bool fontHeightRead = false;   // the height came from the page's key
     LONG fontWeight = FW_NORMAL;
     BYTE fontItalic = 0;
     BYTE fontCharSet = DEFAULT_CHARSET;

@@ -40,14 +40,28 @@ void PageList::AvoidOtherFilesShortNames()
             return false;
         };
         auto unusable = [&] {
-            std::string path = std::string(folder) + "\\" + name + ".txt";
-            return IsOtherFilesShortName(path.c_str(), name.c_str()) || (name != page->GetName() && takenByOther());
+            std::string path;
+            PathForName(folder, name.c_str(), ".txt", path);
+            return (!path.empty() && IsOtherFilesShortName(path.c_str(), name.c_str())) ||
+                   (name != page->GetName() && takenByOther());
         };
         while (name.size() + 1 < static_cast<size_t>(PageNameCapacity) && unusable())
             name += '_';
         if (name != page->GetName())
             page->SetName(name.c_str());
     }
+}
+
+void PageList::AdoptEarlierFontHeights(UINT dpi)
+{
+    if (heightsAt96)
+        return;
+    heightsAt96 = 1;
+    if (!RunsUnderWine() || dpi == 0 || dpi == 96)
+        return;
+    for (Page* page = GetAt(0); page; page = AsPage(page->Next()))
+        if (page->fontHeightRead)
+            page->fontHeight = Page::StoredHeight(page->fontHeight, dpi);
 }
 
 void PageList::SetVersion(const char* text)
@@ -135,6 +149,7 @@ void PageList::Save()
     WriteDword("height", static_cast<DWORD>(height));
     WriteString("version", version);
     WriteDword("language", static_cast<DWORD>(language));
+    WriteDword("heightsAt96", 1);
     Close();
 
     int index = 0;
@@ -194,6 +209,7 @@ void PageList::Load()
     ReadDword("width", reinterpret_cast<DWORD&>(width), DefaultWidth);
     ReadDword("height", reinterpret_cast<DWORD&>(height), DefaultHeight);
     ReadDword("language", reinterpret_cast<DWORD&>(language), 0);
+    ReadDword("heightsAt96", heightsAt96, 0);
     Close();
 
     HKEY pagesKey = nullptr;
@@ -230,6 +246,8 @@ void PageList::LoadPages(HKEY pagesKey)
         // "..\x" or "a:b" must not reach outside the folder or into a stream.
         ReplaceChars(name, FileNameForbiddenChars, '.');
         AvoidDeviceName(name, PageNameCapacity);
+        // Nor one that the system reads as another path ("..", "Main.").
+        AvoidUnsafePathName(name, PageNameCapacity);
         if (FindByNameIgnoringCase(name))
             continue;
         page.SetName(name);

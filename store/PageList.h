@@ -37,6 +37,14 @@ public:
     void Load() override;
     // Makes the next Save write everything again, as if nothing were stored.
     void ForgetStored();
+    // Font heights are kept as at 96 DPI, and the settings say so from the
+    // first save of this version on (heightsAt96). The earlier program, not
+    // aware of the DPI, stored the heights it drew with: Windows gave it 96
+    // DPI and stretched its window, so those are 96-DPI heights already, but
+    // Wine gave it the real DPI. Under Wine, heights read without the mark
+    // are taken as at dpi, the DPI the program now runs at, so the text keeps
+    // its size on the screen.
+    void AdoptEarlierFontHeights(UINT dpi);
 
     Page* tail = nullptr;
     int count = 0;
@@ -49,6 +57,7 @@ public:
     int currentIndex = 0;
     DWORD pinned = 0;
     LONG language = 0;
+    DWORD heightsAt96 = 0;
 
 private:
     void LoadPages(HKEY pagesKey);

@@ -1,6 +1,7 @@
 // Page name rules shared by the store and the page properties dialog.
 #include "store/PageNames.h"
 #include "store/AnsiText.h"
+#include "store/PageList.h"
 #include <windows.h>
 #include <cstring>
 #include <cwchar>
@@ -117,4 +118,86 @@ bool IsOtherFilesShortName(const char* path, const char* name)
         return false;
     FindClose(search);
     return !SameNameIgnoringCase(found.cFileName, (std::string(name) + ".txt").c_str());
+}
+
+bool IsUnsafePathName(const char* name)
+{
+    if (!name || !*name)
+        return true;
+    // A trail byte of a double-byte character is never a dot or a space.
+    const char last = name[strlen(name) - 1];
+    return last == '.' || last == ' ';
+}
+
+void AvoidUnsafePathName(char* name, size_t capacity)
+{
+    if (!IsUnsafePathName(name) || capacity < 2)
+        return;
+    size_t length = strlen(name);
+    if (length + 2 > capacity) {
+        name[capacity - 2] = '\0';
+        EndAtCharacter(name);
+        length = strlen(name);
+    }
+    name[length] = '_';
+    name[length + 1] = '\0';
+}
+
+namespace {
+// The system's own reading of a path: "." and ".." resolved, trailing dots
+// and spaces dropped, a device name made "\\.\<device>".
+bool FullPath(const std::string& path, std::string& full, size_t& lastPart)
+{
+    char* part = nullptr;
+    DWORD length = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return false;
+    full.assign(length, '\0');
+    length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), &full[0], &part);
+    if (length == 0 || length >= full.size())
+        return false;
+    full.resize(length);
+    lastPart = part ? static_cast<size_t>(part - full.data()) : full.size();
+    return true;
+}
+}
+
+bool PathForName(const std::string& folder, const char* name, const char* suffix, std::string& path)
+{
+    path.clear();
+    if (!name || IsUnsafePathName(name) || folder.empty() || strpbrk(name, FileNameForbiddenChars))
+        return false;
+    const std::string leaf = std::string(name) + suffix;
+    const std::string candidate = folder + "\\" + leaf;
+    std::string full, parent;
+    size_t part = 0, parentPart = 0;
+    if (!FullPath(candidate, full, part) || !FullPath(folder + "\\", parent, parentPart))
+        return false;
+    // The last part as given, and everything before it the folder itself.
+    while (!parent.empty() && parent.back() == '\\')
+        parent.pop_back();
+    if (full.compare(part, std::string::npos, leaf) != 0 || part == 0 || full[part - 1] != '\\' ||
+        !SameNameIgnoringCase(full.substr(0, part - 1).c_str(), parent.c_str()))
+        return false;
+    path = candidate;
+    return true;
+}
+
+PageNameCheck CheckPageName(char* name, const PageList& pages, const Page* renamed)
+{
+    EndAtCharacter(name);
+    if (!name[0])
+        return PageNameCheck::Empty;
+    ReplaceChars(name, FileNameForbiddenChars, '.');
+    const Page* found = pages.FindByNameIgnoringCase(name);
+    if (found && found != renamed)
+        return PageNameCheck::Taken;
+    if (IsReservedDeviceName(name))
+        return PageNameCheck::Device;
+    if (IsUnsafePathName(name))
+        return PageNameCheck::UnsafePath;
+    std::string path;
+    if (!PathForName(pages.GetFolder() ? pages.GetFolder() : DefaultPageFolder, name, ".txt", path))
+        return PageNameCheck::UnsafePath;
+    return IsOtherFilesShortName(path.c_str(), name) ? PageNameCheck::ShortName : PageNameCheck::Usable;
 }

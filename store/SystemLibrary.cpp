@@ -28,3 +28,8 @@ std::wstring ByteSizeText(ULONGLONG bytes)
         return text;
     return std::to_wstring(bytes);
 }
+
+bool RunsUnderWine()
+{
+    return FindProc<FARPROC>(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}

@@ -25,3 +25,7 @@ LSTATUS DeleteKeyWithSubkeys(HKEY root, const char* path);
 // through StrFormatByteSizeW of the same library, loaded on first use; the
 // number of bytes alone when it cannot be had.
 std::wstring ByteSizeText(ULONGLONG bytes);
+
+// The program runs under Wine, whose ntdll says so: for the few places where
+// Wine gives a program other values than Windows does.
+bool RunsUnderWine();

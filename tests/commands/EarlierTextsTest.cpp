@@ -156,3 +156,36 @@ TEST(EarlierTextsRow, SizesHaveTheirUnitsAsTheSystemWritesThem)
     EXPECT_NE(std::wstring::npos, DescribeEarlierText(entry, "", L"beside").find(L"\t45 bytes\t"))
         << "the unit is written out";
 }
+
+TEST_F(EarlierTextsTest, ARestoreOfAFileThePageCannotHoldIsRefusedAndSaysWhy)
+{
+    // A UTF-16 copy kept beside the page: its zeros would end the text after
+    // three bytes.
+    test::WriteFileBytes(folder.File("Main.txt"), "the page as it is");
+    const std::string utf16("\xFF\xFEt\0e\0x\0t\0", 10);
+    const std::string beside = folder.File("Main (earlier file 2026-01-02 03-04).txt");
+    test::WriteFileBytes(beside, utf16);
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    HWND dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(1, SendMessageA(GetDlgItem(dialog, IDC_EARLIER_LIST), LB_GETCOUNT, 0, 0));
+    test::PressKeys({VK_RETURN});
+    HWND box = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        box = test::FindDialog(program.ProcessId());
+        return box && box != dialog;
+    }));
+    const std::string text = test::DialogText(box);
+    EXPECT_NE(std::string::npos, text.find("is not restored")) << text;
+    EXPECT_NE(std::string::npos, text.find(beside)) << "names the file: " << text;
+    EXPECT_NE(std::string::npos, text.find("zero byte")) << "says why: " << text;
+    test::PressKeys({VK_RETURN});
+    ASSERT_TRUE(test::WaitUntil([&] { return test::FindDialog(program.ProcessId()) == dialog; }));
+    test::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_EQ("the page as it is", program.EditText()) << "nothing in the page changed";
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ("the page as it is", Main());
+    EXPECT_EQ(utf16, test::FileText(beside));
+}

@@ -235,3 +235,40 @@ TEST(DisplayScaleManifest, TheProgramDeclaresPerMonitorAwareness)
     EXPECT_NE(std::string::npos, manifest.find(">true/pm</dpiAware>"));
     EXPECT_NE(std::string::npos, manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"));
 }
+
+// The earlier program stored the heights it drew with, and Wine gave it the
+// real DPI: under Wine such a height keeps its size on the screen, and is
+// stored as at 96 DPI from then on, with the mark that says so.
+TEST(EarlierFontHeightTest, AHeightStoredByTheEarlierProgramKeepsItsSizeOnTheScreen)
+{
+    test::ResetRegistry();
+    test::ScratchFolder folder;
+    test::WriteFileBytes(folder.File("Main.txt"), "first line\r\nsecond line");
+    const PageFont earlier = {"Courier New", -24, FW_NORMAL, 0, DEFAULT_CHARSET};
+    test::WriteString(test::MainKey, "version", "quirpad");
+    test::WriteString(test::PageKey("Main"), "FontName", earlier.face);
+    test::WriteDword(test::PageKey("Main"), "FontHeight", static_cast<DWORD>(earlier.height));
+    const bool wine = test::IsWine();
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "second start");
+        test::Program program(folder.Path());
+        {
+            test::LogPixels setting(144);
+            ASSERT_TRUE(program.Start());
+        }
+        ASSERT_TRUE(program.ShowByHotKey());
+        PageFont shown = earlier;
+        // Windows stretched the earlier program: its -24 was a 96-DPI height.
+        if (!wine)
+            shown.height = Scaled(earlier.height, 144);
+        LRESULT first = SendMessageA(program.Edit(), EM_POSFROMCHAR, 0, 0);
+        LRESULT second = SendMessageA(program.Edit(), EM_POSFROMCHAR, program.EditText().find('\n') + 1, 0);
+        const int lineHeight = static_cast<short>(HIWORD(second)) - static_cast<short>(HIWORD(first));
+        EXPECT_EQ(dialogtest::LineHeight(shown), lineHeight);
+        ASSERT_TRUE(program.Close());
+        EXPECT_EQ(wine ? -16 : -24, dialogtest::StoredFont("Main").height) << "stored as at 96 DPI";
+        DWORD mark = 0;
+        EXPECT_TRUE(test::ReadDword(test::MainKey, "heightsAt96", mark) && mark == 1);
+    }
+    test::ResetRegistry();
+}

@@ -80,3 +80,51 @@ TEST(PageFontTest, AFaceNameTooLongForTheFontIsCutToFit)
     EXPECT_EQ(0, target.font.lfQuality);
     EXPECT_EQ(std::string(16, '\x7F'), std::string(target.after, 16));
 }
+
+TEST(PageNamesTest, NamesThatTheSystemReadsAsAnotherPathAreUnsafeAndMadeOrdinary)
+{
+    struct Case {
+        const char* name;
+        bool unsafe;
+        const char* ordinary;   // after AvoidUnsafePathName
+    } cases[] = {
+        {"", true, "_"},           {".", true, "._"},        {"..", true, ".._"},   {"...", true, "..._"},
+        {"Main.", true, "Main._"}, {"Main ", true, "Main _"}, {" ", true, " _"},    {"a. .", true, "a. ._"},
+        {"Main", false, "Main"},   {".start", false, ".start"}, {"a.b", false, "a.b"}, {" lead", false, " lead"},
+        {"._", false, "._"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.name + "'");
+        EXPECT_EQ(c.unsafe, IsUnsafePathName(c.name));
+        char name[64];
+        strcpy(name, c.name);
+        AvoidUnsafePathName(name, sizeof(name));
+        EXPECT_STREQ(c.ordinary, name);
+        EXPECT_FALSE(IsUnsafePathName(name));
+    }
+    // A full buffer gives up its last character for the mark.
+    char full[6] = "abcd.";
+    AvoidUnsafePathName(full, sizeof(full));
+    EXPECT_STREQ("abcd_", full);
+}
+
+TEST(PageNamesTest, APathFromANameLiesDirectlyInItsFolderUnderThatNameAlone)
+{
+    const std::string folder = "c:\\pages";
+    struct Case {
+        const char* name;
+        const char* suffix;
+        bool given;
+    } cases[] = {
+        {"Main", ".txt", true},   {"Main", "", true},      {"a.b", "", true},     {".start", ".txt", true},
+        {"..", "", false},        {".", "", false},        {"..", ".txt", false}, {"Main.", "", false},
+        {"Main ", "", false},     {"a\\..\\..", "", false}, {"x:y", "", false},   {"..\\Main", ".txt", false},
+        {"", ".txt", false},      {"/", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.name + "' '" + c.suffix + "'");
+        std::string path = "left over";
+        EXPECT_EQ(c.given, PathForName(folder, c.name, c.suffix, path));
+        EXPECT_EQ(c.given ? folder + "\\" + c.name + c.suffix : std::string(), path);
+    }
+}

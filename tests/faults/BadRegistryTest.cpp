@@ -107,6 +107,9 @@ std::vector<std::string> ExpectedPages(const std::vector<std::string>& subkeys)
         // A device name loads as an ordinary one, marked after its device part.
         if (NamesADevice(name))
             name.insert(std::min(name.find('.'), name.size()), "_");
+        // So does one that the system would read as another path: ".", "..", "a.".
+        if (name.empty() || name.back() == '.' || name.back() == ' ')
+            name += "_";
         bool twin = std::any_of(pages.begin(), pages.end(),
                                 [&](const std::string& page) { return lstrcmpiA(page.c_str(), name.c_str()) == 0; });
         if (!twin)

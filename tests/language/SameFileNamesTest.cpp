@@ -59,8 +59,9 @@ TEST_F(SameFileNamesTest, TheRegistryGivesOnePageForKeysThatNameOneFile)
     PageList list;
     list.Load();
     EXPECT_EQ(static_cast<int>(ARRAYSIZE(pairs)), list.GetCount()) << "one page a file";
+    // Ending in a dot, which the system would drop from the path, the name takes "_" after it.
     for (const NamePair& pair : pairs)
-        EXPECT_NE(nullptr, list.FindByNameIgnoringCase((std::string(pair.lower) + ".").c_str())) << pair.letters;
+        EXPECT_NE(nullptr, list.FindByNameIgnoringCase((std::string(pair.lower) + "._").c_str())) << pair.letters;
 }
 
 TEST_F(SameFileNamesTest, TheDialogRefusesAPageNameInOtherLetterCase)

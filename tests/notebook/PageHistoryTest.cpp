@@ -398,3 +398,36 @@ TEST_F(PageHistoryTest, APageNamedHistoryIsAPageLikeAnyOther)
     GetWindowTextA(shell.app.editControl, text, ARRAYSIZE(text));
     EXPECT_STREQ("x", text);
 }
+
+TEST_F(PageHistoryTest, AVersionNamedLaterThanNowNeitherStopsVersionsNorStaysAsTheNewest)
+{
+    // Named a day ahead (a clock that was ahead), written twenty minutes ago.
+    CreateDirectoryA(folder.File("history").c_str(), nullptr);
+    CreateDirectoryA(Folder(folder, "Main").c_str(), nullptr);
+    const std::string ahead = Folder(folder, "Main") + "\\" + VersionFileName(LocalTimeNow() + TimeDay, 1);
+    test::WriteFileBytes(ahead, "named a day ahead");
+    HANDLE file = CreateFileA(ahead.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER written = {{now.dwLowDateTime, now.dwHighDateTime}};
+    written.QuadPart -= 20 * TimeMinute;
+    FILETIME twentyMinutesAgo = {written.LowPart, written.HighPart};
+    SetFileTime(file, nullptr, nullptr, &twentyMinutesAgo);
+    CloseHandle(file);
+
+    test::WriteFileBytes(folder.File("Main.txt"), Paragraphs);
+    test::InProcessApp shell(folder.Path());
+    shell.Type(Paragraphs + " and more");
+    ASSERT_TRUE(shell.app.SaveTextIfModified());
+    std::vector<std::string> texts = Versions(folder, "Main");
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), Paragraphs))
+        << "twenty minutes of typing keep a version";
+
+    // The newest that always stays is the one written last: past the cap,
+    // the one named ahead goes before it.
+    std::vector<HistoryEntry> versions = ListVersions(Folder(folder, "Main"));
+    ASSERT_EQ(2u, versions.size());
+    ASSERT_EQ(ahead, versions[0].path) << "first by name";
+    std::vector<std::vector<bool>> kept = ChooseKeptVersions({versions}, LocalTimeNow(), 1);
+    EXPECT_EQ((std::vector<bool>{false, true}), kept[0]);
+}

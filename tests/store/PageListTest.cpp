@@ -136,7 +136,8 @@ TEST_F(PageListTest, ControlCharactersInNamesFromTheRegistryAreCleaned)
     } cases[] = {
         {"tab\there", "tab.here", 1},
         {"\x01start", ".start", 2},
-        {"end\x1F", "end.", 3},
+        // Made a dot, it would end the name: the name takes "_" after it.
+        {"end\x1F", "end._", 3},
         {"line\r\nbreak", "line..break", 4},
     };
     test::WriteDword(test::MainKey, "x", 0);

@@ -55,6 +55,11 @@ void RemoveTree(const std::string& folder)
             if (name == "." || name == "..")
                 continue;
             std::string child = folder + "\\" + name;
+            // A link is removed, never what it leads to.
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                RemoveHostLink(child);
+                continue;
+            }
             SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(child);
@@ -276,6 +281,87 @@ FILETIME LastWriteTime(const std::string& path)
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
     return data.ftLastWriteTime;
+}
+
+namespace {
+// The host's path of a path of the prefix, under Wine; empty elsewhere.
+std::string HostPath(const std::string& path)
+{
+    using UnixNameProc = char*(CDECL*)(const WCHAR*);
+    static const UnixNameProc unixName = reinterpret_cast<UnixNameProc>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    std::wstring wide(path.begin(), path.end());
+    char* name = unixName ? unixName(wide.c_str()) : nullptr;
+    if (!name)
+        return std::string();
+    std::string host = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return host;
+}
+
+// Starts a host program with its arguments quoted. Wine gives no handle that
+// waits for a host program's end: the caller waits for its effect.
+bool RunHost(const std::string& commandLine)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    std::string line = commandLine;
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return false;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return true;
+}
+}
+
+bool MakeHostLink(const std::string& target, const std::string& link, bool folder)
+{
+    const std::string hostTarget = HostPath(target), hostLink = HostPath(link);
+    if (hostTarget.empty() || hostLink.empty()) {
+        // Vista and later; 1 is SYMBOLIC_LINK_FLAG_DIRECTORY.
+        using SymbolicLinkProc = BOOLEAN(WINAPI*)(const char*, const char*, DWORD);
+        auto symbolicLink = reinterpret_cast<SymbolicLinkProc>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA")));
+        return symbolicLink && symbolicLink(link.c_str(), target.c_str(), folder ? 1 : 0);
+    }
+    return RunHost("/bin/ln -s \"" + hostTarget + "\" \"" + hostLink + "\"") &&
+           WaitUntil([&] { return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
+void RemoveHostLink(const std::string& link)
+{
+    const std::string hostLink = HostPath(link);
+    if (!hostLink.empty() && RunHost("/bin/rm -f \"" + hostLink + "\""))
+        WaitUntil([&] { return GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    else {
+        RemoveDirectoryA(link.c_str());
+        DeleteFileA(link.c_str());
+    }
+}
+
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder, const std::string& below)
+{
+    std::map<std::string, std::string> files;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            for (auto& file : FolderSnapshot(folder + "\\" + name, below + name + "\\"))
+                files.insert(file);
+        } else {
+            std::string bytes;
+            ReadFileBytes(folder + "\\" + name, bytes);
+            files[below + name] = bytes;
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return files;
 }
 
 std::vector<std::string> FilesIn(const std::string& folder)

@@ -4,6 +4,7 @@
 #include "Process.h"
 #include <windows.h>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ bool FileExists(const std::string& path);
 std::string FileText(const std::string& path);
 FILETIME LastWriteTime(const std::string& path);
 std::vector<std::string> FilesIn(const std::string& folder);
+// Every file under folder (through links too), by its path below it, with its bytes.
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder, const std::string& below = "");
+// A symbolic link at link to target, made by the host's ln -s under Wine
+// (which the program then meets as Windows meets a junction), by
+// CreateSymbolicLinkA on Windows. RemoveHostLink removes the link alone.
+bool MakeHostLink(const std::string& target, const std::string& link, bool folder);
+void RemoveHostLink(const std::string& link);
 
 // The prefix's display scale (LogPixels under HKCU\Control Panel\Desktop) for
 // the life of the object; what was there before, or nothing, comes back when
