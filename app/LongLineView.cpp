@@ -1,6 +1,7 @@
 // The wrapping edit control, or for a page with a line too long to wrap, one
 // that scrolls sideways, in the same place with the same font.
 #include "app/LongLineView.h"
+#include "app/AppState.h"
 #include "res/resource.h"
 #include <cstring>
 
@@ -169,6 +170,11 @@ void LongLineView::Switch(HWND& editControl, HWND wanted, bool carry)
 {
     if (!wanted || wanted == editControl)
         return;
+    // Moving the text between the controls is no edit of the page; the
+    // control it goes to records the edits that follow.
+    UndoHistory& undo = gAppState->undo;
+    UndoHistory::Quiet quiet(undo);
+    undo.Attach(wanted);
     HWND from = editControl;
     HWND parent = GetParent(from);
     // The identifier goes first: neither control's emptying nor the carried

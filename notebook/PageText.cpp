@@ -530,8 +530,10 @@ void AppState::LoadPageText(const Page& page)
     if (!IsReservedDeviceName(page.GetName()))
         ReadPageFile(shownFile.path, read);
     shownFile.stamp = read.stamp;
-    longLines.Choose(editControl, read.text);
+    // The history's procedure goes under the long-line view's: a paste that
+    // moves the page to the other control is then recorded there, after the move.
     undo.Attach(editControl);
+    longLines.Choose(editControl, read.text);
     // An edit control that cannot take the whole text holds only part of it.
     if (!SetWindowTextA(editControl, read.text.c_str()) && !read.text.empty()) {
         SetWindowTextA(editControl, "");

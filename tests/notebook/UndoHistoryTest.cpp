@@ -545,3 +545,49 @@ TEST_F(UndoHistoryTest, AnUndoWhileALongPageIsBeingSavedIsWrittenAfterIt)
     ASSERT_TRUE(app.SaveTextOrWarn());
     EXPECT_TRUE(text == test::FileText(folder.File("A.txt"))) << "the undone text reaches the file";
 }
+
+TEST_F(UndoHistoryTest, TheMoveToTheOtherControlByAnEditKeepsTheStepsBeforeItAndIsItselfAStep)
+{
+    WritePages("alpha", "b");
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    ShowMainWindow(app.mainWindow);
+    HWND wrapping = app.editControl;
+    Caret(wrapping, 5);
+    Type(wrapping, " one");
+
+    // A paste of a line too long to wrap moves the page to the other control.
+    const std::string line(WrapLineLimit + 10, 'L');
+    ASSERT_TRUE(test::CopyToClipboard(line));
+    SendMessageA(wrapping, WM_PASTE, 0, 0);
+    ASSERT_NE(wrapping, app.editControl);
+    ASSERT_TRUE("alpha one" + line == Text(app.editControl));
+    Type(app.editControl, "!");
+    EXPECT_TRUE(app.UndoEdit());
+    EXPECT_TRUE("alpha one" + line == Text(app.editControl));
+    EXPECT_TRUE(app.UndoEdit()) << "the paste";
+    EXPECT_TRUE("alpha one" == Text(app.editControl));
+    EXPECT_TRUE(app.UndoEdit()) << "the typing before the move";
+    EXPECT_TRUE("alpha" == Text(app.editControl));
+    EXPECT_EQ(0, app.textModified);
+    EXPECT_TRUE(app.RedoEdit());
+    EXPECT_TRUE(app.RedoEdit());
+    EXPECT_TRUE("alpha one" + line == Text(app.editControl));
+
+    // Typing past the limit on the next page: the move waits for the key's
+    // change to end, and the keys on both sides of it undo as typed.
+    ASSERT_TRUE(app.SelectPage(1));
+    wrapping = app.editControl;
+    SetWindowTextA(wrapping, std::string(WrapLineLimit - 1, 'w').c_str());
+    app.undo.Forget(app.pageList.GetCurrent());
+    Caret(wrapping, WrapLineLimit - 1);
+    Type(wrapping, "xy");
+    test::Pump(200);
+    ASSERT_NE(wrapping, app.editControl) << "the line passed the limit";
+    Caret(app.editControl, WrapLineLimit + 1);
+    Type(app.editControl, "z");
+    EXPECT_TRUE(app.UndoEdit());
+    EXPECT_TRUE(std::string(WrapLineLimit - 1, 'w') + "xy" == Text(app.editControl));
+    EXPECT_TRUE(app.UndoEdit());
+    EXPECT_TRUE(std::string(WrapLineLimit - 1, 'w') == Text(app.editControl));
+}
