@@ -291,7 +291,7 @@ PATH=$path
 export WAYLAND_DISPLAY=wayland-quirpad-test
 start_launcher "$work/wayland.log" "$launcher" "$bin"
 check "under Wayland the launcher says which command to bind and where" within 60 says "$work/wayland.log" \
-    "bind Scroll_Lock to this command: sh \"$program/quirpad.sh\" --show (your desktop's keyboard shortcut settings)"
+    "bind Scroll_Lock to this command: sh '$program/quirpad.sh' --show (your desktop's keyboard shortcut settings)"
 check "under Wayland no xbindkeys runs" no_binding
 quit
 check "under Wayland --quit ends it" within 30 ended "$started"
@@ -338,7 +338,7 @@ first_show=$shown_after
 check "the first --show after --install shows the pad" has_pad
 check "GNOME: the key is a custom shortcut" within 10 gnome_lists_ours
 check "GNOME: the shortcut's key is Scroll Lock" within 10 gnome_binds Scroll_Lock
-check "GNOME: the shortcut runs --show" test "$(gnome command)" = "'sh \"$program/quirpad.sh\" --show'"
+check "GNOME: the shortcut runs --show" test "$(gnome command)" = "\"sh '$program/quirpad.sh' --show\""
 check "GNOME: the shortcut is named quirpad" test "$(gnome name)" = "'quirpad'"
 choose_key ctrl+alt+q
 check "GNOME: the chosen key replaces it within a second" soon_after_choice gnome_binds '<Control><Alt>q'
@@ -369,7 +369,7 @@ check "--uninstall keeps the pages" test "$(files | grep -v '^./.local/share/qui
 check "--uninstall keeps the Main page" test -f "$program/Main.txt"
 check "--uninstall keeps the prefix with the settings" test -f "$prefix/user.reg"
 check "--uninstall says what it kept" says "$work/uninstall.log" "kept your pages"
-check "--uninstall names a command that is still there" says "$work/uninstall.log" "(rm -r \"$HOME/.local/share/quirpad\" deletes them)"
+check "--uninstall names a command that is still there" says "$work/uninstall.log" "(rm -r '$HOME/.local/share/quirpad' deletes them)"
 check "GNOME: --uninstall removes the shortcut from the list" sh -c '! gsettings get org.gnome.settings-daemon.plugins.media-keys custom-keybindings | grep -q quirpad'
 check "GNOME: --uninstall removes the shortcut's key" test "$(gnome binding)" = "''"
 check "--uninstall leaves no empty folder it made" \
