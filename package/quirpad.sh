@@ -660,19 +660,26 @@ uninstall_program() {
     folders=$(state_values folder | tac)
     [ -n "$folders" ] || folders="$program/lang
 $program/icons"
-    remove "$state"
     if [ $purge = 1 ]; then
         [ ! -d "$data" ] || { rm -rf "$data"; line "  $data (your pages and the Wine prefix with your settings)"; }
     fi
     line "$folders" | while IFS= read -r folder; do
         [ -z "$folder" ] || [ ! -d "$folder" ] || rmdir "$folder" 2>/dev/null || true
     done
+    # Kept with the prefix: its locale, and the folders made that are still there.
+    if [ $purge = 0 ] && [ -f "$state" ]; then
+        while IFS= read -r entry; do
+            case $entry in folder=*) [ -d "${entry#folder=}" ] || continue ;; esac
+            line "$entry"
+        done <"$state" >"$state.new" && mv -f "$state.new" "$state"
+    fi
     if [ $purge = 0 ] && [ -d "$data" ]; then
         if [ -d "$program" ]; then
             say "kept your pages in $program and your settings in the Wine prefix $WINEPREFIX"
         else
             say "kept your settings in the Wine prefix $WINEPREFIX"
         fi
+        say "kept the launcher's state in $state"
         if [ -f "$0" ]; then
             say "(sh $(sh_quote "$0") --uninstall --purge deletes them)"
         else

@@ -253,6 +253,33 @@ exec 3>"$work/keys"
 type_then_end Ctrl+C 'printf "\\003" >&3'
 exec 3>&-
 
+# The display ending (the log-off on Linux) ends the program at once: what
+# was typed up to a moment before is in the page file. Each on a display of
+# its own, with its own window manager, ended the given time after the typing.
+main_display=$DISPLAY
+for after in 0.2 0.5 1; do
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display-$after" >/dev/null 2>&1 &
+    ending_xvfb=$!
+    within 10 test -s "$work/display-$after"
+    DISPLAY=":$(cat "$work/display-$after")"
+    HOME=$work/wm openbox >/dev/null 2>&1 &
+    within 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    start_launcher "$work/display-end.log" "$program/quirpad.sh"
+    check "display ended $after s after typing: the program starts" within 60 has_pad
+    pad=$(pad)
+    show
+    check "display ended $after s after typing: --show gives the pad the focus" within 20 active_is "$pad"
+    xdotool key --delay 50 ctrl+End
+    xdotool type --delay 50 " typed $after s before the end"
+    sleep "$after"
+    kill "$ending_xvfb"
+    check "display ended $after s after typing: the launcher ends" within 30 ended "$started"
+    check "display ended $after s after typing: the text is in the page file" \
+        sh -c 'grep -q "$2" "$1"/*.txt' - "$program" "typed $after s before the end"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null
+done
+DISPLAY=$main_display
+
 probe_log=$work/probe.log
 check "the launcher's prefix gives a fixed-pitch Courier New and Marlett" \
     sh -c 'WINEPREFIX="$1" wine "$2" >"$3" 2>&1' - "$prefix" "$probe" "$probe_log"
@@ -325,6 +352,64 @@ gnome_path=/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/quir
 gnome() { gsettings get org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:$gnome_path "$1"; }
 gnome_lists_ours() { gsettings get org.gnome.settings-daemon.plugins.media-keys custom-keybindings | grep -q "'$gnome_path'"; }
 gnome_binds() { [ "$(gnome binding)" = "'$1'" ]; }
+# The user's own custom shortcuts, and the list's order of them, as the
+# settings file holds them.
+media=org.gnome.settings-daemon.plugins.media-keys
+user0=/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/
+user1=/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom1/
+gsettings set $media.custom-keybinding:$user0 name Terminal
+gsettings set $media.custom-keybinding:$user0 command xterm
+gsettings set $media.custom-keybinding:$user0 binding '<Primary><Alt>t'
+gsettings set $media.custom-keybinding:$user1 name 'Заметки'
+gsettings set $media.custom-keybinding:$user1 command "sh -c 'echo \"\$HOME\" >>/dev/null'"
+gsettings set $media.custom-keybinding:$user1 binding '<Super>n'
+gsettings set $media custom-keybindings "['$user0', '$user1']"
+users_shortcuts() {
+    awk '/^\[/ { inside = ($0 ~ /custom-keybindings\/custom[01]\]$/) } inside' "$HOME/.config/glib-2.0/settings/keyfile"
+    gsettings get $media custom-keybindings | tr -d "[]' " | tr , '\n' | grep -v quirpad
+}
+users_before=$(users_shortcuts)
+users_kept() { test "$(users_shortcuts)" = "$users_before"; }
+# Stand-ins: a gsettings whose reading of the list fails while the file
+# "gsettings-fails" is there, and an xfconf-query on a file of
+# "property<TAB>value" lines that writes down its calls.
+mkdir -p "$work/stand-ins"
+cat >"$work/stand-ins/gsettings" <<STAND_IN
+#!/bin/sh
+[ ! -f "$work/gsettings-fails" ] || [ "\$1 \$3" != "get custom-keybindings" ] || exit 1
+exec $(command -v gsettings) "\$@"
+STAND_IN
+cat >"$work/stand-ins/xfconf-query" <<'STAND_IN'
+#!/bin/sh
+store=$XFCONF_STORE
+echo "$*" >>"$store.calls"
+shift 2
+case $1 in
+    -l) awk -F '\t' '{ printf "%-50s %s\n", $1, $2 }' "$store" ;;
+    -p) property=$2
+        shift 2
+        case ${1:-} in
+            -r) awk -F '\t' -v p="$property" '$1 != p' "$store" >"$store.new" && mv "$store.new" "$store" ;;
+            -n) printf '%s\t%s\n' "$property" "$5" >>"$store" ;;
+            *) awk -F '\t' -v p="$property" '$1 == p { print $2; found = 1 } END { exit !found }' "$store" ;;
+        esac ;;
+esac
+STAND_IN
+chmod +x "$work/stand-ins/gsettings" "$work/stand-ins/xfconf-query"
+path=$PATH
+PATH=$work/stand-ins:$PATH
+# Chooses a key the desktop has for something else: the dialog stays.
+refused_key() {
+    menu hotkey
+    check "\"Hot key...\" opens its dialog for $1" within 20 has_dialog
+    xdotool windowactivate "$(hot_key_dialog)" 2>/dev/null
+    xdotool key --delay 50 "$1"
+    xdotool key Return
+    sleep 3
+    check "the dialog refuses $1, the desktop has it" has_dialog
+    xdotool key Escape
+    check "the refusing dialog closes with Escape" within 10 no_dialog
+}
 
 # The first --show after --install, timed to the pad on the screen, then a later one.
 timed_show() {
@@ -340,8 +425,22 @@ check "GNOME: the key is a custom shortcut" within 10 gnome_lists_ours
 check "GNOME: the shortcut's key is Scroll Lock" within 10 gnome_binds Scroll_Lock
 check "GNOME: the shortcut runs --show" test "$(gnome command)" = "\"sh '$program/quirpad.sh' --show\""
 check "GNOME: the shortcut is named quirpad" test "$(gnome name)" = "'quirpad'"
+check "GNOME: the user's shortcuts stay byte for byte after the bind" users_kept
 choose_key ctrl+alt+q
 check "GNOME: the chosen key replaces it within a second" soon_after_choice gnome_binds '<Control><Alt>q'
+check "GNOME: the user's shortcuts stay byte for byte after a rebind" users_kept
+refused_key ctrl+alt+t
+check "GNOME: the launcher names the user's shortcut that has the key" \
+    says "$work/timed.log" "Control+Alt+t is not bound: the GNOME shortcut 'Terminal' ('xterm') has it"
+check "GNOME: the refused key leaves the old one bound" gnome_binds '<Control><Alt>q'
+check "GNOME: the user's shortcuts stay byte for byte after a refusal" users_kept
+touch "$work/gsettings-fails"
+refused_key ctrl+alt+w
+rm -f "$work/gsettings-fails"
+check "GNOME: a list that cannot be read is said and not written" \
+    says "$work/timed.log" "Control+Alt+w is not bound: GNOME's list of custom shortcuts cannot be read"
+check "GNOME: the unread list leaves the old key bound" gnome_binds '<Control><Alt>q'
+check "GNOME: the user's shortcuts stay byte for byte after a failing read" users_kept
 
 # "Start with Windows" is the entry --install made: checked, it turns it off;
 # on again, it makes the same entry.
@@ -350,6 +449,8 @@ check "\"Start with Windows\" removes the entry --install made" within 10 sh -c 
 menu autostart
 check "\"Start with Windows\" makes the entry again" within 10 test -f "$entry"
 check "\"Start with Windows\" writes what --install writes" cmp -s "$entry" "$work/installed.desktop"
+menu autostart
+check "\"Start with Windows\" turned off again removes the entry" within 10 sh -c '! test -e "$1"' - "$entry"
 quit
 check "the first --show's launcher ends with --quit" within 30 ended "$started"
 # Timed as the first was: with no Wine server of the prefix left.
@@ -360,18 +461,41 @@ check "a later --show's launcher ends with --quit" within 30 ended "$started"
 echo "first --show after --install: $first_show ms to the pad, a later one: $shown_after ms"
 check "the first --show after --install is as quick as a later one" test $first_show -le $((shown_after * 2 + 2000))
 
+# An upgrade keeps the start at log-in off, as the user left it, and says so.
+sh "$launcher" --install "$bin" >"$work/upgrade.log" 2>&1
+check "an upgrade succeeds" test $? = 0
+check "an upgrade keeps the start at log-in off" test ! -e "$entry"
+check "an upgrade says quirpad does not start at log-in" says "$work/upgrade.log" "does not start at log-in, as you chose"
+check "an upgrade writes exactly the files it names" test "$(files)" = "$(announced "$work/upgrade.log")"
+
+# Xfce's shortcuts: the user's, one of an earlier launcher's and one of
+# ours; --uninstall from no desktop (XDG_CURRENT_DESKTOP unset) removes ours.
+export XFCONF_STORE=$work/xfce-shortcuts
+printf '%s\t%s\n' '/commands/custom/<Primary><Alt>t' 'xfce4-terminal' '/xfwm4/custom/<Alt>F4' 'close_window_key' \
+    '/commands/custom/<Super>e' 'thunar --quit' >"$XFCONF_STORE"
+cp "$XFCONF_STORE" "$work/xfce-users"
+printf '%s\t%s\n' '/commands/custom/Scroll_Lock' "sh \"$program/quirpad.sh\" --show" \
+    '/commands/custom/<Control><Alt>q' "sh '$program/quirpad.sh' --show" >>"$XFCONF_STORE"
+
 printf 'a page' >"$program/Main.txt"
-installed=$(announced "$work/install.log")
-sh "$program/quirpad.sh" --uninstall >"$work/uninstall.log" 2>&1
+installed=$(announced "$work/upgrade.log")
+env -u XDG_CURRENT_DESKTOP sh "$program/quirpad.sh" --uninstall >"$work/uninstall.log" 2>&1
 check "--uninstall succeeds" test $? = 0
-check "--uninstall deletes exactly the files --install wrote" test "$installed" = "$(announced "$work/uninstall.log")"
-check "--uninstall keeps the pages" test "$(files | grep -v '^./.local/share/quirpad/program/[^/]*\.txt$')" = ""
+check "--uninstall deletes exactly the files --install wrote but its state" \
+    test "$(echo "$installed" | grep -vxF ./.local/share/quirpad/launcher.state)" = "$(announced "$work/uninstall.log")"
+check "--uninstall keeps the pages and the launcher's state" \
+    test "$(files | grep -v '^./.local/share/quirpad/program/[^/]*\.txt$')" = "./.local/share/quirpad/launcher.state"
 check "--uninstall keeps the Main page" test -f "$program/Main.txt"
 check "--uninstall keeps the prefix with the settings" test -f "$prefix/user.reg"
 check "--uninstall says what it kept" says "$work/uninstall.log" "kept your pages"
 check "--uninstall names a command that is still there" says "$work/uninstall.log" "(rm -r '$HOME/.local/share/quirpad' deletes them)"
 check "GNOME: --uninstall removes the shortcut from the list" sh -c '! gsettings get org.gnome.settings-daemon.plugins.media-keys custom-keybindings | grep -q quirpad'
 check "GNOME: --uninstall removes the shortcut's key" test "$(gnome binding)" = "''"
+check "GNOME: --uninstall from no desktop keeps the user's shortcuts byte for byte" users_kept
+check "Xfce: --uninstall from no desktop removes our shortcuts and keeps the user's byte for byte" \
+    cmp -s "$XFCONF_STORE" "$work/xfce-users"
+check "Xfce: --uninstall says it removed the shortcut" says "$work/uninstall.log" "the Xfce shortcut of"
+unset XFCONF_STORE
 check "--uninstall leaves no empty folder it made" \
     test -z "$(cd "$HOME" && find . -path ./.local/share/quirpad/wineprefix -prune -o -type d -empty -print)"
 sh "$launcher" --install "$bin" >/dev/null 2>&1
@@ -380,6 +504,7 @@ check "--uninstall --purge leaves nothing" test -z "$(files)"
 check "--uninstall --purge leaves no folder of its own" \
     test -z "$(cd "$HOME" && find . -mindepth 1 -type d ! -path './.config' ! -path './.config/glib-2.0*')"
 unset XDG_CURRENT_DESKTOP GSETTINGS_BACKEND XDG_CONFIG_HOME
+PATH=$path
 
 # Options it does not know give the usage, exit code 2 and nothing else.
 for arguments in "-x" "--bogus" "--purge" "--show --quit" "--install --uninstall"; do
