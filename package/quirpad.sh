@@ -443,31 +443,53 @@ bind_key() {
 # when it is bound or what holds it otherwise.
 answer_key() { printf '%s\n%s\n' "$1" "$2" >"$run/answer.new" && mv -f "$run/answer.new" "$run/answer"; }
 
-# Binds the key the program writes, each time it changes, until the program
-# ends; a key asked for again (the file's answer taken) is answered again. A
-# failing command is told and the watcher goes on.
+# Binds the key the program writes when it differs from the one asked for
+# last; a key asked for again (the file's answer taken) is answered again.
+take_key() {
+    [ -f "$run/key" ] || return 0
+    key=$(tr -d '\r\n' <"$run/key")
+    [ "$key" != "$asked" ] || [ ! -f "$run/answer" ] || return 0
+    asked=$key
+    refusal=""
+    if [ "$key" = "$bound" ] || bind_key "$key"; then
+        bound=$key
+    else
+        say "$key is not bound: $refusal; the key stays ${bound:-unbound}"
+    fi
+    answer_key "$key" "$refusal" || say "the answer to quirpad cannot be written in $run"
+}
+
+# Binds the key each time the program writes it, until the launcher ends the
+# watch (end_watch). It waits on the run folder's changes (inotifywait) and
+# starts nothing while nothing changes. A failing command is told and the
+# watcher goes on; a hang-up of the terminal leaves it (and xbindkeys) running.
 watch_key() {
+    trap '' HUP
     set +e
     bound=""
     asked=""
     xbindkeys=""
-    while kill -0 "$running" 2>/dev/null; do
-        if [ -f "$run/key" ]; then
-            key=$(tr -d '\r\n' <"$run/key")
-            if [ "$key" != "$asked" ] || [ ! -f "$run/answer" ]; then
-                asked=$key
-                refusal=""
-                if [ "$key" = "$bound" ] || bind_key "$key"; then
-                    bound=$key
-                else
-                    say "$key is not bound: $refusal; the key stays ${bound:-unbound}"
-                fi
-                answer_key "$key" "$refusal" || say "the answer to quirpad cannot be written in $run"
-            fi
-        fi
-        sleep 0.3
+    if command -v inotifywait >/dev/null; then
+        # "Watches established." comes once the watch is set: a key written
+        # before it is taken then.
+        sh -c 'echo $$ >"$1/watch"; exec inotifywait -m -e close_write -e moved_to -e delete --format %f "$1" 2>&1' \
+            - "$run" | {
+            while IFS= read -r change; do take_key; done
+            [ $binder != xbindkeys ] || bind_xbindkeys ""
+        }
+    else
+        say "inotify-tools is not installed (Debian: apt-get install inotify-tools): the key is looked for three times a second"
+        while kill -0 "$running" 2>/dev/null; do take_key; sleep 0.3; done
+        [ $binder != xbindkeys ] || bind_xbindkeys ""
+    fi
+}
+
+# Ends the watcher once the program has ended.
+end_watch() {
+    while kill -0 "$watcher" 2>/dev/null; do
+        [ ! -s "$run/watch" ] || kill "$(cat "$run/watch")" 2>/dev/null || true
+        sleep 0.1
     done
-    [ $binder != xbindkeys ] || bind_xbindkeys ""
 }
 
 # Openbox and other window managers refuse the focus to a window that takes
@@ -479,7 +501,9 @@ front_pad() {
         tries=0
         while [ $tries -lt 30 ]; do
             window=$(xdotool search --onlyvisible --classname '^quirpad\.exe$' 2>/dev/null | head -n 1)
-            [ -z "$window" ] || { xdotool windowactivate "$window" >/dev/null 2>&1 || true; return 0; }
+            # With no window manager to ask, the focus is given directly.
+            [ -z "$window" ] || { xdotool windowactivate "$window" >/dev/null 2>&1 ||
+                xdotool windowfocus "$window" >/dev/null 2>&1 || true; return 0; }
             tries=$((tries + 1))
             sleep 0.1
         done
@@ -494,8 +518,10 @@ front_pad() {
 # this script only, which then ends the program properly.
 start_program() {
     need_wine
-    copy_program
-    if [ $# = 0 ] && [ -z "$mode" ] && program_running; then
+    [ -f "$source_dir/quirpad.exe" ] || { line "quirpad.sh: no quirpad.exe in $source_dir" >&2; exit 1; }
+    # A running program's files are never written over: a start in its mode
+    # ends here, one in the other mode waits for it to end (set_mode).
+    if program_running && { [ -z "$mode" ] || [ "$(current_mode)" = "$mode" ]; }; then
         say "quirpad runs already; show it with: $show_command"
         exit 0
     fi
@@ -503,6 +529,7 @@ start_program() {
     [ $# != 0 ] || [ -t 1 ] || [ -f "$WINEPREFIX/system.reg" ] || set -- /show
     make_prefix
     set_mode "${mode:-plain}"
+    copy_program
     install_fonts
     # Inside Wine's virtual desktop Wine itself gives the program its key.
     binder=wine
@@ -531,6 +558,8 @@ start_program() {
         QUIRPAD_BIND_PLACE=$(bind_place)
     fi
     trap 'say "ending quirpad"; run_program /quit >/dev/null 2>&1 || true' INT TERM
+    # The terminal closed: the launcher stays with the program, without it.
+    trap 'exec >/dev/null 2>&1 </dev/null' HUP
     cd "$program"
     setsid wine quirpad.exe "$@" &
     running=$!
@@ -539,13 +568,13 @@ start_program() {
     [ "${1:-}" != /show ] || front_pad
     # A signal ends the wait early; the program's end ends the loop.
     while kill -0 $running 2>/dev/null; do wait $running || true; done
-    while kill -0 $watcher 2>/dev/null; do wait $watcher || true; done
+    end_watch
     rm -rf "$run"
 }
 
 # A show that has to start the program keeps the prefix's mode unless asked.
 show_program() {
-    if session_running; then
+    if program_running; then
         run_program /show
         front_pad
         return
@@ -555,7 +584,7 @@ show_program() {
 }
 
 quit_program() {
-    if session_running; then run_program /quit; else say "quirpad does not run"; fi
+    if program_running; then run_program /quit; else say "quirpad does not run"; fi
 }
 
 # The script as the first word of a desktop entry's Exec: in double quotes,

@@ -163,6 +163,29 @@ check "a second plain start says quirpad runs and how to show it" says "$work/ag
 
 # Scroll Lock, pressed in another X client, through the launcher's xbindkeys.
 check "the launcher binds the key with xbindkeys" within 20 binding_runs
+
+# An idle launcher starts nothing: the processes under it, looked at five
+# times a second for 30 s, and its own and its watcher's CPU time.
+under() {
+    ps -e -o pid=,ppid=,comm= | awk -v root="$1" '
+        { parent[$1] = $2; name[$1] = $3 }
+        END { for (p in parent) { q = p; while ((q in parent) && q != root && q > 1) q = parent[q]; if (q == root && p != root) print p, name[p] } }'
+}
+cpu_ticks() {
+    total=0
+    for pid in $(under "$started" | awk '$2 !~ /(^wine|\.exe$)/ { print $1 }') $started; do
+        ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) && total=$((total + ticks))
+    done
+    echo $total
+}
+under "$started" | sort >"$work/idle-before"
+ticks_before=$(cpu_ticks)
+end=$(($(date +%s) + 30))
+while [ "$(date +%s)" -lt $end ]; do under "$started" >>"$work/idle-seen"; sleep 0.2; done
+ticks_after=$(cpu_ticks)
+sort -u "$work/idle-seen" | comm -13 "$work/idle-before" - | grep -v ' wine\| .*\.exe$' >"$work/idle-new"
+echo "idle launcher over 30 s: $(wc -l <"$work/idle-new") processes started, $((ticks_after - ticks_before)) clock ticks of CPU"
+check "an idle launcher starts no process in 30 s" test ! -s "$work/idle-new"
 xdotool key Scroll_Lock
 check "Scroll Lock in the terminal shows the pad" within 20 viewable "$pad"
 check "Scroll Lock in the terminal gives the pad the focus" within 20 active_is "$pad"
@@ -253,6 +276,57 @@ exec 3>"$work/keys"
 type_then_end Ctrl+C 'printf "\\003" >&3'
 exec 3>&-
 
+# --show right after --quit (the Wine server still runs a few seconds) starts
+# a whole launcher again: the key is bound and "Start with Windows" is the
+# desktop's entry. A second start while it runs writes none of its files.
+start_launcher "$work/before-quit.log" "$program/quirpad.sh"
+check "before --quit: the program starts" within 60 has_pad
+quit
+check "before --show: --quit ends the launcher" within 30 ended "$started"
+start_launcher "$work/show-after-quit.log" "$program/quirpad.sh" --show
+check "--show right after --quit shows the pad" within 60 sh -c 'xdotool search --onlyvisible --name "^quirpad - " >/dev/null 2>&1'
+check "--show right after --quit binds the key again" within 20 binding_runs
+check "--show right after --quit runs the launcher" kill -0 "$started"
+stamp() { stat -c '%Y %i %s' "$program/quirpad.exe" "$program/quirpad.sh"; }
+stamps=$(stamp)
+sleep 1
+sh "$program/quirpad.sh" >"$work/second.log" 2>&1
+check "a second start while one runs says it runs" says "$work/second.log" 'runs already'
+sh "$launcher" "$bin" >"$work/third.log" 2>&1
+check "a start from the package folder while one runs says it runs" says "$work/third.log" 'runs already'
+check "starts while one runs write none of its files" test "$(stamp)" = "$stamps"
+quit
+check "after two starts --quit ends the launcher" within 30 ended "$started"
+
+# The terminal closes (its pseudo-terminal gone, so a hang-up): the launcher
+# stays with the program, binds a key chosen after it, and leaves nothing
+# behind when quirpad ends.
+mkfifo "$work/hangup-keys"
+script -qfc "sh '$program/quirpad.sh'" /dev/null <"$work/hangup-keys" >"$work/hangup.log" 2>&1 &
+terminal_of_launcher=$!
+exec 3>"$work/hangup-keys"
+check "hang-up: the program starts" within 60 has_pad
+pad=$(pad)
+launcher_runs() { pgrep -f "sh $program/quirpad.sh\$" >/dev/null; }
+check "hang-up: the launcher runs" launcher_runs
+kill -KILL "$terminal_of_launcher"
+exec 3>&-
+sleep 2
+check "hang-up: the launcher stays" launcher_runs
+check "hang-up: the program stays" has_pad
+show
+check "hang-up: --show gives the pad the focus" within 20 active_is "$pad"
+choose_key ctrl+alt+h
+check "hang-up: the key chosen after it is bound" within 10 sh -c 'grep -qx "    Control+Alt+h" "$1"/quirpad.*/xbindkeysrc' - "$XDG_RUNTIME_DIR"
+focus_terminal
+check "hang-up: the pad hides" within 20 hidden "$pad"
+second_after_choice
+xdotool key ctrl+alt+h
+check "hang-up: the key chosen after it shows the pad" within 5 viewable "$pad"
+quit
+check "hang-up: --quit ends the launcher" within 30 sh -c '! pgrep -f "sh $1/quirpad.sh\$" >/dev/null' - "$program"
+check "hang-up: nothing of the launcher is left" within 10 nothing_left
+
 # The display ending (the log-off on Linux) ends the program at once: what
 # was typed up to a moment before is in the page file. Each on a display of
 # its own, with its own window manager, ended the given time after the typing.
@@ -262,13 +336,21 @@ for after in 0.2 0.5 1; do
     ending_xvfb=$!
     within 10 test -s "$work/display-$after"
     DISPLAY=":$(cat "$work/display-$after")"
-    HOME=$work/wm openbox >/dev/null 2>&1 &
-    within 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    # The last with no window manager: the launcher gives the pad the focus itself.
+    if [ $after != 1 ]; then
+        HOME=$work/wm openbox >/dev/null 2>&1 &
+        within 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    fi
     start_launcher "$work/display-end.log" "$program/quirpad.sh"
     check "display ended $after s after typing: the program starts" within 60 has_pad
     pad=$(pad)
     show
-    check "display ended $after s after typing: --show gives the pad the focus" within 20 active_is "$pad"
+    if [ $after != 1 ]; then
+        check "display ended $after s after typing: --show gives the pad the focus" within 20 active_is "$pad"
+    else
+        check "with no window manager --show gives the pad the keyboard focus" \
+            within 20 sh -c '[ "$(xdotool getwindowfocus)" = "$1" ]' - "$pad"
+    fi
     xdotool key --delay 50 ctrl+End
     xdotool type --delay 50 " typed $after s before the end"
     sleep "$after"
@@ -505,6 +587,80 @@ check "--uninstall --purge leaves no folder of its own" \
     test -z "$(cd "$HOME" && find . -mindepth 1 -type d ! -path './.config' ! -path './.config/glib-2.0*')"
 unset XDG_CURRENT_DESKTOP GSETTINGS_BACKEND XDG_CONFIG_HOME
 PATH=$path
+
+# A prefix made under ru_RU.UTF-8 keeps its code page under another LANG:
+# a page named in Cyrillic shows with its text when quirpad is started under
+# C.UTF-8, and no page of another name is made beside it.
+new_home cyrillic
+test_lang=${LANG:-}
+export LANG=ru_RU.UTF-8
+unset LC_ALL LC_CTYPE
+start_launcher "$work/ru.log" "$launcher" "$bin"
+check "under ru_RU: the program starts" within 300 has_pad
+quit
+check "under ru_RU: --quit ends the launcher" within 30 ended "$started"
+check "the launcher's state keeps the prefix's locale" grep -qx 'locale=ru_RU.UTF-8' "$HOME/.local/share/quirpad/launcher.state"
+WINEPREFIX=$prefix wineserver -w
+pages='HKCU\SOFTWARE\tolvex\quirpad\pages'
+order=0
+for page in Покупки Main Info Temp; do
+    LC_ALL=ru_RU.UTF-8 WINEPREFIX=$prefix wine reg add "$pages\\$page" /v Order /t REG_DWORD /d $order /f >/dev/null 2>&1
+    order=$((order + 1))
+done
+WINEPREFIX=$prefix wineserver -w
+printf 'молоко и хлеб' | iconv -f UTF-8 -t CP1251 >"$program/Покупки.txt"
+cp "$program/Покупки.txt" "$work/cyrillic-page"
+export LANG=C.UTF-8
+start_launcher "$work/c.log" "$program/quirpad.sh"
+check "under C.UTF-8: the program starts" within 60 has_pad
+# The text is that page's alone: it shows only when the name reads as it was made.
+check "under C.UTF-8: the Cyrillic page shows its text" \
+    within 20 sh -c 'LC_ALL=ru_RU.UTF-8 WINEPREFIX="$1" wine "$2" 2>/dev/null | iconv -f CP1251 -t UTF-8 | grep -q "молоко и хлеб"' - "$prefix" "$page_text"
+quit
+check "under C.UTF-8: --quit ends the launcher" within 30 ended "$started"
+LANG=$test_lang
+check "under C.UTF-8: the Cyrillic page file keeps its bytes" cmp -s "$program/Покупки.txt" "$work/cyrillic-page"
+check "under C.UTF-8: no page file of another name is made" test -z "$(cd "$program" && ls -A | grep -v '^Покупки.txt$\|^Main.txt$\|^Info.txt$\|^Temp.txt$\|^quirpad.exe$\|^quirpad.sh$\|^lang$\|^icons$')"
+WINEPREFIX=$prefix wineserver -k 2>/dev/null
+
+# A home whose path has the characters each format quotes differently: the
+# menu and autostart entries run the script with its path whole (GLib's
+# launcher, with a stand-in sh that writes its arguments down), and so does
+# the command the GNOME and Xfce shortcuts and xbindkeys are given. Folders
+# the user made before (empty) stay after --uninstall --purge. Without Wine on
+# the PATH, --install makes no prefix.
+new_home 'o"d $x `b` \c %d it'"'"'s'
+mkdir -p "$HOME/.config/autostart" "$HOME/.local/share/applications" "$HOME/.local/share/icons"
+mkdir -p "$work/no-wine" "$work/args-sh"
+for tool in /usr/bin/*; do
+    case ${tool##*/} in wine*) ;; *) ln -sf "$tool" "$work/no-wine/" ;; esac
+done
+printf '#!/bin/sh
+for a in "$@"; do printf "[%%s]\\n" "$a"; done >"%s"
+' "$work/args" >"$work/args-sh/sh"
+chmod +x "$work/args-sh/sh"
+PATH=$work/no-wine sh "$launcher" --install "$bin" >"$work/odd-install.log" 2>&1
+check "odd home: --install succeeds" test $? = 0
+launched_with() {
+    rm -f "$work/args"
+    PATH=$work/args-sh:$PATH gio launch "$1" >/dev/null 2>&1
+    within 10 test -s "$work/args" && test "$(cat "$work/args")" = "$2"
+}
+check "odd home: the menu entry runs the script with its path whole" \
+    launched_with "$HOME/.local/share/applications/quirpad.desktop" "[$program/quirpad.sh]
+[--show]"
+check "odd home: the autostart entry runs the script with its path whole" \
+    launched_with "$HOME/.config/autostart/quirpad.desktop" "[$program/quirpad.sh]"
+show_command=$(sed -n 's/^  \(sh .* --show\)$/\1/p' "$work/odd-install.log")
+check "odd home: the shortcuts' command parses to the script's path whole" \
+    sh -c 'path=$2; eval "set -- $1"; [ $# -eq 3 ] && [ "$1" = sh ] && [ "$2" = "$path" ] && [ "$3" = --show ]' \
+    - "$show_command" "$program/quirpad.sh"
+PATH=$work/no-wine sh "$program/quirpad.sh" --uninstall --purge >"$work/odd-purge.log" 2>&1
+check "odd home: --uninstall --purge leaves the user's own empty folders" \
+    test -d "$HOME/.config/autostart" -a -d "$HOME/.local/share/applications" -a -d "$HOME/.local/share/icons"
+check "odd home: --uninstall --purge leaves no file" test -z "$(cd "$HOME" && find . ! -type d)"
+check "odd home: --uninstall --purge leaves no folder of its own" \
+    test -z "$(cd "$HOME" && find . -mindepth 1 -type d ! -path ./.config ! -path ./.config/autostart ! -path ./.local ! -path ./.local/share ! -path ./.local/share/applications ! -path ./.local/share/icons)"
 
 # Options it does not know give the usage, exit code 2 and nothing else.
 for arguments in "-x" "--bogus" "--purge" "--show --quit" "--install --uninstall"; do
