@@ -204,6 +204,10 @@ use_prefix_locale() {
     fi
     LC_ALL=${made:-${LC_ALL:-${LC_CTYPE:-${LANG:-C.UTF-8}}}}
     export LC_ALL
+    # "ru_RU.UTF-8" is "ru_RU.utf8" in locale -a.
+    normal=$(line "$LC_ALL" | sed 's/\.[Uu][Tt][Ff]-*8$/.utf8/')
+    [ ! -f "$WINEPREFIX/user.reg" ] || locale -a 2>/dev/null | sed 's/\.[Uu][Tt][Ff]-*8$/.utf8/' | grep -qxF "$normal" ||
+        say "the Wine prefix was made under the locale $LC_ALL, which this system lacks: page names in other letters than English ones may read wrong (Debian: dpkg-reconfigure locales)"
 }
 
 # Said at --install of a prefix whose locale has no language, so no code page
@@ -212,6 +216,14 @@ tell_locale() {
     case $LC_ALL in
         C | C.* | POSIX) say "the Wine prefix uses the locale $LC_ALL: page names can hold only Western European letters; for others (Cyrillic, say) remove it (--uninstall --purge) and --install again with LANG set to your language (LANG=ru_RU.UTF-8)" ;;
     esac
+}
+
+# Sets a value of the prefix's registry; a failure is said.
+add_registry_value() {
+    wine reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1 || {
+        line "quirpad.sh: the value $2 of $1 could not be written in $WINEPREFIX (wine reg add failed)" >&2
+        return 1
+    }
 }
 
 # Wine's Marlett draws the caption buttons; Liberation Mono stands in for
@@ -228,7 +240,7 @@ install_fonts() {
     if [ "$(registry_value 'Software\Wine\Fonts\Replacements' 'Courier New')" != "Liberation Mono" ]; then
         fc-list 2>/dev/null | grep -q LiberationMono ||
             say "no Liberation Mono, the page text is not monospaced (Debian: apt-get install fonts-liberation)"
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f >/dev/null 2>&1
+        add_registry_value 'HKCU\Software\Wine\Fonts\Replacements' 'Courier New' 'Liberation Mono' || true
     fi
 }
 
@@ -239,12 +251,12 @@ set_mode() {
     [ "$(current_mode)" != "$1" ] || return 0
     ! session_running || say "waiting for the programs of $WINEPREFIX to end (quit quirpad: quirpad.sh --quit)"
     if [ "$1" = desktop ]; then
-        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+        add_registry_value 'HKCU\Software\Wine\Explorer' Desktop Default || exit 1
+        add_registry_value 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768 || exit 1
         wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
     else
         wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+        add_registry_value 'HKCU\Software\Wine\X11 Driver' Decorated N || exit 1
     fi
     wineserver -w
 }
@@ -612,8 +624,10 @@ ENTRY
 # A first install makes the start at log-in; an upgrade keeps it as the user
 # left it (on or off with "Start with Windows").
 install_program() {
+    # Installed before: by this launcher (its state says so) or an earlier
+    # one (its menu entry is there); a start without --install is neither.
     upgrade=0
-    [ ! -f "$program/quirpad.sh" ] && [ ! -f "$applications/quirpad.desktop" ] || upgrade=1
+    [ "$(state_values installed)" != yes ] && [ ! -f "$applications/quirpad.desktop" ] || upgrade=1
     say "installing:"
     copy_program announce
     # The prefix now, with its progress here, so that the first show is quick.
@@ -641,6 +655,7 @@ install_program() {
     printf '%s' "$made_folders" | while IFS= read -r folder; do
         [ -z "$folder" ] || state_values folder | grep -qxF "$folder" || line "folder=$folder" >>"$state"
     done
+    set_state installed yes
     line "  $state (the launcher's state: the prefix's locale, the folders it made)"
     tell_locale
     cat <<TEXT
@@ -698,7 +713,10 @@ $program/icons"
     # Kept with the prefix: its locale, and the folders made that are still there.
     if [ $purge = 0 ] && [ -f "$state" ]; then
         while IFS= read -r entry; do
-            case $entry in folder=*) [ -d "${entry#folder=}" ] || continue ;; esac
+            case $entry in
+                folder=*) [ -d "${entry#folder=}" ] || continue ;;
+                installed=*) continue ;;
+            esac
             line "$entry"
         done <"$state" >"$state.new" && mv -f "$state.new" "$state"
     fi

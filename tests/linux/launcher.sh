@@ -621,6 +621,38 @@ check "under C.UTF-8: --quit ends the launcher" within 30 ended "$started"
 LANG=$test_lang
 check "under C.UTF-8: the Cyrillic page file keeps its bytes" cmp -s "$program/Покупки.txt" "$work/cyrillic-page"
 check "under C.UTF-8: no page file of another name is made" test -z "$(cd "$program" && ls -A | grep -v '^Покупки.txt$\|^Main.txt$\|^Info.txt$\|^Temp.txt$\|^quirpad.exe$\|^quirpad.sh$\|^lang$\|^icons$')"
+
+# On Xfce (the stand-in xfconf-query on a file) the key is an application
+# shortcut of ours: a key the user's shortcut has is refused, a new key
+# replaces ours, and the user's shortcuts stay byte for byte.
+export XDG_CURRENT_DESKTOP=XFCE XFCONF_STORE=$work/xfce-running
+printf '%s\t%s\n' '/commands/custom/<Primary><Alt>t' 'xfce4-terminal' '/xfwm4/custom/<Alt>F4' 'close_window_key' \
+    >"$XFCONF_STORE"
+cp "$XFCONF_STORE" "$work/xfce-running-users"
+ours="sh '$program/quirpad.sh' --show"
+xfce_binds() { grep -qxF "/commands/custom/$1	$ours" "$XFCONF_STORE"; }
+xfce_users_kept() { grep -vxF -e "/commands/custom/Scroll_Lock	$ours" -e "/commands/custom/<Control><Alt>e	$ours" "$XFCONF_STORE" | cmp -s - "$work/xfce-running-users"; }
+path=$PATH
+PATH=$work/stand-ins:$PATH
+start_launcher "$work/xfce.log" "$program/quirpad.sh"
+check "Xfce: the program starts" within 60 has_pad
+pad=$(pad)
+check "Xfce: Scroll Lock is a shortcut of ours" within 20 xfce_binds Scroll_Lock
+show
+check "Xfce: --show gives the pad the focus" within 20 active_is "$pad"
+refused_key ctrl+alt+t
+check "Xfce: the launcher names the user's shortcut that has the key" \
+    says "$work/xfce.log" "Control+Alt+t is not bound: the Xfce shortcut <Primary><Alt>t (xfce4-terminal) has it"
+check "Xfce: the refused key leaves Scroll Lock bound" xfce_binds Scroll_Lock
+show
+choose_key ctrl+alt+e
+check "Xfce: the chosen key replaces ours" within 5 xfce_binds '<Control><Alt>e'
+check "Xfce: the old key of ours is gone" sh -c '! grep -q "^/commands/custom/Scroll_Lock	" "$1"' - "$XFCONF_STORE"
+check "Xfce: the user's shortcuts stay byte for byte" xfce_users_kept
+quit
+check "Xfce: --quit ends the launcher" within 30 ended "$started"
+PATH=$path
+unset XDG_CURRENT_DESKTOP XFCONF_STORE
 WINEPREFIX=$prefix wineserver -k 2>/dev/null
 
 # A home whose path has the characters each format quotes differently: the
