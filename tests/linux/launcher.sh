@@ -287,6 +287,15 @@ start_launcher "$work/show-after-quit.log" "$program/quirpad.sh" --show
 check "--show right after --quit shows the pad" within 60 sh -c 'xdotool search --onlyvisible --name "^quirpad - " >/dev/null 2>&1'
 check "--show right after --quit binds the key again" within 20 binding_runs
 check "--show right after --quit runs the launcher" kill -0 "$started"
+# "Start with Windows" is the desktop's entry only when the launcher says where it is.
+program_told() {
+    for pid in $(pgrep -f 'quirpad\.exe'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" &&
+            tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -q "^$1=" && return 0
+    done
+    return 1
+}
+check "--show right after --quit tells the program the desktop's autostart entry" program_told QUIRPAD_AUTOSTART
 stamp() { stat -c '%Y %i %s' "$program/quirpad.exe" "$program/quirpad.sh"; }
 stamps=$(stamp)
 sleep 1
