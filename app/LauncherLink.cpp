@@ -109,15 +109,20 @@ void TellLauncherKey(DWORD setting)
     std::string file = Variable("QUIRPAD_KEY_FILE");
     if (file.empty())
         return;
-    // Written whole in one call: the launcher reads the file as it changes.
+    // Written beside it and moved over it: the launcher reads the file as it
+    // changes, and never sees it emptied or half written.
     std::string line = XKeyName(setting) + "\n";
-    HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    std::string written = file + ".new";
+    HANDLE handle = CreateFileA(written.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return;
-    DWORD written = 0;
-    WriteFile(handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    DWORD size = 0;
+    BOOL whole = WriteFile(handle, line.data(), static_cast<DWORD>(line.size()), &size, nullptr) &&
+                 size == line.size();
     CloseHandle(handle);
+    if (!whole || !MoveFileExA(written.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING))
+        DeleteFileA(written.c_str());
 }
 
 bool LauncherBindsKey(DWORD setting, std::wstring& refusal)
@@ -132,8 +137,9 @@ bool LauncherBindsKey(DWORD setting, std::wstring& refusal)
     // old one goes first.
     DeleteFileA(answer.c_str());
     TellLauncherKey(setting);
-    // The launcher looks at the key file three times a second and asks the
-    // desktop's settings; the dialog waits that long, with a bound.
+    // The launcher wakes at the file's change and asks the desktop's
+    // settings (xbindkeys takes up to a second); the dialog waits that long,
+    // with a bound.
     for (int waited = 0; waited < LauncherAnswerMs; waited += 50) {
         std::string text;
         if (ReadSmallFile(answer, text) && text.compare(0, key.size() + 1, key + "\n") == 0) {

@@ -357,18 +357,29 @@ gnome_holder() {
     done | head -n 1
 }
 
-# Our custom shortcut in GNOME's list of them, or out of it; the key, when
-# given, bound to the show command. The user's shortcuts stay as they are: a
-# list that cannot be read is not written, and a key one of them (or GNOME
-# itself) has is refused, the reason in $refusal.
+# The files and settings of a named key of ours: "show" (the key file
+# QUIRPAD_KEY_FILE names, GNOME's shortcut "quirpad") or another ("capture":
+# capture.key, "quirpad capture").
+key_file() { if [ "$1" = show ]; then line "$run/key"; else line "$run/$1.key"; fi; }
+answer_file() { if [ "$1" = show ]; then line "$run/answer"; else line "$run/$1.answer"; fi; }
+gnome_path_of() { if [ "$1" = show ]; then line "$gnome_path"; else line "${gnome_path%/}-$1/"; fi; }
+
+# A custom shortcut of ours (GNOME_PATH, named GNOME_NAME) in GNOME's list of
+# them, or out of it; KEY, when given, bound to COMMAND. The user's shortcuts
+# stay as they are: a list that cannot be read is not written, and a key one
+# of them (or GNOME itself) has is refused, the reason in $refusal.
+# Usage: bind_gnome GNOME_PATH GNOME_NAME KEY COMMAND
 bind_gnome() {
+    our_path=$1
+    our_name=$2
+    shift 2
     list=$(gsettings get $gnome_schema custom-keybindings 2>/dev/null) || {
         refusal="GNOME's list of custom shortcuts cannot be read (gsettings get $gnome_schema custom-keybindings failed)"
         return 1
     }
     # "@as []" or "['/a/', '/b/']"; the paths of settings hold no quotes or commas.
-    others=$(line "$list" | sed 's/^@as //' | tr -d "[]' " | tr , '\n' | grep -vxF "$gnome_path" | grep . || true)
-    binding=$gnome_schema.custom-keybinding:$gnome_path
+    others=$(line "$list" | sed 's/^@as //' | tr -d "[]' " | tr , '\n' | grep -vxF "$our_path" | grep . || true)
+    binding=$gnome_schema.custom-keybinding:$our_path
     if [ -n "$1" ]; then
         wanted=$(desktop_key "$1")
         for other in $others; do
@@ -379,11 +390,11 @@ bind_gnome() {
         done
         holder=$(gnome_holder "$wanted")
         [ -z "$holder" ] || { refusal=$holder; return 1; }
-        gsettings set "$binding" name quirpad &&
-            gsettings set "$binding" command "$(gvariant_string "$show_command")" &&
+        gsettings set "$binding" name "$(gvariant_string "$our_name")" &&
+            gsettings set "$binding" command "$(gvariant_string "$2")" &&
             gsettings set "$binding" binding "$(gvariant_string "$wanted")" ||
             { refusal="GNOME did not take the shortcut (gsettings set failed)"; return 1; }
-        others="$others $gnome_path"
+        others="$others $our_path"
     else
         for name in name command binding; do gsettings reset "$binding" $name 2>/dev/null || true; done
     fi
@@ -393,16 +404,20 @@ bind_gnome() {
         { refusal="GNOME did not take the list of custom shortcuts (gsettings set failed)"; return 1; }
 }
 
-# Xfce's shortcut of the show command, the old one of ours gone first. A key
-# another shortcut has is refused, the reason in $refusal.
+# Xfce's shortcut of COMMAND, the old one of it gone first (also one of
+# EARLIER, the form an earlier launcher wrote). A key another shortcut has is
+# refused, the reason in $refusal.
+# Usage: bind_xfce KEY COMMAND [EARLIER]
 bind_xfce() {
+    ours=$2
+    earlier=${3:-$2}
     shortcuts=$(xfconf-query -c $xfce_channel -l -v 2>/dev/null) || {
         refusal="Xfce's keyboard shortcuts cannot be read (xfconf-query -c $xfce_channel -l -v failed)"
         return 1
     }
-    # Lines "property  value"; ours are the commands of the show command.
+    # Lines "property  value"; ours are the commands of the command.
     if [ -n "$1" ]; then
-        holder=$(line "$shortcuts" | WANTED=$(desktop_key "$1") OURS=$show_command EARLIER=$earlier_show_command awk "$accelerator_awk"'
+        holder=$(line "$shortcuts" | WANTED=$(desktop_key "$1") OURS=$ours EARLIER=$earlier awk "$accelerator_awk"'
             $1 ~ "^/(commands|xfwm4)/custom/" {
                 value = $0; sub(/^[^ ]+ +/, "", value)
                 if (value == ENVIRON["OURS"] || value == ENVIRON["EARLIER"]) next
@@ -414,85 +429,113 @@ bind_xfce() {
     line "$shortcuts" | while read -r property value; do
         case $property in
             /commands/custom/*)
-                [ "$value" != "$show_command" ] && [ "$value" != "$earlier_show_command" ] ||
+                [ "$value" != "$ours" ] && [ "$value" != "$earlier" ] ||
                     xfconf-query -c $xfce_channel -p "$property" -r ;;
         esac
     done
-    [ -z "$1" ] || xfconf-query -c $xfce_channel -p "/commands/custom/$(desktop_key "$1")" -n -t string -s "$show_command" ||
+    [ -z "$1" ] || xfconf-query -c $xfce_channel -p "/commands/custom/$(desktop_key "$1")" -n -t string -s "$ours" ||
         { refusal="Xfce did not take the shortcut (xfconf-query failed)"; return 1; }
 }
 
 # One xbindkeys with a configuration of its own per key: a new key ends the
 # one of the old key first. Its configuration's command is a line in double
-# quotes, run by sh.
+# quotes, run by sh. A key another X client has grabbed is refused (xbindkeys
+# says so within a moment, and runs on without it), and the old key is bound
+# again.
+# Usage: bind_xbindkeys NAME KEY COMMAND (the pid in $xbindkeys_NAME).
 bind_xbindkeys() {
-    if [ -n "$xbindkeys" ]; then kill "$xbindkeys" 2>/dev/null || true; wait "$xbindkeys" 2>/dev/null || true; fi
-    xbindkeys=""
-    [ -n "$1" ] || return 0
-    printf '"%s"\n    %s\n' "$show_command" "$1" >"$run/xbindkeysrc"
-    xbindkeys -n -f "$run/xbindkeysrc" >/dev/null 2>&1 &
-    xbindkeys=$!
+    eval "running_xbindkeys=\${xbindkeys_$1:-}"
+    if [ -n "$running_xbindkeys" ]; then
+        kill "$running_xbindkeys" 2>/dev/null || true
+        wait "$running_xbindkeys" 2>/dev/null || true
+    fi
+    eval "xbindkeys_$1="
+    [ -n "$2" ] || return 0
+    if [ "$1" = show ]; then rc=$run/xbindkeysrc; else rc=$run/$1.xbindkeysrc; fi
+    printf '"%s"\n    %s\n' "$3" "$2" >"$rc"
+    stdbuf -oL xbindkeys -n -f "$rc" >"$rc.out" 2>&1 &
+    eval "xbindkeys_$1=$!"
+    tries=0
+    while [ $tries -lt 10 ] && ! grep -q "can't" "$rc.out"; do sleep 0.1; tries=$((tries + 1)); done
+    grep -q "can't" "$rc.out" || return 0
+    refusal="another program holds it (xbindkeys could not grab it)"
+    eval "old=\${bound_$1:-}"
+    [ "$2" = "$old" ] || [ -z "$old" ] || bind_xbindkeys "$1" "$old" "$3" || true
+    return 1
 }
 
-# Binds the key; false with the reason in $refusal when the desktop has it
-# for something else or cannot be asked.
+# Binds the named key to COMMAND (an empty KEY unbinds it); false with the
+# reason in $refusal when the desktop has it for something else or cannot
+# be asked. Usage: bind_key NAME KEY COMMAND
 bind_key() {
     refusal=""
+    earlier=$3
+    [ "$1" != show ] || earlier=$earlier_show_command
+    if [ "$1" = show ]; then gnome_name=quirpad; else gnome_name="quirpad $1"; fi
     case $binder in
-        gnome) bind_gnome "$1" || return 1 ;;
-        xfce) bind_xfce "$1" || return 1 ;;
-        xbindkeys) bind_xbindkeys "$1" ;;
+        gnome) bind_gnome "$(gnome_path_of "$1")" "$gnome_name" "$2" "$3" || return 1 ;;
+        xfce) bind_xfce "$2" "$3" "$earlier" || return 1 ;;
+        xbindkeys) bind_xbindkeys "$1" "$2" "$3" || return 1 ;;
     esac
     [ $binder != wine ] || return 0
-    if [ -z "$1" ]; then
+    if [ -z "$2" ]; then
         say "the key chosen in \"Hot key...\" has no name on this desktop: choose another"
     elif [ $binder = none ]; then
-        say "bind $1 to this command: $show_command ($(bind_place))"
+        say "bind $2 to this command: $3 ($(bind_place))"
     fi
 }
 
 # The answer to the program, one file written whole: the key, then nothing
-# when it is bound or what holds it otherwise.
-answer_key() { printf '%s\n%s\n' "$1" "$2" >"$run/answer.new" && mv -f "$run/answer.new" "$run/answer"; }
+# when it is bound or what holds it otherwise. Usage: answer_key NAME KEY REFUSAL
+answer_key() {
+    answer=$(answer_file "$1")
+    printf '%s\n%s\n' "$2" "$3" >"$answer.new" && mv -f "$answer.new" "$answer"
+}
 
-# Binds the key the program writes when it differs from the one asked for
-# last; a key asked for again (the file's answer taken) is answered again.
+# Binds the named key the program writes when it differs from the one asked
+# for last; a key asked for again (the file's answer taken) is answered
+# again. Usage: take_key NAME COMMAND
 take_key() {
-    [ -f "$run/key" ] || return 0
-    key=$(tr -d '\r\n' <"$run/key")
-    [ "$key" != "$asked" ] || [ ! -f "$run/answer" ] || return 0
-    asked=$key
+    file=$(key_file "$1")
+    [ -f "$file" ] || return 0
+    key=$(tr -d '\r\n' <"$file")
+    eval "asked=\${asked_$1:-} bound=\${bound_$1:-}"
+    [ "$key" != "$asked" ] || [ ! -f "$(answer_file "$1")" ] || return 0
+    eval "asked_$1=\$key"
     refusal=""
-    if [ "$key" = "$bound" ] || bind_key "$key"; then
-        bound=$key
+    if [ "$key" = "$bound" ] || bind_key "$1" "$key" "$2"; then
+        eval "bound_$1=\$key"
     else
         say "$key is not bound: $refusal; the key stays ${bound:-unbound}"
     fi
-    answer_key "$key" "$refusal" || say "the answer to quirpad cannot be written in $run"
+    answer_key "$1" "$key" "$refusal" || say "the answer to quirpad cannot be written in $run"
 }
 
-# Binds the key each time the program writes it, until the launcher ends the
-# watch (end_watch). It waits on the run folder's changes (inotifywait) and
+# The keys the program writes, each bound to its command.
+take_keys() { take_key show "$show_command"; }
+
+# The xbindkeys of each key end with the program.
+end_xbindkeys() { [ $binder != xbindkeys ] || bind_xbindkeys show "" ""; }
+
+# Binds the keys each time the program writes them, until the launcher ends
+# the watch (end_watch). It waits on the run folder's changes (inotifywait) and
 # starts nothing while nothing changes. A failing command is told and the
 # watcher goes on; a hang-up of the terminal leaves it (and xbindkeys) running.
 watch_key() {
     trap '' HUP
     set +e
-    bound=""
-    asked=""
-    xbindkeys=""
     if command -v inotifywait >/dev/null; then
         # "Watches established." comes once the watch is set: a key written
         # before it is taken then.
         sh -c 'echo $$ >"$1/watch"; exec inotifywait -m -e close_write -e moved_to -e delete --format %f "$1" 2>&1' \
             - "$run" | {
-            while IFS= read -r change; do take_key; done
-            [ $binder != xbindkeys ] || bind_xbindkeys ""
+            while IFS= read -r change; do take_keys; done
+            end_xbindkeys
         }
     else
         say "inotify-tools is not installed (Debian: apt-get install inotify-tools): the key is looked for three times a second"
-        while kill -0 "$running" 2>/dev/null; do take_key; sleep 0.3; done
-        [ $binder != xbindkeys ] || bind_xbindkeys ""
+        while kill -0 "$running" 2>/dev/null; do take_keys; sleep 0.3; done
+        end_xbindkeys
     fi
 }
 
@@ -682,11 +725,15 @@ remove() {
 unbind_desktops() {
     if command -v gsettings >/dev/null && gsettings list-schemas 2>/dev/null | grep -qx $gnome_schema &&
         gsettings get $gnome_schema custom-keybindings 2>/dev/null | grep -q "'$gnome_path'"; then
-        if bind_gnome ""; then line "  the GNOME shortcut $gnome_path"; else say "$refusal"; fi
+        if bind_gnome "$gnome_path" quirpad "" ""; then line "  the GNOME shortcut $gnome_path"; else say "$refusal"; fi
     fi
     if command -v xfconf-query >/dev/null && xfconf-query -c $xfce_channel -l -v 2>/dev/null |
         grep -qF -e "$show_command" -e "$earlier_show_command"; then
-        if bind_xfce ""; then line "  the Xfce shortcut of $show_command"; else say "$refusal"; fi
+        if bind_xfce "" "$show_command" "$earlier_show_command"; then
+            line "  the Xfce shortcut of $show_command"
+        else
+            say "$refusal"
+        fi
     fi
 }
 

@@ -129,6 +129,18 @@ choose_key() {
     check "the dialog takes $1" within 10 no_dialog
     chosen_at=$(now_ms)
 }
+# Chooses a key the desktop has for something else: the dialog stays.
+refused_key() {
+    menu hotkey
+    check "\"Hot key...\" opens its dialog for $1" within 20 has_dialog
+    xdotool windowactivate "$(hot_key_dialog)" 2>/dev/null
+    xdotool key --delay 50 "$1"
+    xdotool key Return
+    sleep 3
+    check "the dialog refuses $1, the desktop has it" has_dialog
+    xdotool key Escape
+    check "the refusing dialog closes with Escape" within 10 no_dialog
+}
 # Polls a condition until about a second (1.5 s) has gone since the key was chosen.
 soon_after_choice() {
     until "$@"; do
@@ -163,6 +175,7 @@ check "a second plain start says quirpad runs and how to show it" says "$work/ag
 
 # Scroll Lock, pressed in another X client, through the launcher's xbindkeys.
 check "the launcher binds the key with xbindkeys" within 20 binding_runs
+check "the launcher answers the program's key" within 20 sh -c 'ls "$1"/quirpad.*/answer >/dev/null 2>&1' - "$XDG_RUNTIME_DIR"
 
 # An idle launcher starts nothing: the processes under it, looked at five
 # times a second for 30 s, and its own and its watcher's CPU time.
@@ -217,6 +230,35 @@ check "the pad hides before Scroll Lock" within 20 hidden "$pad"
 xdotool key Scroll_Lock
 sleep 2
 check "Scroll Lock no longer shows the pad" hidden "$pad"
+
+# A key another X client has grabbed (the user's own xbindkeys here) is
+# refused in the dialog, and the old key goes on working. A grabbed key
+# never reaches the dialog, so the other client takes it once it is typed.
+printf '"true"\n    Control+Alt+j\n' >"$work/users-xbindkeysrc"
+show
+check "--show before a key another client holds gives the pad the focus" within 20 active_is "$pad"
+menu hotkey
+check "\"Hot key...\" opens its dialog for ctrl+alt+j" within 20 has_dialog
+xdotool windowactivate "$(hot_key_dialog)" 2>/dev/null
+xdotool key --delay 50 ctrl+alt+j
+xbindkeys -n -f "$work/users-xbindkeysrc" >/dev/null 2>&1 &
+users_xbindkeys=$!
+sleep 1
+xdotool key Return
+sleep 3
+check "the dialog refuses ctrl+alt+j, another client has it" has_dialog
+xdotool key Escape
+check "the refusing dialog closes with Escape" within 10 no_dialog
+check "the launcher says another program holds the key" \
+    says "$work/plain.log" "Control+Alt+j is not bound: another program holds it"
+kill "$users_xbindkeys"
+focus_terminal
+check "the pad hides after the refusal" within 20 hidden "$pad"
+xdotool key ctrl+alt+q
+check "the old key still shows the pad after the refusal" within 10 viewable "$pad"
+check "the old key gives the pad the focus after the refusal" within 10 active_is "$pad"
+focus_terminal
+check "the pad hides again after the old key" within 20 hidden "$pad"
 
 # A pinned pad stays when the user turns away; --show fronts it with the focus.
 show
@@ -489,18 +531,6 @@ STAND_IN
 chmod +x "$work/stand-ins/gsettings" "$work/stand-ins/xfconf-query"
 path=$PATH
 PATH=$work/stand-ins:$PATH
-# Chooses a key the desktop has for something else: the dialog stays.
-refused_key() {
-    menu hotkey
-    check "\"Hot key...\" opens its dialog for $1" within 20 has_dialog
-    xdotool windowactivate "$(hot_key_dialog)" 2>/dev/null
-    xdotool key --delay 50 "$1"
-    xdotool key Return
-    sleep 3
-    check "the dialog refuses $1, the desktop has it" has_dialog
-    xdotool key Escape
-    check "the refusing dialog closes with Escape" within 10 no_dialog
-}
 
 # The first --show after --install, timed to the pad on the screen, then a later one.
 timed_show() {
