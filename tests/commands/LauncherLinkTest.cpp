@@ -140,8 +140,9 @@ TEST_F(LauncherLinkTest, WhereTheKeyCannotBeBoundHotKeySaysWhatToBindAndWhere)
 }
 
 namespace {
-// The launcher's side of a key change: each key the program writes is
-// answered once its old answer is gone; Control+Alt+w is a GNOME shortcut's.
+// The launcher's side of a key change, as its watcher does it: a key that
+// differs from the one answered last, or one whose answer is gone, is
+// answered; Control+Alt+w is a GNOME shortcut's.
 struct LauncherAnswers {
     std::string key, answer;
     volatile LONG stop = 0;
@@ -150,9 +151,11 @@ struct LauncherAnswers {
 DWORD WINAPI PlayLauncher(void* data)
 {
     LauncherAnswers& a = *static_cast<LauncherAnswers*>(data);
+    std::string answered;
     while (!a.stop) {
         std::string key = test::FileText(a.key);
-        if (!key.empty() && !test::FileExists(a.answer)) {
+        if (!key.empty() && (key != answered || !test::FileExists(a.answer))) {
+            answered = key;
             // UTF-8, as the desktop's settings give a shortcut's name.
             std::string holder = key == "Control+Alt+w\n"
                                      ? "the GNOME shortcut '\xD0\x97\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x82\xD0\xBA\xD0\xB8' ('gedit') has it"
