@@ -130,7 +130,7 @@ void UnregisterShowHotKey(HWND window)
     UnregisterHotKey(window, gAppState->hotKey.id);
 }
 
-bool ChangeShowHotKey(HWND window, DWORD setting)
+bool ChangeShowHotKey(HWND window, DWORD setting, std::wstring* refusal)
 {
     AppState& app = *gAppState;
     // The same key again would clash with itself under the other identifier.
@@ -146,13 +146,21 @@ bool ChangeShowHotKey(HWND window, DWORD setting)
     ATOM next = app.hotKey.id == app.hotKey.atom ? app.hotKey.spareAtom : app.hotKey.atom;
     if (!RegisterHotKey(window, next, HotKeyModifiers(setting), HotKeyVirtualKey(setting)))
         return false;
+    // Under the Linux launcher the desktop binds the key: one it has for
+    // something else is refused as a key another program holds is.
+    std::wstring held;
+    if (!LauncherBindsKey(setting, held)) {
+        UnregisterHotKey(window, next);
+        if (refusal)
+            *refusal = held;
+        return false;
+    }
     if (app.hotKey.registered)
         UnregisterHotKey(window, app.hotKey.id);
     app.hotKey.id = next;
     app.hotKey.registered = true;
     app.hotKey.setting.value = setting;
     app.hotKey.setting.Save();
-    TellLauncherKey(setting);
     return true;
 }
 

@@ -38,8 +38,9 @@ void RegisterShowHotKey(HWND window);
 void UnregisterShowHotKey(HWND window);
 
 // Registers setting in place of the current key, which stays registered until
-// the new one is; then stores it. False when another program holds it.
-bool ChangeShowHotKey(HWND window, DWORD setting);
+// the new one is; then stores it. False when another program holds it, or
+// the Linux desktop has it for something else (said in refusal).
+bool ChangeShowHotKey(HWND window, DWORD setting, std::wstring* refusal = nullptr);
 
 // Interface text textId with its "%s" replaced by the key's name.
 std::wstring ComposeKeyText(UINT textId, DWORD setting);

@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 #include "store/AnsiText.h"
 #include "res/resource.h"
+#include <stdlib.h>
 
 namespace {
 // A variable of the environment; empty when it is not set.
@@ -49,6 +50,34 @@ std::string XName(UINT key)
     return name;
 }
 
+// How long the dialog waits for the launcher's answer to a key.
+constexpr int LauncherAnswerMs = 5000;
+
+// A file of a few lines, read whole; false when it is not there yet.
+bool ReadSmallFile(const std::string& path, std::string& text)
+{
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    char buffer[2048];
+    DWORD read = 0;
+    BOOL ok = ReadFile(handle, buffer, sizeof(buffer), &read, nullptr);
+    CloseHandle(handle);
+    text.assign(buffer, ok ? read : 0);
+    return ok != FALSE;
+}
+
+// The launcher's texts are UTF-8 (a shortcut's name may be in any letters).
+std::wstring Utf8ToWide(const std::string& text)
+{
+    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(length > 0 ? length : 0, L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
 // Makes the folders of path that are missing, from the top down.
 void MakeFolders(const std::string& path)
 {
@@ -80,15 +109,59 @@ void TellLauncherKey(DWORD setting)
     std::string file = Variable("QUIRPAD_KEY_FILE");
     if (file.empty())
         return;
-    // Written whole in one call: the launcher reads the file as it changes.
+    // Written beside it and moved over it: the launcher reads the file as it
+    // changes, and never sees it emptied or half written.
     std::string line = XKeyName(setting) + "\n";
-    HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    std::string written = file + ".new";
+    HANDLE handle = CreateFileA(written.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return;
-    DWORD written = 0;
-    WriteFile(handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    DWORD size = 0;
+    BOOL whole = WriteFile(handle, line.data(), static_cast<DWORD>(line.size()), &size, nullptr) &&
+                 size == line.size();
     CloseHandle(handle);
+    if (!whole || !MoveFileExA(written.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING))
+        DeleteFileA(written.c_str());
+}
+
+bool LauncherBindsKey(DWORD setting, std::wstring& refusal)
+{
+    std::string answer = Variable("QUIRPAD_KEY_ANSWER");
+    std::string key = XKeyName(setting);
+    if (answer.empty() || key.empty()) {
+        TellLauncherKey(setting);
+        return true;
+    }
+    // An answer that names the key is the launcher's to this request: the
+    // old one goes first.
+    DeleteFileA(answer.c_str());
+    TellLauncherKey(setting);
+    // The launcher wakes at the file's change and asks the desktop's
+    // settings (xbindkeys takes up to a second); the dialog waits that long,
+    // with a bound.
+    for (int waited = 0; waited < LauncherAnswerMs; waited += 50) {
+        std::string text;
+        if (ReadSmallFile(answer, text) && text.compare(0, key.size() + 1, key + "\n") == 0) {
+            std::string holder = text.substr(key.size() + 1);
+            while (!holder.empty() && (holder.back() == '\n' || holder.back() == '\r'))
+                holder.pop_back();
+            if (holder.empty())
+                return true;
+            refusal = ComposeKeyText(IDS_LINUX_KEY_HELD, setting) + L" " + Utf8ToWide(holder);
+            return false;
+        }
+        Sleep(50);
+    }
+    // No answer: the launcher is busy or gone; the key is the program's.
+    return true;
+}
+
+UINT LauncherSavePauseMs(UINT standard)
+{
+    std::string value = Variable("QUIRPAD_SAVE_PAUSE_MS");
+    UINT pause = value.empty() ? 0 : static_cast<UINT>(strtoul(value.c_str(), nullptr, 10));
+    return pause >= 50 && pause < standard ? pause : standard;
 }
 
 std::wstring LauncherBindHint(DWORD setting)

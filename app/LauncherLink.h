@@ -4,6 +4,10 @@
 //   QUIRPAD_KEY_FILE         the program writes its show key there, in the X key
 //                            syntax, at start and after each change; the launcher
 //                            watches the file and binds that key on the desktop
+//   QUIRPAD_KEY_ANSWER       the launcher's answer to each key written: the key,
+//                            then an empty line when it is bound, or what holds it
+//   QUIRPAD_SAVE_PAUSE_MS    the pause after typing before the text is saved:
+//                            on Linux the display's end ends the program at once
 //   QUIRPAD_BIND_COMMAND     set when the desktop does not let the launcher bind
 //                            keys: the command the user binds by hand ...
 //   QUIRPAD_BIND_PLACE       ... and where in the desktop's settings
@@ -21,6 +25,14 @@ std::string XKeyName(DWORD setting);
 
 // Writes the key to QUIRPAD_KEY_FILE, one line, for the launcher to bind.
 void TellLauncherKey(DWORD setting);
+
+// Writes the key as TellLauncherKey does and waits for the launcher's answer;
+// false when the desktop has the key for something else, with the text that
+// says so in refusal. True without a launcher that answers.
+bool LauncherBindsKey(DWORD setting, std::wstring& refusal);
+
+// The pause before an automatic save: the launcher's, or the standard one.
+UINT LauncherSavePauseMs(UINT standard);
 
 // What the user must do to show quirpad with the key on this desktop, when
 // the launcher cannot bind it; empty when it can or there is no launcher.

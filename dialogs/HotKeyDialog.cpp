@@ -36,7 +36,8 @@ void OnOk(HWND dialog)
     HWND control = GetDlgItem(dialog, IDC_HOTKEY);
     // An emptied control means the key a first start has.
     DWORD setting = HotKeyFromControl(static_cast<WORD>(SendMessageA(control, HKM_GETHOTKEY, 0, 0)));
-    if (ChangeShowHotKey(gAppState->mainWindow, setting)) {
+    std::wstring refusal;
+    if (ChangeShowHotKey(gAppState->mainWindow, setting, &refusal)) {
         // Under the Linux launcher a key it cannot bind needs the user's hand.
         std::wstring hint = LauncherBindHint(setting);
         if (!hint.empty())
@@ -44,7 +45,9 @@ void OnOk(HWND dialog)
         EndDialog(dialog, IDOK);
         return;
     }
-    SetDlgItemTextW(dialog, IDC_HOTKEY_STATUS, ComposeKeyText(IDS_HOTKEY_REFUSED, setting).c_str());
+    if (refusal.empty())
+        refusal = ComposeKeyText(IDS_HOTKEY_REFUSED, setting);
+    SetDlgItemTextW(dialog, IDC_HOTKEY_STATUS, refusal.c_str());
     SetFocus(control);
 }
 }

@@ -3,6 +3,7 @@
 // kept beside the user's text, never written over unseen.
 #include "notebook/AutoSave.h"
 #include "app/AppState.h"
+#include "app/LauncherLink.h"
 #include "app/Messages.h"
 #include "store/AnsiText.h"
 #include "res/resource.h"
@@ -46,6 +47,16 @@ bool BackgroundSave::Wait(TextSave* finished, unsigned* finishedGeneration)
     return true;
 }
 
+namespace {
+// Under the Linux launcher the end of the X display ends the program at once,
+// unasked: the text is saved after a shorter pause there.
+UINT SavePauseMs()
+{
+    static const UINT pause = LauncherSavePauseMs(AutoSavePauseMs);
+    return pause;
+}
+}
+
 void AppState::NoteTextChanged()
 {
     textModified = 1;
@@ -57,7 +68,7 @@ void AppState::NoteTextChanged()
         undo.Forget(pageList.GetCurrent());
     if (sessionEnded || !mainWindow)
         return;
-    SetTimer(mainWindow, AutoSavePauseTimer, AutoSavePauseMs, nullptr);
+    SetTimer(mainWindow, AutoSavePauseTimer, SavePauseMs(), nullptr);
     if (!autoSave.longestTimerSet)
         autoSave.longestTimerSet = SetTimer(mainWindow, AutoSaveLongestTimer, AutoSaveLongestMs, nullptr) != 0;
 }
@@ -79,7 +90,7 @@ void AppState::AutoSaveNow()
         return;
     if (autoSave.writer.Running()) {
         // One writer at a time: the text is written after the next pause.
-        SetTimer(mainWindow, AutoSavePauseTimer, AutoSavePauseMs, nullptr);
+        SetTimer(mainWindow, AutoSavePauseTimer, SavePauseMs(), nullptr);
         return;
     }
     TextSave save;

@@ -37,12 +37,14 @@ TEXT
 }
 
 fail_usage() {
-    echo "quirpad.sh: $1" >&2
+    line "quirpad.sh: $1" >&2
     usage >&2
     exit 2
 }
 
-say() { echo "quirpad.sh: $*"; }
+# A line as it is (echo would take a backslash in a path for an escape).
+line() { printf "%s\n" "$*"; }
+say() { line "quirpad.sh: $*"; }
 
 mode=""
 command=start
@@ -58,7 +60,7 @@ for arg in "$@"; do
         --purge) purge=1 ;;
         -h | --help) usage; exit 0 ;;
         -*) fail_usage "unknown option $arg" ;;
-        *) source_dir=$(cd "$arg" 2>/dev/null && pwd) || { echo "quirpad.sh: no folder $arg" >&2; exit 1; } ;;
+        *) source_dir=$(cd "$arg" 2>/dev/null && pwd) || { line "quirpad.sh: no folder $arg" >&2; exit 1; } ;;
     esac
 done
 [ $purge = 0 ] || [ $command = uninstall ] || fail_usage "--purge goes with --uninstall only"
@@ -68,29 +70,54 @@ program=$data/program
 applications=${XDG_DATA_HOME:-$HOME/.local/share}/applications
 icons=${XDG_DATA_HOME:-$HOME/.local/share}/icons/hicolor
 autostart=${XDG_CONFIG_HOME:-$HOME/.config}/autostart
+state=$data/launcher.state
 export WINEPREFIX="$data/wineprefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-show_command="sh \"$program/quirpad.sh\" --show"
+
+# A word for sh (and for GLib's command lines, which parse as sh does).
+sh_quote() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
+show_command="sh $(sh_quote "$program/quirpad.sh") --show"
+# Earlier launchers wrote the command so; their desktop shortcuts are ours too.
+earlier_show_command="sh \"$program/quirpad.sh\" --show"
+
+# The launcher's state: lines "name=value"; "locale" the one the prefix was
+# made with, "folder" each folder --install made (top first).
+state_values() { [ ! -f "$state" ] || sed -n "s/^$1=//p" "$state"; }
 
 need_wine() {
-    command -v wine >/dev/null || { echo "quirpad.sh: Wine is not installed (Debian: apt-get install wine wine32:i386)" >&2; exit 1; }
+    command -v wine >/dev/null || { line "quirpad.sh: Wine is not installed (Debian: apt-get install wine wine32:i386)" >&2; exit 1; }
+}
+
+# Makes a folder with the missing ones above it, each noted in $made_folders
+# (top first), so that --install can record which are its own.
+made_folders=""
+make_folder() {
+    folder=$1
+    missing=""
+    while [ ! -d "$folder" ]; do
+        missing="$folder
+$missing"
+        folder=$(dirname "$folder")
+    done
+    mkdir -p "$1"
+    made_folders=$made_folders$missing
 }
 
 # Copies the program and this script into the program folder; prints each
 # file it writes when asked to. Nothing to copy when run from there.
 program_files="quirpad.exe lang/by.dll lang/ru.dll icons/quirpad-16.png icons/quirpad-32.png"
 copy_program() {
-    [ -f "$source_dir/quirpad.exe" ] || { echo "quirpad.sh: no quirpad.exe in $source_dir" >&2; exit 1; }
-    mkdir -p "$program"
+    [ -f "$source_dir/quirpad.exe" ] || { line "quirpad.sh: no quirpad.exe in $source_dir" >&2; exit 1; }
+    make_folder "$program"
     if [ ! "$0" -ef "$program/quirpad.sh" ]; then
         cp "$0" "$program/quirpad.sh"
-        [ "${1:-}" != announce ] || echo "  $program/quirpad.sh"
+        [ "${1:-}" != announce ] || line "  $program/quirpad.sh"
     fi
     [ ! "$source_dir" -ef "$program" ] || return 0
     for file in $program_files; do
         [ -f "$source_dir/$file" ] || continue
-        mkdir -p "$(dirname "$program/$file")"
+        make_folder "$(dirname "$program/$file")"
         cp "$source_dir/$file" "$program/$file"
-        [ "${1:-}" != announce ] || echo "  $program/$file"
+        [ "${1:-}" != announce ] || line "  $program/$file"
     done
 }
 
@@ -123,7 +150,7 @@ registry_value() {
             NAME=$2 awk -F '    ' 'tolower($2) == tolower(ENVIRON["NAME"]) { print $4 }'
         return
     fi
-    KEY=$(echo "$1" | sed 's/\\/\\\\/g') NAME=$2 awk '
+    KEY=$(line "$1" | sed 's/\\/\\\\/g') NAME=$2 awk '
         BEGIN { key = "[" tolower(ENVIRON["KEY"]) "]"; name = "\"" tolower(ENVIRON["NAME"]) "\"=" }
         /^\[/ { inside = index(tolower($0), key) == 1; next }
         inside && index(tolower($0), name) == 1 { value = substr($0, length(name) + 1); gsub(/"/, "", value); print value }
@@ -150,13 +177,53 @@ make_prefix() {
     if [ ! -t 1 ] && command -v notify-send >/dev/null; then
         notify-send -a quirpad quirpad "quirpad is being set up (once, 10 to 40 s); it shows when it is ready" >/dev/null 2>&1 || true
     fi
-    mkdir -p "$WINEPREFIX"
+    make_folder "$WINEPREFIX"
     started=$(date +%s)
     (wineboot -i && wineserver -w) >/dev/null 2>&1 &
     boot=$!
     while kill -0 $boot 2>/dev/null; do printf .; sleep 1; done
-    wait $boot || { echo; echo "quirpad.sh: wineboot failed in $WINEPREFIX" >&2; exit 1; }
-    echo " done in $(($(date +%s) - started)) s"
+    wait $boot || { echo; line "quirpad.sh: wineboot failed in $WINEPREFIX" >&2; exit 1; }
+    line " done in $(($(date +%s) - started)) s"
+    set_state locale "$LC_ALL"
+}
+
+# Sets one value of the launcher's state, the others kept.
+set_state() {
+    { [ ! -f "$state" ] || grep -v "^$1=" "$state"; line "$1=$2"; } >"$state.new" && mv -f "$state.new" "$state"
+}
+
+# Wine takes the code page of the page names and texts from the locale it
+# starts under: the prefix keeps the one it was made with, whatever LANG a
+# start has (autostart, the menu and a terminal often differ). A prefix of an
+# earlier launcher has it only in its registry ("ru-RU"), from its last run.
+use_prefix_locale() {
+    made=$(state_values locale)
+    if [ -z "$made" ] && [ -f "$WINEPREFIX/user.reg" ]; then
+        made=$(sed -n 's/^"LocaleName"="\([a-z]*\)-\([A-Z]*\)"$/\1_\2.UTF-8/p' "$WINEPREFIX/user.reg" | head -n 1)
+        [ -z "$made" ] || set_state locale "$made"
+    fi
+    LC_ALL=${made:-${LC_ALL:-${LC_CTYPE:-${LANG:-C.UTF-8}}}}
+    export LC_ALL
+    # "ru_RU.UTF-8" is "ru_RU.utf8" in locale -a.
+    normal=$(line "$LC_ALL" | sed 's/\.[Uu][Tt][Ff]-*8$/.utf8/')
+    [ ! -f "$WINEPREFIX/user.reg" ] || locale -a 2>/dev/null | sed 's/\.[Uu][Tt][Ff]-*8$/.utf8/' | grep -qxF "$normal" ||
+        say "the Wine prefix was made under the locale $LC_ALL, which this system lacks: page names in other letters than English ones may read wrong (Debian: dpkg-reconfigure locales)"
+}
+
+# Said at --install of a prefix whose locale has no language, so no code page
+# beyond the Western one: page names in other letters cannot be written.
+tell_locale() {
+    case $LC_ALL in
+        C | C.* | POSIX) say "the Wine prefix uses the locale $LC_ALL: page names can hold only Western European letters; for others (Cyrillic, say) remove it (--uninstall --purge) and --install again with LANG set to your language (LANG=ru_RU.UTF-8)" ;;
+    esac
+}
+
+# Sets a value of the prefix's registry; a failure is said.
+add_registry_value() {
+    wine reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1 || {
+        line "quirpad.sh: the value $2 of $1 could not be written in $WINEPREFIX (wine reg add failed)" >&2
+        return 1
+    }
 }
 
 # Wine's Marlett draws the caption buttons; Liberation Mono stands in for
@@ -173,7 +240,7 @@ install_fonts() {
     if [ "$(registry_value 'Software\Wine\Fonts\Replacements' 'Courier New')" != "Liberation Mono" ]; then
         fc-list 2>/dev/null | grep -q LiberationMono ||
             say "no Liberation Mono, the page text is not monospaced (Debian: apt-get install fonts-liberation)"
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f >/dev/null 2>&1
+        add_registry_value 'HKCU\Software\Wine\Fonts\Replacements' 'Courier New' 'Liberation Mono' || true
     fi
 }
 
@@ -184,12 +251,12 @@ set_mode() {
     [ "$(current_mode)" != "$1" ] || return 0
     ! session_running || say "waiting for the programs of $WINEPREFIX to end (quit quirpad: quirpad.sh --quit)"
     if [ "$1" = desktop ]; then
-        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+        add_registry_value 'HKCU\Software\Wine\Explorer' Desktop Default || exit 1
+        add_registry_value 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768 || exit 1
         wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
     else
         wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+        add_registry_value 'HKCU\Software\Wine\X11 Driver' Decorated N || exit 1
     fi
     wineserver -w
 }
@@ -239,80 +306,245 @@ key_binder() {
 # Where the desktop binds a key to a command by hand.
 bind_place() {
     case ":${XDG_CURRENT_DESKTOP:-}:" in
-        *:KDE:*) echo "KDE Plasma: System Settings, Shortcuts, Add New, Command or Script" ;;
-        *:GNOME:* | *:Unity:* | *:Budgie:*) echo "GNOME: Settings, Keyboard, View and Customise Shortcuts, Custom Shortcuts, +" ;;
-        *:XFCE:*) echo "Xfce: Settings, Keyboard, Application Shortcuts, + Add" ;;
+        *:KDE:*) line "KDE Plasma: System Settings, Shortcuts, Add New, Command or Script" ;;
+        *:GNOME:* | *:Unity:* | *:Budgie:*) line "GNOME: Settings, Keyboard, View and Customise Shortcuts, Custom Shortcuts, +" ;;
+        *:XFCE:*) line "Xfce: Settings, Keyboard, Application Shortcuts, + Add" ;;
         *) if [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${XDG_SESSION_TYPE:-}" != wayland ]; then
-               echo "your desktop's keyboard shortcuts, or install xbindkeys (Debian: apt-get install xbindkeys)"
+               line "your desktop's keyboard shortcuts, or install xbindkeys (Debian: apt-get install xbindkeys)"
            else
-               echo "your desktop's keyboard shortcut settings"
+               line "your desktop's keyboard shortcut settings"
            fi ;;
     esac
 }
 
 # "Control+Alt+q" as GNOME and Xfce write it: "<Control><Alt>q".
-desktop_key() { echo "$1" | sed 's/Control+/<Control>/; s/Alt+/<Alt>/; s/Shift+/<Shift>/; s/Mod4+/<Super>/'; }
+desktop_key() { line "$1" | sed 's/Control+/<Control>/; s/Alt+/<Alt>/; s/Shift+/<Shift>/; s/Mod4+/<Super>/'; }
 
-# Our custom shortcut in GNOME's list of them, or out of it; the key, when given, bound to the show command.
+# An awk function: one key as GNOME or Xfce writes it ("<Primary><Alt>T"),
+# in one spelling, so that two ways of writing a key compare equal.
+accelerator_awk='
+function key(a,   n, i, j, m, t, rest) {
+    a = tolower(a)
+    gsub(/<(primary|ctrl)>/, "<control>", a)
+    gsub(/<mod4>/, "<super>", a)
+    n = 0
+    while (match(a, /^<[^>]*>/)) { m[++n] = substr(a, 1, RLENGTH); a = substr(a, RLENGTH + 1) }
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && m[j - 1] > m[j]; j--) { t = m[j]; m[j] = m[j - 1]; m[j - 1] = t }
+    rest = ""
+    for (i = 1; i <= n; i++) rest = rest m[i]
+    return rest a
+}'
+
+# True when the two keys are the same key.
+same_key() { A=$1 B=$2 awk "$accelerator_awk"' BEGIN { exit !(key(ENVIRON["A"]) == key(ENVIRON["B"])) }'; }
+
+# A GVariant string, as gsettings takes it.
+gvariant_string() { printf "'%s'" "$(printf '%s' "$1" | sed "s/[\\\\']/\\\\&/g")"; }
+
+# GNOME's keys of its own, in the schemas this system has, and which of them
+# holds the key ("org.gnome.desktop.wm.keybindings close").
+gnome_keys="org.gnome.desktop.wm.keybindings org.gnome.shell.keybindings org.gnome.mutter.keybindings $gnome_schema"
+gnome_holder() {
+    schemas=$(gsettings list-schemas 2>/dev/null)
+    for schema in $gnome_keys; do
+        line "$schemas" | grep -qxF "$schema" || continue
+        gsettings list-recursively "$schema" 2>/dev/null | WANTED=$1 awk "$accelerator_awk"'
+            { rest = $0
+              while (match(rest, /'"'"'[^'"'"']+'"'"'/)) {
+                  word = substr(rest, RSTART + 1, RLENGTH - 2); rest = substr(rest, RSTART + RLENGTH)
+                  if (word ~ /^(<[^>]*>)*[^<> ]+$/ && key(word) == key(ENVIRON["WANTED"])) { print "GNOME'"'"'s key " $1 " " $2 " has it"; exit }
+              } }'
+    done | head -n 1
+}
+
+# The files and settings of a named key of ours: "show" (the key file
+# QUIRPAD_KEY_FILE names, GNOME's shortcut "quirpad") or another ("capture":
+# capture.key, "quirpad capture").
+key_file() { if [ "$1" = show ]; then line "$run/key"; else line "$run/$1.key"; fi; }
+answer_file() { if [ "$1" = show ]; then line "$run/answer"; else line "$run/$1.answer"; fi; }
+gnome_path_of() { if [ "$1" = show ]; then line "$gnome_path"; else line "${gnome_path%/}-$1/"; fi; }
+
+# A custom shortcut of ours (GNOME_PATH, named GNOME_NAME) in GNOME's list of
+# them, or out of it; KEY, when given, bound to COMMAND. The user's shortcuts
+# stay as they are: a list that cannot be read is not written, and a key one
+# of them (or GNOME itself) has is refused, the reason in $refusal.
+# Usage: bind_gnome GNOME_PATH GNOME_NAME KEY COMMAND
 bind_gnome() {
-    list=$(gsettings get $gnome_schema custom-keybindings 2>/dev/null | sed "s/^@as //; s|'$gnome_path'||; s/\[, */[/; s/, *\]/]/; s/, *, */, /")
-    binding=$gnome_schema.custom-keybinding:$gnome_path
+    our_path=$1
+    our_name=$2
+    shift 2
+    list=$(gsettings get $gnome_schema custom-keybindings 2>/dev/null) || {
+        refusal="GNOME's list of custom shortcuts cannot be read (gsettings get $gnome_schema custom-keybindings failed)"
+        return 1
+    }
+    # "@as []" or "['/a/', '/b/']"; the paths of settings hold no quotes or commas.
+    others=$(line "$list" | sed 's/^@as //' | tr -d "[]' " | tr , '\n' | grep -vxF "$our_path" | grep . || true)
+    binding=$gnome_schema.custom-keybinding:$our_path
     if [ -n "$1" ]; then
-        gsettings set "$binding" name quirpad
-        gsettings set "$binding" command "$show_command"
-        gsettings set "$binding" binding "$(desktop_key "$1")"
-        if [ "$list" = "[]" ] || [ -z "$list" ]; then list="['$gnome_path']"; else list=$(echo "$list" | sed "s|]\$|, '$gnome_path']|"); fi
+        wanted=$(desktop_key "$1")
+        for other in $others; do
+            if same_key "$(gsettings get "$gnome_schema.custom-keybinding:$other" binding 2>/dev/null | tr -d "'")" "$wanted"; then
+                refusal="the GNOME shortcut $(gsettings get "$gnome_schema.custom-keybinding:$other" name 2>/dev/null) ($(gsettings get "$gnome_schema.custom-keybinding:$other" command 2>/dev/null)) has it"
+                return 1
+            fi
+        done
+        holder=$(gnome_holder "$wanted")
+        [ -z "$holder" ] || { refusal=$holder; return 1; }
+        gsettings set "$binding" name "$(gvariant_string "$our_name")" &&
+            gsettings set "$binding" command "$(gvariant_string "$2")" &&
+            gsettings set "$binding" binding "$(gvariant_string "$wanted")" ||
+            { refusal="GNOME did not take the shortcut (gsettings set failed)"; return 1; }
+        others="$others $our_path"
     else
         for name in name command binding; do gsettings reset "$binding" $name 2>/dev/null || true; done
     fi
-    gsettings set $gnome_schema custom-keybindings "$list"
+    new_list=""
+    for path in $others; do new_list="$new_list${new_list:+, }'$path'"; done
+    gsettings set $gnome_schema custom-keybindings "@as [$new_list]" ||
+        { refusal="GNOME did not take the list of custom shortcuts (gsettings set failed)"; return 1; }
 }
 
-# Xfce's shortcut of the show command, the old one gone first.
+# Xfce's shortcut of COMMAND, the old one of it gone first (also one of
+# EARLIER, the form an earlier launcher wrote). A key another shortcut has is
+# refused, the reason in $refusal.
+# Usage: bind_xfce KEY COMMAND [EARLIER]
 bind_xfce() {
-    xfconf-query -c $xfce_channel -l -v 2>/dev/null | while read -r property value; do
-        case $property in /commands/custom/*) [ "$value" != "$show_command" ] || xfconf-query -c $xfce_channel -p "$property" -r ;; esac
+    ours=$2
+    earlier=${3:-$2}
+    shortcuts=$(xfconf-query -c $xfce_channel -l -v 2>/dev/null) || {
+        refusal="Xfce's keyboard shortcuts cannot be read (xfconf-query -c $xfce_channel -l -v failed)"
+        return 1
+    }
+    # Lines "property  value"; ours are the commands of the command.
+    if [ -n "$1" ]; then
+        holder=$(line "$shortcuts" | WANTED=$(desktop_key "$1") OURS=$ours EARLIER=$earlier awk "$accelerator_awk"'
+            $1 ~ "^/(commands|xfwm4)/custom/" {
+                value = $0; sub(/^[^ ]+ +/, "", value)
+                if (value == ENVIRON["OURS"] || value == ENVIRON["EARLIER"]) next
+                name = $1; sub(/^\/[^\/]+\/custom\//, "", name)
+                if (key(name) == key(ENVIRON["WANTED"])) { print "the Xfce shortcut " name " (" value ") has it"; exit }
+            }')
+        [ -z "$holder" ] || { refusal=$holder; return 1; }
+    fi
+    line "$shortcuts" | while read -r property value; do
+        case $property in
+            /commands/custom/*)
+                [ "$value" != "$ours" ] && [ "$value" != "$earlier" ] ||
+                    xfconf-query -c $xfce_channel -p "$property" -r ;;
+        esac
     done
-    [ -z "$1" ] || xfconf-query -c $xfce_channel -p "/commands/custom/$(desktop_key "$1")" -n -t string -s "$show_command"
+    [ -z "$1" ] || xfconf-query -c $xfce_channel -p "/commands/custom/$(desktop_key "$1")" -n -t string -s "$ours" ||
+        { refusal="Xfce did not take the shortcut (xfconf-query failed)"; return 1; }
 }
 
 # One xbindkeys with a configuration of its own per key: a new key ends the
-# one of the old key first.
+# one of the old key first. Its configuration's command is a line in double
+# quotes, run by sh. A key another X client has grabbed is refused (xbindkeys
+# says so within a moment, and runs on without it), and the old key is bound
+# again.
+# Usage: bind_xbindkeys NAME KEY COMMAND (the pid in $xbindkeys_NAME).
 bind_xbindkeys() {
-    if [ -n "$xbindkeys" ]; then kill "$xbindkeys" 2>/dev/null || true; wait "$xbindkeys" 2>/dev/null || true; fi
-    xbindkeys=""
-    [ -n "$1" ] || return 0
-    printf '"%s"\n    %s\n' "$show_command" "$1" >"$run/xbindkeysrc"
-    xbindkeys -n -f "$run/xbindkeysrc" >/dev/null 2>&1 &
-    xbindkeys=$!
+    eval "running_xbindkeys=\${xbindkeys_$1:-}"
+    if [ -n "$running_xbindkeys" ]; then
+        kill "$running_xbindkeys" 2>/dev/null || true
+        wait "$running_xbindkeys" 2>/dev/null || true
+    fi
+    eval "xbindkeys_$1="
+    [ -n "$2" ] || return 0
+    if [ "$1" = show ]; then rc=$run/xbindkeysrc; else rc=$run/$1.xbindkeysrc; fi
+    printf '"%s"\n    %s\n' "$3" "$2" >"$rc"
+    stdbuf -oL xbindkeys -n -f "$rc" >"$rc.out" 2>&1 &
+    eval "xbindkeys_$1=$!"
+    tries=0
+    while [ $tries -lt 10 ] && ! grep -q "can't" "$rc.out"; do sleep 0.1; tries=$((tries + 1)); done
+    grep -q "can't" "$rc.out" || return 0
+    refusal="another program holds it (xbindkeys could not grab it)"
+    eval "old=\${bound_$1:-}"
+    [ "$2" = "$old" ] || [ -z "$old" ] || bind_xbindkeys "$1" "$old" "$3" || true
+    return 1
 }
 
+# Binds the named key to COMMAND (an empty KEY unbinds it); false with the
+# reason in $refusal when the desktop has it for something else or cannot
+# be asked. Usage: bind_key NAME KEY COMMAND
 bind_key() {
+    refusal=""
+    earlier=$3
+    [ "$1" != show ] || earlier=$earlier_show_command
+    if [ "$1" = show ]; then gnome_name=quirpad; else gnome_name="quirpad $1"; fi
     case $binder in
-        gnome) bind_gnome "$1" ;;
-        xfce) bind_xfce "$1" ;;
-        xbindkeys) bind_xbindkeys "$1" ;;
+        gnome) bind_gnome "$(gnome_path_of "$1")" "$gnome_name" "$2" "$3" || return 1 ;;
+        xfce) bind_xfce "$2" "$3" "$earlier" || return 1 ;;
+        xbindkeys) bind_xbindkeys "$1" "$2" "$3" || return 1 ;;
     esac
     [ $binder != wine ] || return 0
-    if [ -z "$1" ]; then
+    if [ -z "$2" ]; then
         say "the key chosen in \"Hot key...\" has no name on this desktop: choose another"
     elif [ $binder = none ]; then
-        say "bind $1 to this command: $show_command ($(bind_place))"
+        say "bind $2 to this command: $3 ($(bind_place))"
     fi
 }
 
-# Binds the key the program writes, each time it changes, until the program ends.
+# The answer to the program, one file written whole: the key, then nothing
+# when it is bound or what holds it otherwise. Usage: answer_key NAME KEY REFUSAL
+answer_key() {
+    answer=$(answer_file "$1")
+    printf '%s\n%s\n' "$2" "$3" >"$answer.new" && mv -f "$answer.new" "$answer"
+}
+
+# Binds the named key the program writes when it differs from the one asked
+# for last; a key asked for again (the file's answer taken) is answered
+# again. Usage: take_key NAME COMMAND
+take_key() {
+    file=$(key_file "$1")
+    [ -f "$file" ] || return 0
+    key=$(tr -d '\r\n' <"$file")
+    eval "asked=\${asked_$1:-} bound=\${bound_$1:-}"
+    [ "$key" != "$asked" ] || [ ! -f "$(answer_file "$1")" ] || return 0
+    eval "asked_$1=\$key"
+    refusal=""
+    if [ "$key" = "$bound" ] || bind_key "$1" "$key" "$2"; then
+        eval "bound_$1=\$key"
+    else
+        say "$key is not bound: $refusal; the key stays ${bound:-unbound}"
+    fi
+    answer_key "$1" "$key" "$refusal" || say "the answer to quirpad cannot be written in $run"
+}
+
+# The keys the program writes, each bound to its command.
+take_keys() { take_key show "$show_command"; }
+
+# The xbindkeys of each key end with the program.
+end_xbindkeys() { [ $binder != xbindkeys ] || bind_xbindkeys show "" ""; }
+
+# Binds the keys each time the program writes them, until the launcher ends
+# the watch (end_watch). It waits on the run folder's changes (inotifywait) and
+# starts nothing while nothing changes. A failing command is told and the
+# watcher goes on; a hang-up of the terminal leaves it (and xbindkeys) running.
 watch_key() {
-    bound=""
-    xbindkeys=""
-    while kill -0 "$running" 2>/dev/null; do
-        if [ -f "$run/key" ]; then
-            key=$(tr -d '\r\n' <"$run/key")
-            [ "$key" = "$bound" ] || { bind_key "$key"; bound=$key; }
-        fi
-        sleep 0.3
+    trap '' HUP
+    set +e
+    if command -v inotifywait >/dev/null; then
+        # "Watches established." comes once the watch is set: a key written
+        # before it is taken then.
+        sh -c 'echo $$ >"$1/watch"; exec inotifywait -m -e close_write -e moved_to -e delete --format %f "$1" 2>&1' \
+            - "$run" | {
+            while IFS= read -r change; do take_keys; done
+            end_xbindkeys
+        }
+    else
+        say "inotify-tools is not installed (Debian: apt-get install inotify-tools): the key is looked for three times a second"
+        while kill -0 "$running" 2>/dev/null; do take_keys; sleep 0.3; done
+        end_xbindkeys
+    fi
+}
+
+# Ends the watcher once the program has ended.
+end_watch() {
+    while kill -0 "$watcher" 2>/dev/null; do
+        [ ! -s "$run/watch" ] || kill "$(cat "$run/watch")" 2>/dev/null || true
+        sleep 0.1
     done
-    [ $binder != xbindkeys ] || bind_xbindkeys ""
 }
 
 # Openbox and other window managers refuse the focus to a window that takes
@@ -324,7 +556,9 @@ front_pad() {
         tries=0
         while [ $tries -lt 30 ]; do
             window=$(xdotool search --onlyvisible --classname '^quirpad\.exe$' 2>/dev/null | head -n 1)
-            [ -z "$window" ] || { xdotool windowactivate "$window" >/dev/null 2>&1 || true; return 0; }
+            # With no window manager to ask, the focus is given directly.
+            [ -z "$window" ] || { xdotool windowactivate "$window" >/dev/null 2>&1 ||
+                xdotool windowfocus "$window" >/dev/null 2>&1 || true; return 0; }
             tries=$((tries + 1))
             sleep 0.1
         done
@@ -339,8 +573,10 @@ front_pad() {
 # this script only, which then ends the program properly.
 start_program() {
     need_wine
-    copy_program
-    if [ $# = 0 ] && [ -z "$mode" ] && program_running; then
+    [ -f "$source_dir/quirpad.exe" ] || { line "quirpad.sh: no quirpad.exe in $source_dir" >&2; exit 1; }
+    # A running program's files are never written over: a start in its mode
+    # ends here, one in the other mode waits for it to end (set_mode).
+    if program_running && { [ -z "$mode" ] || [ "$(current_mode)" = "$mode" ]; }; then
         say "quirpad runs already; show it with: $show_command"
         exit 0
     fi
@@ -348,6 +584,7 @@ start_program() {
     [ $# != 0 ] || [ -t 1 ] || [ -f "$WINEPREFIX/system.reg" ] || set -- /show
     make_prefix
     set_mode "${mode:-plain}"
+    copy_program
     install_fonts
     # Inside Wine's virtual desktop Wine itself gives the program its key.
     binder=wine
@@ -361,7 +598,14 @@ start_program() {
     run=$(mktemp -d "${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/quirpad.XXXXXX")
     write_entry "$run/autostart.desktop" "" >/dev/null
     export QUIRPAD_AUTOSTART QUIRPAD_AUTOSTART_ENTRY
-    [ $binder = wine ] || export QUIRPAD_KEY_FILE="$(windows_path "$run/key")"
+    if [ $binder != wine ]; then
+        export QUIRPAD_KEY_FILE QUIRPAD_KEY_ANSWER
+        QUIRPAD_KEY_FILE=$(windows_path "$run/key")
+        QUIRPAD_KEY_ANSWER=$(windows_path "$run/answer")
+    fi
+    # The end of the X display (the log-off here) ends the program at once:
+    # typing is saved after a short pause, so little is lost then.
+    export QUIRPAD_SAVE_PAUSE_MS=100
     QUIRPAD_AUTOSTART=$(windows_path "$autostart/quirpad.desktop")
     QUIRPAD_AUTOSTART_ENTRY=$(windows_path "$run/autostart.desktop")
     if [ $binder = none ]; then
@@ -369,6 +613,8 @@ start_program() {
         QUIRPAD_BIND_PLACE=$(bind_place)
     fi
     trap 'say "ending quirpad"; run_program /quit >/dev/null 2>&1 || true' INT TERM
+    # The terminal closed: the launcher stays with the program, without it.
+    trap 'exec >/dev/null 2>&1 </dev/null' HUP
     cd "$program"
     setsid wine quirpad.exe "$@" &
     running=$!
@@ -377,13 +623,13 @@ start_program() {
     [ "${1:-}" != /show ] || front_pad
     # A signal ends the wait early; the program's end ends the loop.
     while kill -0 $running 2>/dev/null; do wait $running || true; done
-    while kill -0 $watcher 2>/dev/null; do wait $watcher || true; done
+    end_watch
     rm -rf "$run"
 }
 
 # A show that has to start the program keeps the prefix's mode unless asked.
 show_program() {
-    if session_running; then
+    if program_running; then
         run_program /show
         front_pad
         return
@@ -393,26 +639,38 @@ show_program() {
 }
 
 quit_program() {
-    if session_running; then run_program /quit; else say "quirpad does not run"; fi
+    if program_running; then run_program /quit; else say "quirpad does not run"; fi
+}
+
+# The script as the first word of a desktop entry's Exec: in double quotes,
+# with \ " ` $ escaped, then the value's own escapes (\ doubled) and % doubled.
+exec_script() {
+    printf '"%s"' "$(printf '%s' "$program/quirpad.sh" | sed 's/[\\"`$]/\\&/g')" | sed 's/\\/\\\\/g; s/%/%%/g'
 }
 
 # Writes one desktop entry file and announces it.
 write_entry() {
-    mkdir -p "$(dirname "$1")"
+    make_folder "$(dirname "$1")"
     cat >"$1" <<ENTRY
 [Desktop Entry]
 Type=Application
 Name=quirpad
 Comment=A scratch pad one key away
-Exec=sh "$program/quirpad.sh"${2:+ $2}
+Exec=sh $(exec_script)${2:+ $2}
 Icon=quirpad
 Terminal=false
 Categories=Utility;TextEditor;
 ENTRY
-    echo "  $1"
+    printf "  %s\n" "$1"
 }
 
+# A first install makes the start at log-in; an upgrade keeps it as the user
+# left it (on or off with "Start with Windows").
 install_program() {
+    # Installed before: by this launcher (its state says so) or an earlier
+    # one (its menu entry is there); a start without --install is neither.
+    upgrade=0
+    [ "$(state_values installed)" != yes ] && [ ! -f "$applications/quirpad.desktop" ] || upgrade=1
     say "installing:"
     copy_program announce
     # The prefix now, with its progress here, so that the first show is quick.
@@ -421,18 +679,30 @@ install_program() {
         [ "$(current_mode)" != none ] || set_mode plain
         install_fonts
         wineserver -w
-        echo "  $WINEPREFIX (the Wine prefix, kept with your settings by --uninstall)"
+        line "  $WINEPREFIX (the Wine prefix, kept with your settings by --uninstall)"
     fi
     write_entry "$applications/quirpad.desktop" --show
-    write_entry "$autostart/quirpad.desktop" ""
+    if [ $upgrade = 0 ] || [ -f "$autostart/quirpad.desktop" ]; then
+        write_entry "$autostart/quirpad.desktop" ""
+        starts="quirpad starts at your next log-in"
+    else
+        starts="quirpad does not start at log-in, as you chose (\"Start with Windows\" in its menu turns it on)"
+    fi
     for size in 16 32; do
         [ -f "$program/icons/quirpad-$size.png" ] || continue
-        mkdir -p "$icons/${size}x$size/apps"
+        make_folder "$icons/${size}x$size/apps"
         cp "$program/icons/quirpad-$size.png" "$icons/${size}x$size/apps/quirpad.png"
-        echo "  $icons/${size}x$size/apps/quirpad.png"
+        line "  $icons/${size}x$size/apps/quirpad.png"
     done
+    # The folders made now join those of earlier installs, for --uninstall.
+    printf '%s' "$made_folders" | while IFS= read -r folder; do
+        [ -z "$folder" ] || state_values folder | grep -qxF "$folder" || line "folder=$folder" >>"$state"
+    done
+    set_state installed yes
+    line "  $state (the launcher's state: the prefix's locale, the folders it made)"
+    tell_locale
     cat <<TEXT
-quirpad starts at your next log-in; to start it now: sh "$program/quirpad.sh"
+$starts; to start it now: sh $(sh_quote "$program/quirpad.sh")
 While it runs, Scroll Lock (or the key chosen in "Hot key...") shows it: the
 launcher binds the key with GNOME's or Xfce's shortcuts, or xbindkeys on other
 X11 desktops. Where it cannot (KDE Plasma under Wayland, say), bind the key to
@@ -447,7 +717,24 @@ TEXT
 remove() {
     [ -f "$1" ] || return 0
     rm -f "$1"
-    echo "  $1"
+    printf "  %s\n" "$1"
+}
+
+# The desktop's shortcuts of the show command go wherever they are, whatever
+# desktop this is (an uninstall from a text console or over ssh has none).
+unbind_desktops() {
+    if command -v gsettings >/dev/null && gsettings list-schemas 2>/dev/null | grep -qx $gnome_schema &&
+        gsettings get $gnome_schema custom-keybindings 2>/dev/null | grep -q "'$gnome_path'"; then
+        if bind_gnome "$gnome_path" quirpad "" ""; then line "  the GNOME shortcut $gnome_path"; else say "$refusal"; fi
+    fi
+    if command -v xfconf-query >/dev/null && xfconf-query -c $xfce_channel -l -v 2>/dev/null |
+        grep -qF -e "$show_command" -e "$earlier_show_command"; then
+        if bind_xfce "" "$show_command" "$earlier_show_command"; then
+            line "  the Xfce shortcut of $show_command"
+        else
+            say "$refusal"
+        fi
+    fi
 }
 
 uninstall_program() {
@@ -457,34 +744,45 @@ uninstall_program() {
     remove "$autostart/quirpad.desktop"
     for size in 16 32; do remove "$icons/${size}x$size/apps/quirpad.png"; done
     for file in quirpad.sh $program_files; do remove "$program/$file"; done
-    # The desktop's shortcut of the show command.
-    if has_gnome_shortcuts && gsettings get $gnome_schema custom-keybindings 2>/dev/null | grep -q "'$gnome_path'"; then
-        bind_gnome ""
-        echo "  the GNOME shortcut $gnome_path"
-    fi
-    if case ":${XDG_CURRENT_DESKTOP:-}:" in *:XFCE:*) true ;; *) false ;; esac &&
-        command -v xfconf-query >/dev/null && xfconf-query -c $xfce_channel -l -v 2>/dev/null | grep -qF "$show_command"; then
-        bind_xfce ""
-        echo "  the Xfce shortcut of $show_command"
-    fi
+    unbind_desktops
+    # The folders --install made (deepest first), where they are empty now;
+    # an earlier launcher's install recorded none, and only the program's own
+    # go then.
+    folders=$(state_values folder | tac)
+    [ -n "$folders" ] || folders="$program/lang
+$program/icons"
     if [ $purge = 1 ]; then
-        [ ! -d "$data" ] || { rm -rf "$data"; echo "  $data (your pages and the Wine prefix with your settings)"; }
-    elif [ -d "$data" ]; then
-        say "kept your pages in $program and your settings in the Wine prefix $WINEPREFIX"
-        if [ -f "$0" ]; then
-            say "(sh \"$0\" --uninstall --purge deletes them)"
+        [ ! -d "$data" ] || { rm -rf "$data"; line "  $data (your pages and the Wine prefix with your settings)"; }
+    fi
+    line "$folders" | while IFS= read -r folder; do
+        [ -z "$folder" ] || [ ! -d "$folder" ] || rmdir "$folder" 2>/dev/null || true
+    done
+    # Kept with the prefix: its locale, and the folders made that are still there.
+    if [ $purge = 0 ] && [ -f "$state" ]; then
+        while IFS= read -r entry; do
+            case $entry in
+                folder=*) [ -d "${entry#folder=}" ] || continue ;;
+                installed=*) continue ;;
+            esac
+            line "$entry"
+        done <"$state" >"$state.new" && mv -f "$state.new" "$state"
+    fi
+    if [ $purge = 0 ] && [ -d "$data" ]; then
+        if [ -d "$program" ]; then
+            say "kept your pages in $program and your settings in the Wine prefix $WINEPREFIX"
         else
-            say "(rm -r \"$data\" deletes them)"
+            say "kept your settings in the Wine prefix $WINEPREFIX"
+        fi
+        say "kept the launcher's state in $state"
+        if [ -f "$0" ]; then
+            say "(sh $(sh_quote "$0") --uninstall --purge deletes them)"
+        else
+            say "(rm -r $(sh_quote "$data") deletes them)"
         fi
     fi
-    # The folders it made, where they are empty now.
-    for folder in "$program/lang" "$program/icons" "$program" "$data" "$applications" "$autostart" \
-        "$icons/16x16/apps" "$icons/16x16" "$icons/32x32/apps" "$icons/32x32" "$icons" "$(dirname "$icons")" \
-        "$(dirname "$data")" "$(dirname "$(dirname "$data")")" "$(dirname "$autostart")"; do
-        rmdir "$folder" 2>/dev/null || true
-    done
 }
 
+use_prefix_locale
 case $command in
     start) start_program ;;
     show) show_program ;;

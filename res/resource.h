@@ -143,6 +143,8 @@
 #define IDS_LINUX_BIND_BY_HAND  60
 #define IDS_LINUX_KEY_UNNAMED   61
 #define IDS_LINUX_AUTOSTART_FAILED 62
+/* A key the Linux desktop has for something else; the launcher's words follow. */
+#define IDS_LINUX_KEY_HELD      63
 /* A stored hot key that the hot key dialog would not give; %s is its name. */
 #define IDS_HOTKEY_NOT_ALLOWED  67
 /* The items of the edit control's context menu. */

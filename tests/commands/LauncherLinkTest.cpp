@@ -11,7 +11,7 @@
 #include <string>
 
 namespace {
-constexpr const char* LauncherVariables[] = {"QUIRPAD_KEY_FILE", "QUIRPAD_AUTOSTART", "QUIRPAD_AUTOSTART_ENTRY",
+constexpr const char* LauncherVariables[] = {"QUIRPAD_KEY_FILE", "QUIRPAD_KEY_ANSWER", "QUIRPAD_AUTOSTART", "QUIRPAD_AUTOSTART_ENTRY",
                                             "QUIRPAD_BIND_COMMAND", "QUIRPAD_BIND_PLACE"};
 
 std::string StartupShortcut()
@@ -137,4 +137,74 @@ TEST_F(LauncherLinkTest, WhereTheKeyCannotBeBoundHotKeySaysWhatToBindAndWhere)
         EXPECT_FALSE(test::FindDialog(program.ProcessId()));
         ASSERT_TRUE(program.Close());
     }
+}
+
+namespace {
+// The launcher's side of a key change, as its watcher does it: a key that
+// differs from the one answered last, or one whose answer is gone, is
+// answered; Control+Alt+w is a GNOME shortcut's.
+struct LauncherAnswers {
+    std::string key, answer;
+    volatile LONG stop = 0;
+};
+
+DWORD WINAPI PlayLauncher(void* data)
+{
+    LauncherAnswers& a = *static_cast<LauncherAnswers*>(data);
+    std::string answered;
+    while (!a.stop) {
+        std::string key = test::FileText(a.key);
+        if (!key.empty() && (key != answered || !test::FileExists(a.answer))) {
+            answered = key;
+            // UTF-8, as the desktop's settings give a shortcut's name.
+            std::string holder = key == "Control+Alt+w\n"
+                                     ? "the GNOME shortcut '\xD0\x97\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x82\xD0\xBA\xD0\xB8' ('gedit') has it"
+                                     : "";
+            test::WriteFileBytes(a.answer, key + holder + "\n");
+        }
+        Sleep(20);
+    }
+    return 0;
+}
+}
+
+// The launcher answers each key in QUIRPAD_KEY_ANSWER: a key the desktop has
+// for something else keeps the dialog open with the launcher's words and the
+// old key; an empty answer takes the key. A thread plays the launcher.
+TEST_F(LauncherLinkTest, AKeyTheDesktopHasIsRefusedInTheDialogWithTheLaunchersWords)
+{
+    const std::string keyFile = folder.File("key");
+    const std::string answerFile = folder.File("answer");
+    SetEnvironmentVariableA("QUIRPAD_KEY_ANSWER", answerFile.c_str());
+    LauncherAnswers answers{keyFile, answerFile};
+    HANDLE launcher = CreateThread(nullptr, 0, PlayLauncher, &answers, 0, nullptr);
+    ASSERT_TRUE(launcher);
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(test::WaitUntil([&] { return test::FileText(keyFile) == "Scroll_Lock\n"; }));
+
+    PostMessageA(program.Window(), WM_SYSCOMMAND, CMD_HOTKEY, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (dialog = test::FindDialog(program.ProcessId(), "Hot key")) != nullptr; }));
+    SendMessageA(GetDlgItem(dialog, IDC_HOTKEY), HKM_SETHOTKEY, MAKEWORD('W', HOTKEYF_CONTROL | HOTKEYF_ALT), 0);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    wchar_t status[256] = L"";
+    EXPECT_TRUE(test::WaitUntil([&] {
+        GetDlgItemTextW(dialog, IDC_HOTKEY_STATUS, status, 256);
+        return wcsstr(status, L"'\x0417\x0430\x043C\x0435\x0442\x043A\x0438' ('gedit') has it") != nullptr;
+    })) << "the status line names the shortcut that has the key";
+    EXPECT_NE(nullptr, wcsstr(status, L"Ctrl+Alt+W"));
+    EXPECT_TRUE(IsWindow(dialog)) << "the dialog stays open";
+    DWORD stored = 0;
+    EXPECT_FALSE(test::ReadDword(test::MainKey, "hotkey", stored) && stored != 0) << "the old key stays";
+
+    SendMessageA(GetDlgItem(dialog, IDC_HOTKEY), HKM_SETHOTKEY, MAKEWORD('E', HOTKEYF_CONTROL | HOTKEYF_ALT), 0);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); })) << "a key the launcher binds is taken";
+    EXPECT_TRUE(test::ReadDword(test::MainKey, "hotkey", stored));
+    EXPECT_EQ(static_cast<DWORD>(MAKELONG('E', MOD_CONTROL | MOD_ALT)), stored);
+    ASSERT_TRUE(program.Close());
+    answers.stop = 1;
+    WaitForSingleObject(launcher, INFINITE);
+    CloseHandle(launcher);
 }

@@ -129,6 +129,18 @@ choose_key() {
     check "the dialog takes $1" within 10 no_dialog
     chosen_at=$(now_ms)
 }
+# Chooses a key the desktop has for something else: the dialog stays.
+refused_key() {
+    menu hotkey
+    check "\"Hot key...\" opens its dialog for $1" within 20 has_dialog
+    xdotool windowactivate "$(hot_key_dialog)" 2>/dev/null
+    xdotool key --delay 50 "$1"
+    xdotool key Return
+    sleep 3
+    check "the dialog refuses $1, the desktop has it" has_dialog
+    xdotool key Escape
+    check "the refusing dialog closes with Escape" within 10 no_dialog
+}
 # Polls a condition until about a second (1.5 s) has gone since the key was chosen.
 soon_after_choice() {
     until "$@"; do
@@ -163,6 +175,30 @@ check "a second plain start says quirpad runs and how to show it" says "$work/ag
 
 # Scroll Lock, pressed in another X client, through the launcher's xbindkeys.
 check "the launcher binds the key with xbindkeys" within 20 binding_runs
+check "the launcher answers the program's key" within 20 sh -c 'ls "$1"/quirpad.*/answer >/dev/null 2>&1' - "$XDG_RUNTIME_DIR"
+
+# An idle launcher starts nothing: the processes under it, looked at five
+# times a second for 30 s, and its own and its watcher's CPU time.
+under() {
+    ps -e -o pid=,ppid=,comm= | awk -v root="$1" '
+        { parent[$1] = $2; name[$1] = $3 }
+        END { for (p in parent) { q = p; while ((q in parent) && q != root && q > 1) q = parent[q]; if (q == root && p != root) print p, name[p] } }'
+}
+cpu_ticks() {
+    total=0
+    for pid in $(under "$started" | awk '$2 !~ /(^wine|\.exe$)/ { print $1 }') $started; do
+        ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) && total=$((total + ticks))
+    done
+    echo $total
+}
+under "$started" | sort >"$work/idle-before"
+ticks_before=$(cpu_ticks)
+end=$(($(date +%s) + 30))
+while [ "$(date +%s)" -lt $end ]; do under "$started" >>"$work/idle-seen"; sleep 0.2; done
+ticks_after=$(cpu_ticks)
+sort -u "$work/idle-seen" | comm -13 "$work/idle-before" - | grep -v ' wine\| .*\.exe$' >"$work/idle-new"
+echo "idle launcher over 30 s: $(wc -l <"$work/idle-new") processes started, $((ticks_after - ticks_before)) clock ticks of CPU"
+check "an idle launcher starts no process in 30 s" test ! -s "$work/idle-new"
 xdotool key Scroll_Lock
 check "Scroll Lock in the terminal shows the pad" within 20 viewable "$pad"
 check "Scroll Lock in the terminal gives the pad the focus" within 20 active_is "$pad"
@@ -194,6 +230,35 @@ check "the pad hides before Scroll Lock" within 20 hidden "$pad"
 xdotool key Scroll_Lock
 sleep 2
 check "Scroll Lock no longer shows the pad" hidden "$pad"
+
+# A key another X client has grabbed (the user's own xbindkeys here) is
+# refused in the dialog, and the old key goes on working. A grabbed key
+# never reaches the dialog, so the other client takes it once it is typed.
+printf '"true"\n    Control+Alt+j\n' >"$work/users-xbindkeysrc"
+show
+check "--show before a key another client holds gives the pad the focus" within 20 active_is "$pad"
+menu hotkey
+check "\"Hot key...\" opens its dialog for ctrl+alt+j" within 20 has_dialog
+xdotool windowactivate "$(hot_key_dialog)" 2>/dev/null
+xdotool key --delay 50 ctrl+alt+j
+xbindkeys -n -f "$work/users-xbindkeysrc" >/dev/null 2>&1 &
+users_xbindkeys=$!
+sleep 1
+xdotool key Return
+sleep 3
+check "the dialog refuses ctrl+alt+j, another client has it" has_dialog
+xdotool key Escape
+check "the refusing dialog closes with Escape" within 10 no_dialog
+check "the launcher says another program holds the key" \
+    says "$work/plain.log" "Control+Alt+j is not bound: another program holds it"
+kill "$users_xbindkeys"
+focus_terminal
+check "the pad hides after the refusal" within 20 hidden "$pad"
+xdotool key ctrl+alt+q
+check "the old key still shows the pad after the refusal" within 10 viewable "$pad"
+check "the old key gives the pad the focus after the refusal" within 10 active_is "$pad"
+focus_terminal
+check "the pad hides again after the old key" within 20 hidden "$pad"
 
 # A pinned pad stays when the user turns away; --show fronts it with the focus.
 show
@@ -253,6 +318,101 @@ exec 3>"$work/keys"
 type_then_end Ctrl+C 'printf "\\003" >&3'
 exec 3>&-
 
+# --show right after --quit (the Wine server still runs a few seconds) starts
+# a whole launcher again: the key is bound and "Start with Windows" is the
+# desktop's entry. A second start while it runs writes none of its files.
+start_launcher "$work/before-quit.log" "$program/quirpad.sh"
+check "before --quit: the program starts" within 60 has_pad
+quit
+check "before --show: --quit ends the launcher" within 30 ended "$started"
+start_launcher "$work/show-after-quit.log" "$program/quirpad.sh" --show
+check "--show right after --quit shows the pad" within 60 sh -c 'xdotool search --onlyvisible --name "^quirpad - " >/dev/null 2>&1'
+check "--show right after --quit binds the key again" within 20 binding_runs
+check "--show right after --quit runs the launcher" kill -0 "$started"
+# "Start with Windows" is the desktop's entry only when the launcher says where it is.
+program_told() {
+    for pid in $(pgrep -f 'quirpad\.exe'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" &&
+            tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -q "^$1=" && return 0
+    done
+    return 1
+}
+check "--show right after --quit tells the program the desktop's autostart entry" program_told QUIRPAD_AUTOSTART
+stamp() { stat -c '%Y %i %s' "$program/quirpad.exe" "$program/quirpad.sh"; }
+stamps=$(stamp)
+sleep 1
+sh "$program/quirpad.sh" >"$work/second.log" 2>&1
+check "a second start while one runs says it runs" says "$work/second.log" 'runs already'
+sh "$launcher" "$bin" >"$work/third.log" 2>&1
+check "a start from the package folder while one runs says it runs" says "$work/third.log" 'runs already'
+check "starts while one runs write none of its files" test "$(stamp)" = "$stamps"
+quit
+check "after two starts --quit ends the launcher" within 30 ended "$started"
+
+# The terminal closes (its pseudo-terminal gone, so a hang-up): the launcher
+# stays with the program, binds a key chosen after it, and leaves nothing
+# behind when quirpad ends.
+mkfifo "$work/hangup-keys"
+script -qfc "sh '$program/quirpad.sh'" /dev/null <"$work/hangup-keys" >"$work/hangup.log" 2>&1 &
+terminal_of_launcher=$!
+exec 3>"$work/hangup-keys"
+check "hang-up: the program starts" within 60 has_pad
+pad=$(pad)
+launcher_runs() { pgrep -f "sh $program/quirpad.sh\$" >/dev/null; }
+check "hang-up: the launcher runs" launcher_runs
+kill -KILL "$terminal_of_launcher"
+exec 3>&-
+sleep 2
+check "hang-up: the launcher stays" launcher_runs
+check "hang-up: the program stays" has_pad
+show
+check "hang-up: --show gives the pad the focus" within 20 active_is "$pad"
+choose_key ctrl+alt+h
+check "hang-up: the key chosen after it is bound" within 10 sh -c 'grep -qx "    Control+Alt+h" "$1"/quirpad.*/xbindkeysrc' - "$XDG_RUNTIME_DIR"
+focus_terminal
+check "hang-up: the pad hides" within 20 hidden "$pad"
+second_after_choice
+xdotool key ctrl+alt+h
+check "hang-up: the key chosen after it shows the pad" within 5 viewable "$pad"
+quit
+check "hang-up: --quit ends the launcher" within 30 sh -c '! pgrep -f "sh $1/quirpad.sh\$" >/dev/null' - "$program"
+check "hang-up: nothing of the launcher is left" within 10 nothing_left
+
+# The display ending (the log-off on Linux) ends the program at once: what
+# was typed up to a moment before is in the page file. Each on a display of
+# its own, with its own window manager, ended the given time after the typing.
+main_display=$DISPLAY
+for after in 0.2 0.5 1; do
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display-$after" >/dev/null 2>&1 &
+    ending_xvfb=$!
+    within 10 test -s "$work/display-$after"
+    DISPLAY=":$(cat "$work/display-$after")"
+    # The last with no window manager: the launcher gives the pad the focus itself.
+    if [ $after != 1 ]; then
+        HOME=$work/wm openbox >/dev/null 2>&1 &
+        within 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    fi
+    start_launcher "$work/display-end.log" "$program/quirpad.sh"
+    check "display ended $after s after typing: the program starts" within 60 has_pad
+    pad=$(pad)
+    show
+    if [ $after != 1 ]; then
+        check "display ended $after s after typing: --show gives the pad the focus" within 20 active_is "$pad"
+    else
+        check "with no window manager --show gives the pad the keyboard focus" \
+            within 20 sh -c '[ "$(xdotool getwindowfocus)" = "$1" ]' - "$pad"
+    fi
+    xdotool key --delay 50 ctrl+End
+    xdotool type --delay 50 " typed $after s before the end"
+    sleep "$after"
+    kill "$ending_xvfb"
+    check "display ended $after s after typing: the launcher ends" within 30 ended "$started"
+    check "display ended $after s after typing: the text is in the page file" \
+        sh -c 'grep -q "$2" "$1"/*.txt' - "$program" "typed $after s before the end"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null
+done
+DISPLAY=$main_display
+
 probe_log=$work/probe.log
 check "the launcher's prefix gives a fixed-pitch Courier New and Marlett" \
     sh -c 'WINEPREFIX="$1" wine "$2" >"$3" 2>&1' - "$prefix" "$probe" "$probe_log"
@@ -291,7 +451,7 @@ PATH=$path
 export WAYLAND_DISPLAY=wayland-quirpad-test
 start_launcher "$work/wayland.log" "$launcher" "$bin"
 check "under Wayland the launcher says which command to bind and where" within 60 says "$work/wayland.log" \
-    "bind Scroll_Lock to this command: sh \"$program/quirpad.sh\" --show (your desktop's keyboard shortcut settings)"
+    "bind Scroll_Lock to this command: sh '$program/quirpad.sh' --show (your desktop's keyboard shortcut settings)"
 check "under Wayland no xbindkeys runs" no_binding
 quit
 check "under Wayland --quit ends it" within 30 ended "$started"
@@ -325,6 +485,52 @@ gnome_path=/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/quir
 gnome() { gsettings get org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:$gnome_path "$1"; }
 gnome_lists_ours() { gsettings get org.gnome.settings-daemon.plugins.media-keys custom-keybindings | grep -q "'$gnome_path'"; }
 gnome_binds() { [ "$(gnome binding)" = "'$1'" ]; }
+# The user's own custom shortcuts, and the list's order of them, as the
+# settings file holds them.
+media=org.gnome.settings-daemon.plugins.media-keys
+user0=/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/
+user1=/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom1/
+gsettings set $media.custom-keybinding:$user0 name Terminal
+gsettings set $media.custom-keybinding:$user0 command xterm
+gsettings set $media.custom-keybinding:$user0 binding '<Primary><Alt>t'
+gsettings set $media.custom-keybinding:$user1 name 'Заметки'
+gsettings set $media.custom-keybinding:$user1 command "sh -c 'echo \"\$HOME\" >>/dev/null'"
+gsettings set $media.custom-keybinding:$user1 binding '<Super>n'
+gsettings set $media custom-keybindings "['$user0', '$user1']"
+users_shortcuts() {
+    awk '/^\[/ { inside = ($0 ~ /custom-keybindings\/custom[01]\]$/) } inside' "$HOME/.config/glib-2.0/settings/keyfile"
+    gsettings get $media custom-keybindings | tr -d "[]' " | tr , '\n' | grep -v quirpad
+}
+users_before=$(users_shortcuts)
+users_kept() { test "$(users_shortcuts)" = "$users_before"; }
+# Stand-ins: a gsettings whose reading of the list fails while the file
+# "gsettings-fails" is there, and an xfconf-query on a file of
+# "property<TAB>value" lines that writes down its calls.
+mkdir -p "$work/stand-ins"
+cat >"$work/stand-ins/gsettings" <<STAND_IN
+#!/bin/sh
+[ ! -f "$work/gsettings-fails" ] || [ "\$1 \$3" != "get custom-keybindings" ] || exit 1
+exec $(command -v gsettings) "\$@"
+STAND_IN
+cat >"$work/stand-ins/xfconf-query" <<'STAND_IN'
+#!/bin/sh
+store=$XFCONF_STORE
+echo "$*" >>"$store.calls"
+shift 2
+case $1 in
+    -l) awk -F '\t' '{ printf "%-50s %s\n", $1, $2 }' "$store" ;;
+    -p) property=$2
+        shift 2
+        case ${1:-} in
+            -r) awk -F '\t' -v p="$property" '$1 != p' "$store" >"$store.new" && mv "$store.new" "$store" ;;
+            -n) printf '%s\t%s\n' "$property" "$5" >>"$store" ;;
+            *) awk -F '\t' -v p="$property" '$1 == p { print $2; found = 1 } END { exit !found }' "$store" ;;
+        esac ;;
+esac
+STAND_IN
+chmod +x "$work/stand-ins/gsettings" "$work/stand-ins/xfconf-query"
+path=$PATH
+PATH=$work/stand-ins:$PATH
 
 # The first --show after --install, timed to the pad on the screen, then a later one.
 timed_show() {
@@ -338,10 +544,24 @@ first_show=$shown_after
 check "the first --show after --install shows the pad" has_pad
 check "GNOME: the key is a custom shortcut" within 10 gnome_lists_ours
 check "GNOME: the shortcut's key is Scroll Lock" within 10 gnome_binds Scroll_Lock
-check "GNOME: the shortcut runs --show" test "$(gnome command)" = "'sh \"$program/quirpad.sh\" --show'"
+check "GNOME: the shortcut runs --show" test "$(gnome command)" = "\"sh '$program/quirpad.sh' --show\""
 check "GNOME: the shortcut is named quirpad" test "$(gnome name)" = "'quirpad'"
+check "GNOME: the user's shortcuts stay byte for byte after the bind" users_kept
 choose_key ctrl+alt+q
 check "GNOME: the chosen key replaces it within a second" soon_after_choice gnome_binds '<Control><Alt>q'
+check "GNOME: the user's shortcuts stay byte for byte after a rebind" users_kept
+refused_key ctrl+alt+t
+check "GNOME: the launcher names the user's shortcut that has the key" \
+    says "$work/timed.log" "Control+Alt+t is not bound: the GNOME shortcut 'Terminal' ('xterm') has it"
+check "GNOME: the refused key leaves the old one bound" gnome_binds '<Control><Alt>q'
+check "GNOME: the user's shortcuts stay byte for byte after a refusal" users_kept
+touch "$work/gsettings-fails"
+refused_key ctrl+alt+w
+rm -f "$work/gsettings-fails"
+check "GNOME: a list that cannot be read is said and not written" \
+    says "$work/timed.log" "Control+Alt+w is not bound: GNOME's list of custom shortcuts cannot be read"
+check "GNOME: the unread list leaves the old key bound" gnome_binds '<Control><Alt>q'
+check "GNOME: the user's shortcuts stay byte for byte after a failing read" users_kept
 
 # "Start with Windows" is the entry --install made: checked, it turns it off;
 # on again, it makes the same entry.
@@ -350,6 +570,8 @@ check "\"Start with Windows\" removes the entry --install made" within 10 sh -c 
 menu autostart
 check "\"Start with Windows\" makes the entry again" within 10 test -f "$entry"
 check "\"Start with Windows\" writes what --install writes" cmp -s "$entry" "$work/installed.desktop"
+menu autostart
+check "\"Start with Windows\" turned off again removes the entry" within 10 sh -c '! test -e "$1"' - "$entry"
 quit
 check "the first --show's launcher ends with --quit" within 30 ended "$started"
 # Timed as the first was: with no Wine server of the prefix left.
@@ -360,18 +582,41 @@ check "a later --show's launcher ends with --quit" within 30 ended "$started"
 echo "first --show after --install: $first_show ms to the pad, a later one: $shown_after ms"
 check "the first --show after --install is as quick as a later one" test $first_show -le $((shown_after * 2 + 2000))
 
+# An upgrade keeps the start at log-in off, as the user left it, and says so.
+sh "$launcher" --install "$bin" >"$work/upgrade.log" 2>&1
+check "an upgrade succeeds" test $? = 0
+check "an upgrade keeps the start at log-in off" test ! -e "$entry"
+check "an upgrade says quirpad does not start at log-in" says "$work/upgrade.log" "does not start at log-in, as you chose"
+check "an upgrade writes exactly the files it names" test "$(files)" = "$(announced "$work/upgrade.log")"
+
+# Xfce's shortcuts: the user's, one of an earlier launcher's and one of
+# ours; --uninstall from no desktop (XDG_CURRENT_DESKTOP unset) removes ours.
+export XFCONF_STORE=$work/xfce-shortcuts
+printf '%s\t%s\n' '/commands/custom/<Primary><Alt>t' 'xfce4-terminal' '/xfwm4/custom/<Alt>F4' 'close_window_key' \
+    '/commands/custom/<Super>e' 'thunar --quit' >"$XFCONF_STORE"
+cp "$XFCONF_STORE" "$work/xfce-users"
+printf '%s\t%s\n' '/commands/custom/Scroll_Lock' "sh \"$program/quirpad.sh\" --show" \
+    '/commands/custom/<Control><Alt>q' "sh '$program/quirpad.sh' --show" >>"$XFCONF_STORE"
+
 printf 'a page' >"$program/Main.txt"
-installed=$(announced "$work/install.log")
-sh "$program/quirpad.sh" --uninstall >"$work/uninstall.log" 2>&1
+installed=$(announced "$work/upgrade.log")
+env -u XDG_CURRENT_DESKTOP sh "$program/quirpad.sh" --uninstall >"$work/uninstall.log" 2>&1
 check "--uninstall succeeds" test $? = 0
-check "--uninstall deletes exactly the files --install wrote" test "$installed" = "$(announced "$work/uninstall.log")"
-check "--uninstall keeps the pages" test "$(files | grep -v '^./.local/share/quirpad/program/[^/]*\.txt$')" = ""
+check "--uninstall deletes exactly the files --install wrote but its state" \
+    test "$(echo "$installed" | grep -vxF ./.local/share/quirpad/launcher.state)" = "$(announced "$work/uninstall.log")"
+check "--uninstall keeps the pages and the launcher's state" \
+    test "$(files | grep -v '^./.local/share/quirpad/program/[^/]*\.txt$')" = "./.local/share/quirpad/launcher.state"
 check "--uninstall keeps the Main page" test -f "$program/Main.txt"
 check "--uninstall keeps the prefix with the settings" test -f "$prefix/user.reg"
 check "--uninstall says what it kept" says "$work/uninstall.log" "kept your pages"
-check "--uninstall names a command that is still there" says "$work/uninstall.log" "(rm -r \"$HOME/.local/share/quirpad\" deletes them)"
+check "--uninstall names a command that is still there" says "$work/uninstall.log" "(rm -r '$HOME/.local/share/quirpad' deletes them)"
 check "GNOME: --uninstall removes the shortcut from the list" sh -c '! gsettings get org.gnome.settings-daemon.plugins.media-keys custom-keybindings | grep -q quirpad'
 check "GNOME: --uninstall removes the shortcut's key" test "$(gnome binding)" = "''"
+check "GNOME: --uninstall from no desktop keeps the user's shortcuts byte for byte" users_kept
+check "Xfce: --uninstall from no desktop removes our shortcuts and keeps the user's byte for byte" \
+    cmp -s "$XFCONF_STORE" "$work/xfce-users"
+check "Xfce: --uninstall says it removed the shortcut" says "$work/uninstall.log" "the Xfce shortcut of"
+unset XFCONF_STORE
 check "--uninstall leaves no empty folder it made" \
     test -z "$(cd "$HOME" && find . -path ./.local/share/quirpad/wineprefix -prune -o -type d -empty -print)"
 sh "$launcher" --install "$bin" >/dev/null 2>&1
@@ -380,6 +625,113 @@ check "--uninstall --purge leaves nothing" test -z "$(files)"
 check "--uninstall --purge leaves no folder of its own" \
     test -z "$(cd "$HOME" && find . -mindepth 1 -type d ! -path './.config' ! -path './.config/glib-2.0*')"
 unset XDG_CURRENT_DESKTOP GSETTINGS_BACKEND XDG_CONFIG_HOME
+PATH=$path
+
+# A prefix made under ru_RU.UTF-8 keeps its code page under another LANG:
+# a page named in Cyrillic shows with its text when quirpad is started under
+# C.UTF-8, and no page of another name is made beside it.
+new_home cyrillic
+test_lang=${LANG:-}
+export LANG=ru_RU.UTF-8
+unset LC_ALL LC_CTYPE
+start_launcher "$work/ru.log" "$launcher" "$bin"
+check "under ru_RU: the program starts" within 300 has_pad
+quit
+check "under ru_RU: --quit ends the launcher" within 30 ended "$started"
+check "the launcher's state keeps the prefix's locale" grep -qx 'locale=ru_RU.UTF-8' "$HOME/.local/share/quirpad/launcher.state"
+WINEPREFIX=$prefix wineserver -w
+pages='HKCU\SOFTWARE\tolvex\quirpad\pages'
+order=0
+for page in Покупки Main Info Temp; do
+    LC_ALL=ru_RU.UTF-8 WINEPREFIX=$prefix wine reg add "$pages\\$page" /v Order /t REG_DWORD /d $order /f >/dev/null 2>&1
+    order=$((order + 1))
+done
+WINEPREFIX=$prefix wineserver -w
+printf 'молоко и хлеб' | iconv -f UTF-8 -t CP1251 >"$program/Покупки.txt"
+cp "$program/Покупки.txt" "$work/cyrillic-page"
+export LANG=C.UTF-8
+start_launcher "$work/c.log" "$program/quirpad.sh"
+check "under C.UTF-8: the program starts" within 60 has_pad
+# The text is that page's alone: it shows only when the name reads as it was made.
+check "under C.UTF-8: the Cyrillic page shows its text" \
+    within 20 sh -c 'LC_ALL=ru_RU.UTF-8 WINEPREFIX="$1" wine "$2" 2>/dev/null | iconv -f CP1251 -t UTF-8 | grep -q "молоко и хлеб"' - "$prefix" "$page_text"
+quit
+check "under C.UTF-8: --quit ends the launcher" within 30 ended "$started"
+LANG=$test_lang
+check "under C.UTF-8: the Cyrillic page file keeps its bytes" cmp -s "$program/Покупки.txt" "$work/cyrillic-page"
+check "under C.UTF-8: no page file of another name is made" test -z "$(cd "$program" && ls -A | grep -v '^Покупки.txt$\|^Main.txt$\|^Info.txt$\|^Temp.txt$\|^quirpad.exe$\|^quirpad.sh$\|^lang$\|^icons$')"
+
+# On Xfce (the stand-in xfconf-query on a file) the key is an application
+# shortcut of ours: a key the user's shortcut has is refused, a new key
+# replaces ours, and the user's shortcuts stay byte for byte.
+export XDG_CURRENT_DESKTOP=XFCE XFCONF_STORE=$work/xfce-running
+printf '%s\t%s\n' '/commands/custom/<Primary><Alt>t' 'xfce4-terminal' '/xfwm4/custom/<Alt>F4' 'close_window_key' \
+    >"$XFCONF_STORE"
+cp "$XFCONF_STORE" "$work/xfce-running-users"
+ours="sh '$program/quirpad.sh' --show"
+xfce_binds() { grep -qxF "/commands/custom/$1	$ours" "$XFCONF_STORE"; }
+xfce_users_kept() { grep -vxF -e "/commands/custom/Scroll_Lock	$ours" -e "/commands/custom/<Control><Alt>e	$ours" "$XFCONF_STORE" | cmp -s - "$work/xfce-running-users"; }
+path=$PATH
+PATH=$work/stand-ins:$PATH
+start_launcher "$work/xfce.log" "$program/quirpad.sh"
+check "Xfce: the program starts" within 60 has_pad
+pad=$(pad)
+check "Xfce: Scroll Lock is a shortcut of ours" within 20 xfce_binds Scroll_Lock
+show
+check "Xfce: --show gives the pad the focus" within 20 active_is "$pad"
+refused_key ctrl+alt+t
+check "Xfce: the launcher names the user's shortcut that has the key" \
+    says "$work/xfce.log" "Control+Alt+t is not bound: the Xfce shortcut <Primary><Alt>t (xfce4-terminal) has it"
+check "Xfce: the refused key leaves Scroll Lock bound" xfce_binds Scroll_Lock
+show
+choose_key ctrl+alt+e
+check "Xfce: the chosen key replaces ours" within 5 xfce_binds '<Control><Alt>e'
+check "Xfce: the old key of ours is gone" sh -c '! grep -q "^/commands/custom/Scroll_Lock	" "$1"' - "$XFCONF_STORE"
+check "Xfce: the user's shortcuts stay byte for byte" xfce_users_kept
+quit
+check "Xfce: --quit ends the launcher" within 30 ended "$started"
+PATH=$path
+unset XDG_CURRENT_DESKTOP XFCONF_STORE
+WINEPREFIX=$prefix wineserver -k 2>/dev/null
+
+# A home whose path has the characters each format quotes differently: the
+# menu and autostart entries run the script with its path whole (GLib's
+# launcher, with a stand-in sh that writes its arguments down), and so does
+# the command the GNOME and Xfce shortcuts and xbindkeys are given. Folders
+# the user made before (empty) stay after --uninstall --purge. Without Wine on
+# the PATH, --install makes no prefix.
+new_home 'o"d $x `b` \c %d it'"'"'s'
+mkdir -p "$HOME/.config/autostart" "$HOME/.local/share/applications" "$HOME/.local/share/icons"
+mkdir -p "$work/no-wine" "$work/args-sh"
+for tool in /usr/bin/*; do
+    case ${tool##*/} in wine*) ;; *) ln -sf "$tool" "$work/no-wine/" ;; esac
+done
+printf '#!/bin/sh
+for a in "$@"; do printf "[%%s]\\n" "$a"; done >"%s"
+' "$work/args" >"$work/args-sh/sh"
+chmod +x "$work/args-sh/sh"
+PATH=$work/no-wine sh "$launcher" --install "$bin" >"$work/odd-install.log" 2>&1
+check "odd home: --install succeeds" test $? = 0
+launched_with() {
+    rm -f "$work/args"
+    PATH=$work/args-sh:$PATH gio launch "$1" >/dev/null 2>&1
+    within 10 test -s "$work/args" && test "$(cat "$work/args")" = "$2"
+}
+check "odd home: the menu entry runs the script with its path whole" \
+    launched_with "$HOME/.local/share/applications/quirpad.desktop" "[$program/quirpad.sh]
+[--show]"
+check "odd home: the autostart entry runs the script with its path whole" \
+    launched_with "$HOME/.config/autostart/quirpad.desktop" "[$program/quirpad.sh]"
+show_command=$(sed -n 's/^  \(sh .* --show\)$/\1/p' "$work/odd-install.log")
+check "odd home: the shortcuts' command parses to the script's path whole" \
+    sh -c 'path=$2; eval "set -- $1"; [ $# -eq 3 ] && [ "$1" = sh ] && [ "$2" = "$path" ] && [ "$3" = --show ]' \
+    - "$show_command" "$program/quirpad.sh"
+PATH=$work/no-wine sh "$program/quirpad.sh" --uninstall --purge >"$work/odd-purge.log" 2>&1
+check "odd home: --uninstall --purge leaves the user's own empty folders" \
+    test -d "$HOME/.config/autostart" -a -d "$HOME/.local/share/applications" -a -d "$HOME/.local/share/icons"
+check "odd home: --uninstall --purge leaves no file" test -z "$(cd "$HOME" && find . ! -type d)"
+check "odd home: --uninstall --purge leaves no folder of its own" \
+    test -z "$(cd "$HOME" && find . -mindepth 1 -type d ! -path ./.config ! -path ./.config/autostart ! -path ./.local ! -path ./.local/share ! -path ./.local/share/applications ! -path ./.local/share/icons)"
 
 # Options it does not know give the usage, exit code 2 and nothing else.
 for arguments in "-x" "--bogus" "--purge" "--show --quit" "--install --uninstall"; do
