@@ -33,6 +33,8 @@ public:
     // user has been warned and that page stays current with its text.
     bool SelectPage(int index);
     bool AddPage(const Page& page);
+    // The page and its tab at the end, the shown page left as it is.
+    void AddPageAtEnd(const Page& page);
     // Writes the shown text to the file of the new name first; false, after
     // the warning, when it could not, and the page keeps its old name.
     bool RenameCurrentPage(const char* name);

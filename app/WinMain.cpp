@@ -12,14 +12,15 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
 {
-    StartCommand command = ParseCommandLine(arguments);
+    AppendArguments append;
+    StartCommand command = ParseCommandLine(arguments, &append);
     char folder[MAX_PATH];
     GetProgramFolder(folder, ARRAYSIZE(folder));
     // Whatever runs: another copy's window is none of the purge's business.
     if (command == StartCommand::Purge)
         return PurgeCopy(folder);
     int exitCode = 0;
-    if (HandToRunningInstance(instance, command, exitCode))
+    if (HandToRunningInstance(instance, command, exitCode, append))
         return exitCode;
 
     gAppState = new AppState;
