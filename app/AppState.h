@@ -1,5 +1,6 @@
 // AppState: the one record of the program's windows, menus and run-time state.
 #pragma once
+#include "app/CaptureKey.h"
 #include "app/Dpi.h"
 #include "app/HotKey.h"
 #include "app/LongLineView.h"
@@ -121,6 +122,8 @@ public:
     LanguageEntry languages[LanguageCount] = {};
 
     ShowHotKey hotKey;
+    // The second key, which adds the clipboard's text to a page (app/CaptureKey.cpp).
+    CaptureKey capture;
     // Set once the session-end save has run: nothing is written after it, and
     // no message box may block the log-off.
     bool sessionEnded = false;

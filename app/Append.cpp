@@ -76,6 +76,13 @@ std::wstring NotWrittenWhy(const char* name, const std::string& path, DWORD erro
     return PageText(IDS_APPEND_NOT_SAVED, name) + L"\n\n" + AnsiToWide(path.c_str()) + L"\n\n" + SystemReason(error);
 }
 
+AppendOutcome Written()
+{
+    AppendOutcome outcome;
+    outcome.written = true;
+    return outcome;
+}
+
 AppendOutcome Refused(std::wstring why)
 {
     AppendOutcome outcome;
@@ -99,7 +106,7 @@ AppendOutcome AppendToShownPage(Page& page, const std::string& line)
     ReplaceInPage(before, before, JoinedAsLine(shown, line).substr(shown.size()), true);
     if (app.SavePageText(page)) {
         app.textModified = 0;
-        return AppendOutcome{true, {}};
+        return Written();
     }
     DWORD error = GetLastError();
     // Not written, so not added: the window shows what it showed before.
@@ -138,7 +145,7 @@ AppendOutcome AppendToPageFile(const Page& page, const std::string& line)
         return Refused(NotWrittenWhy(page.GetName(), save.path, save.error));
     if (!save.kept.empty())
         app.NoteKeptVersion(save.kept, false);
-    return AppendOutcome{true, {}};
+    return Written();
 }
 
 // The reason goes where the user will see it: a box over the shown window,
@@ -312,7 +319,10 @@ AppendOutcome AppendToPage(const char* requested, const std::string& text, bool 
         page = app.pageList.GetAt(app.pageList.GetCount() - 1);
     }
     std::string line = PageLine(text);
-    return page == app.pageList.GetCurrent() ? AppendToShownPage(*page, line) : AppendToPageFile(*page, line);
+    AppendOutcome outcome =
+        page == app.pageList.GetCurrent() ? AppendToShownPage(*page, line) : AppendToPageFile(*page, line);
+    outcome.page = page->GetName();
+    return outcome;
 }
 
 LRESULT OnAppendRequest(HWND window, const COPYDATASTRUCT& data)

@@ -22,6 +22,7 @@ constexpr LRESULT AppendNotWritten = 0x5150A001;
 struct AppendOutcome {
     bool written = false;
     std::wstring why;
+    std::string page;   // the name of the page it went to
 };
 
 // Adds text as a new line at the end of the page called name (letter case

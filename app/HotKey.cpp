@@ -141,18 +141,27 @@ bool ChangeShowHotKey(HWND window, DWORD setting)
         TellLauncherKey(setting);
         return true;
     }
-    if (!app.hotKey.spareAtom)
-        app.hotKey.spareAtom = GlobalAddAtomA(SpareHotKeyAtomName);
-    ATOM next = app.hotKey.id == app.hotKey.atom ? app.hotKey.spareAtom : app.hotKey.atom;
-    if (!RegisterHotKey(window, next, HotKeyModifiers(setting), HotKeyVirtualKey(setting)))
+    if (!RegisterInTurn(window, app.hotKey.id, app.hotKey.atom, app.hotKey.spareAtom, SpareHotKeyAtomName,
+                        app.hotKey.registered, HotKeyModifiers(setting), HotKeyVirtualKey(setting)))
         return false;
-    if (app.hotKey.registered)
-        UnregisterHotKey(window, app.hotKey.id);
-    app.hotKey.id = next;
-    app.hotKey.registered = true;
     app.hotKey.setting.value = setting;
     app.hotKey.setting.Save();
     TellLauncherKey(setting);
+    return true;
+}
+
+bool RegisterInTurn(HWND window, ATOM& id, ATOM atom, ATOM& spareAtom, const char* spareName, bool& registered,
+                    UINT modifiers, UINT virtualKey)
+{
+    if (!spareAtom)
+        spareAtom = GlobalAddAtomA(spareName);
+    ATOM next = id == atom ? spareAtom : atom;
+    if (!RegisterHotKey(window, next, modifiers, virtualKey))
+        return false;
+    if (registered)
+        UnregisterHotKey(window, id);
+    id = next;
+    registered = true;
     return true;
 }
 

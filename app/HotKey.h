@@ -41,5 +41,12 @@ void UnregisterShowHotKey(HWND window);
 // the new one is; then stores it. False when another program holds it.
 bool ChangeShowHotKey(HWND window, DWORD setting);
 
+// Registers the key under whichever of a key's two identifiers (atom, and the
+// spare one, added by spareName at the first change) is not in use, then lets
+// the one in use go: the old key works until the new one does. False, with
+// everything as it was, when another program holds the key.
+bool RegisterInTurn(HWND window, ATOM& id, ATOM atom, ATOM& spareAtom, const char* spareName, bool& registered,
+                    UINT modifiers, UINT virtualKey);
+
 // Interface text textId with its "%s" replaced by the key's name.
 std::wstring ComposeKeyText(UINT textId, DWORD setting);

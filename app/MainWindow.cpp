@@ -437,6 +437,15 @@ void OnEndSession(HWND window, BOOL ending)
     PostMessageA(window, SessionGoesOnMessage, 0, 0);
 }
 
+// The show key, or the capture key, which leaves the window as it is.
+void OnHotKey(HWND window, WPARAM id)
+{
+    if (IsCaptureKey(id))
+        OnCaptureKey();
+    else
+        ShowMainWindow(window);
+}
+
 void OnSessionGoesOn()
 {
     gAppState->sessionEnded = false;
@@ -499,7 +508,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     // The window gets the focus back when a dialog or message box closes:
     // the text is what the user types into.
     case WM_SETFOCUS: SetFocus(gAppState->editControl); return 0;
-    case WM_HOTKEY: ShowMainWindow(window); return 0;
+    case WM_HOTKEY: OnHotKey(window, wParam); return 0;
     case WM_TIMER: gAppState->OnAutoSaveTimer(wParam); return 0;
     case AutoSaveDoneMessage: gAppState->WaitForBackgroundSave(); return 0;
     case ShowNoticesMessage: gAppState->ShowNotices(); return 0;
