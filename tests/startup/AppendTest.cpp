@@ -295,3 +295,20 @@ TEST_F(AppendTest, TwentyAppendsAtOnceArriveWholeAsSeparateLines)
         CloseHandle(process);
     }
 }
+
+TEST_F(AppendTest, WhileTheWindowIsShownARefusalIsToldInABoxThere)
+{
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    Result refused = Append("CON \"not for a device\"");
+    EXPECT_EQ(1u, refused.exitCode);
+    EXPECT_EQ("", refused.error) << "told in the window, not on the standard error";
+    HWND box = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (box = test::FindDialog(program.ProcessId())) != nullptr; }));
+    EXPECT_TRUE(Contains(test::DialogText(box), "cannot be called \"CON\"")) << test::DialogText(box);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return !test::FindDialog(program.ProcessId()); }));
+    EXPECT_EQ(3, program.TabCount());
+    ASSERT_TRUE(program.Close());
+}
