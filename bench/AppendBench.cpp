@@ -20,12 +20,6 @@ double RoundTrip(const std::string& exe, const std::string& folder, const std::s
     return Now() - begin;
 }
 
-void Report(Series& series, double sample, const char* what, bool warmUp)
-{
-    fprintf(stderr, sample < 0 ? "  %s: FAILED\n" : warmUp ? "  %s: %.1f (warm-up)\n" : "  %s: %.1f\n", what, sample);
-    if (sample >= 0 && !warmUp)
-        series.Add(sample);
-}
 }
 
 void MeasureAppend(int runs)

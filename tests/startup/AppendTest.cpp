@@ -58,6 +58,19 @@ protected:
     test::ScratchFolder scratch;   // the starts' standard files, apart from the program's folder
 };
 
+// Closes an instance that a test did not start itself; true once it has ended.
+bool CloseInstance(HWND window)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    bool ended = process && WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+    if (process)
+        CloseHandle(process);
+    return ended;
+}
+
 bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -70,8 +83,7 @@ TEST_F(AppendTest, AppendsLinesToTheFilesOfAHiddenPadWithoutShowingIt)
     test::Program program(folder.Path());
     ASSERT_TRUE(program.Start());
     test::OtherWindow other;
-    other.Activate();
-    ASSERT_TRUE(test::WaitUntilActivated([&] { return GetForegroundWindow() == other.Handle(); }));
+    ASSERT_TRUE(other.TakeFocus());
 
     struct Case {
         const char* arguments;
@@ -116,12 +128,7 @@ TEST_F(AppendTest, WithNothingRunningStartsTheInstanceHiddenAndEndsWithTheResult
     ASSERT_NE(nullptr, window) << "an instance runs on";
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_EQ(other.Handle(), GetForegroundWindow());
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process, 10000));
-    CloseHandle(process);
+    EXPECT_TRUE(CloseInstance(window));
 }
 
 TEST_F(AppendTest, AShownPageWithUnsavedTypingGetsTheLineAfterItAndKeepsTheCaret)
@@ -156,8 +163,7 @@ TEST_F(AppendTest, AMissingPageIsMadeAtTheEndOfTheTabsAndARefusedNameIsTold)
     test::Program program(folder.Path());
     ASSERT_TRUE(program.Start());
     test::OtherWindow other;
-    other.Activate();
-    ASSERT_TRUE(test::WaitUntilActivated([&] { return GetForegroundWindow() == other.Handle(); }));
+    ASSERT_TRUE(other.TakeFocus());
 
     Result made = Append("\"Ideas: new\" \"an idea\"");
     EXPECT_EQ(0u, made.exitCode) << made.error;
@@ -287,12 +293,7 @@ TEST_F(AppendTest, TwentyAppendsAtOnceArriveWholeAsSeparateLines)
         ASSERT_EQ(1u, windows.size()) << "one instance";
         EXPECT_FALSE(IsWindowVisible(windows[0]));
         EXPECT_EQ(other.Handle(), GetForegroundWindow());
-        DWORD processId = 0;
-        GetWindowThreadProcessId(windows[0], &processId);
-        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
-        PostMessageA(windows[0], WM_CLOSE, 0, 0);
-        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process, 10000));
-        CloseHandle(process);
+        EXPECT_TRUE(CloseInstance(windows[0]));
     }
 }
 

@@ -11,27 +11,11 @@ namespace {
 constexpr DWORD CtrlAltJ = MAKELONG('J', MOD_CONTROL | MOD_ALT);
 constexpr int ProbeId = 0x3500;
 
-// Puts UTF-16 text alone on the clipboard, as a Unicode program copies it.
-bool CopyUnicodeOnly(const std::wstring& text)
+// Puts bytes of one format alone on the clipboard, as a program copies them.
+bool CopyOnly(UINT format, const void* bytes, size_t size)
 {
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    memcpy(GlobalLock(memory), text.c_str(), bytes);
-    GlobalUnlock(memory);
-    if (!OpenClipboard(nullptr))
-        return false;
-    EmptyClipboard();
-    bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    CloseClipboard();
-    return set;
-}
-
-// Something that is no text: a format of this test's own.
-bool CopyNoText()
-{
-    UINT format = RegisterClipboardFormatA("quirpad test data");
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 4);
-    memcpy(GlobalLock(memory), "\x01\x02\x03\x04", 4);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    memcpy(GlobalLock(memory), bytes, size);
     GlobalUnlock(memory);
     if (!OpenClipboard(nullptr))
         return false;
@@ -39,6 +23,18 @@ bool CopyNoText()
     bool set = SetClipboardData(format, memory) != nullptr;
     CloseClipboard();
     return set;
+}
+
+// UTF-16 text alone, as a Unicode program copies it.
+bool CopyUnicodeOnly(const std::wstring& text)
+{
+    return CopyOnly(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+}
+
+// Something that is no text: a format of this test's own.
+bool CopyNoText()
+{
+    return CopyOnly(RegisterClipboardFormatA("quirpad test data"), "\x01\x02\x03\x04", 4);
 }
 
 HWND NoteOf(DWORD processId)
@@ -60,8 +56,7 @@ TEST_F(CaptureKeyTest, TheKeyAddsTheClipboardsTextAndANoteThatTakesNoFocus)
     test::Program program(folder.Path());
     ASSERT_TRUE(program.Start());
     test::OtherWindow other;
-    other.Activate();
-    ASSERT_TRUE(test::WaitUntilActivated([&] { return GetForegroundWindow() == other.Handle(); }));
+    ASSERT_TRUE(other.TakeFocus());
 
     struct Case {
         const char* clipboard;
@@ -170,13 +165,13 @@ TEST_F(CaptureKeyTest, ChosenInTheHotKeyDialogAndRefusedWhenTaken)
     ASSERT_TRUE(test::ReadDword(test::MainKey, "captureStamp", stored));
     EXPECT_EQ(1u, stored);
     DWORD hotkey = 0;
-    if (test::ReadDword(test::MainKey, "hotkey", hotkey))
+    if (test::ReadDword(test::MainKey, "hotkey", hotkey)) {
         EXPECT_TRUE(hotkey == 0 || hotkey == VK_SCROLL) << "the show key is left as it was: " << hotkey;
+    }
 
     // The new key works at once, and the show key still shows the window.
     test::OtherWindow other;
-    other.Activate();
-    ASSERT_TRUE(test::WaitUntilActivated([&] { return GetForegroundWindow() == other.Handle(); }));
+    ASSERT_TRUE(other.TakeFocus());
     ASSERT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(program.Window()); }));
     ASSERT_TRUE(test::CopyToClipboard("to temp"));
     test::PressKeys({VK_CONTROL, VK_MENU, 'J'});
