@@ -306,6 +306,9 @@ AppendOutcome AppendToPage(const char* requested, const std::string& text, bool 
     ReplaceChars(name, FileNameForbiddenChars, '.');
     if (tooLong)
         return Refused(PageText(IDS_APPEND_TOO_LONG, name));
+    // After the session-end save nothing more is written.
+    if (app.sessionEnded)
+        return Refused(PageText(IDS_APPEND_NOT_SAVED, name));
     Page* page = name[0] ? app.pageList.FindByNameIgnoringCase(name) : nullptr;
     if (!page) {
         if (!name[0] || IsRefusedPageName(name, true))

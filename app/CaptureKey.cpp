@@ -47,14 +47,15 @@ std::string ClipboardData(UINT format)
     return text;
 }
 
-// The page the text goes to: the stored one, else the first.
+// The page the text goes to: the stored one, else the first. A stored page
+// that has been renamed or deleted since makes no page of its old name.
 std::string CapturePage()
 {
     AppState& app = *gAppState;
-    if (app.capture.setting.page[0])
-        return app.capture.setting.page;
-    Page* first = app.pageList.GetAt(0);
-    return first ? first->GetName() : "";
+    Page* page = app.capture.setting.page[0] ? app.pageList.FindByNameIgnoringCase(app.capture.setting.page) : nullptr;
+    if (!page)
+        page = app.pageList.GetAt(0);
+    return page ? page->GetName() : "";
 }
 }
 

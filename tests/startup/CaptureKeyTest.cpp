@@ -107,17 +107,20 @@ TEST_F(CaptureKeyTest, TheKeyAddsTheClipboardsTextAndANoteThatTakesNoFocus)
     EXPECT_EQ("kept line\r\ncopied text\r\ncaf\xe9 ?\r\nonce more", PageText("Info"));
 }
 
-TEST_F(CaptureKeyTest, WithTheTimeAndDateEachLineStartsWithThem)
+TEST_F(CaptureKeyTest, WithTheTimeAndDateEachLineStartsWithThemOnTheFirstPageWhenTheChosenIsGone)
 {
     test::WriteDword(test::MainKey, "captureKey", CtrlAltJ);
     test::WriteDword(test::MainKey, "captureStamp", 1);
+    // A page renamed or deleted since it was chosen: the first page stands in.
+    test::WriteString(test::MainKey, "capturePage", "Gone page");
     test::Program program(folder.Path());
     ASSERT_TRUE(program.Start());
     ASSERT_TRUE(test::CopyToClipboard("stamped"));
     test::PressKeys({VK_CONTROL, VK_MENU, 'J'});
     HWND note = nullptr;
     ASSERT_TRUE(test::WaitUntil([&] { return (note = NoteOf(program.ProcessId())) != nullptr; }));
-    EXPECT_EQ("Added to Main", test::WideWindowText(note)) << "the first page when none is chosen";
+    EXPECT_EQ("Added to Main", test::WideWindowText(note)) << "the first page when the chosen one is gone";
+    EXPECT_EQ(3, program.TabCount()) << "no page of the old name";
     std::string text = PageText("Main");
     SYSTEMTIME now;
     GetLocalTime(&now);
