@@ -110,6 +110,10 @@ TEST_F(AppendTest, AppendsLinesToTheFilesOfAHiddenPadWithoutShowingIt)
         ExpectNotShown(program, other);
     }
     EXPECT_EQ("first line\r\nsecond", program.EditText()) << "the shown page has its line too";
+    // The text an append replaced is kept as an earlier text, as any save keeps it.
+    std::vector<std::string> versions = test::FilesIn(folder.File("history\\Info"));
+    ASSERT_EQ(1u, versions.size());
+    EXPECT_EQ("no line break at the end", test::FileText(folder.File("history\\Info\\" + versions[0])));
     EXPECT_EQ(3, program.TabCount());
     EXPECT_EQ(0, program.SelectedTab());
     ASSERT_TRUE(program.Close());
