@@ -103,12 +103,16 @@ AppendOutcome AppendToShownPage(Page& page, const std::string& line)
     const BYTE wasModified = app.textModified;
     // Places in the control count characters, which the wide length gives.
     DWORD before = static_cast<DWORD>(GetWindowTextLengthW(app.editControl));
-    ReplaceInPage(before, before, JoinedAsLine(shown, line).substr(shown.size()), true);
-    if (app.SavePageText(page)) {
+    std::string added = JoinedAsLine(shown, line).substr(shown.size());
+    ReplaceInPage(before, before, added, true);
+    // A control that could not take it all (no memory) would save without it.
+    int addedLength = MultiByteToWideChar(CP_ACP, 0, added.data(), static_cast<int>(added.size()), nullptr, 0);
+    bool taken = static_cast<DWORD>(GetWindowTextLengthW(app.editControl)) == before + addedLength;
+    if (taken && app.SavePageText(page)) {
         app.textModified = 0;
         return Written();
     }
-    DWORD error = GetLastError();
+    DWORD error = taken ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
     // Not written, so not added: the window shows what it showed before.
     DWORD after = static_cast<DWORD>(GetWindowTextLengthW(app.editControl));
     ReplaceInPage(before, after, "", true);
