@@ -1,5 +1,6 @@
 // AppState: the one record of the program's windows, menus and run-time state.
 #pragma once
+#include "app/CaptureKey.h"
 #include "app/Dpi.h"
 #include "app/HotKey.h"
 #include "app/LongLineView.h"
@@ -34,6 +35,8 @@ public:
     // user has been warned and that page stays current with its text.
     bool SelectPage(int index);
     bool AddPage(const Page& page);
+    // The page and its tab at the end, the shown page left as it is.
+    void AddPageAtEnd(const Page& page);
     // Writes the shown text to the file of the new name first; false, after
     // the warning, when it could not, and the page keeps its old name.
     bool RenameCurrentPage(const char* name);
@@ -133,6 +136,8 @@ public:
     LanguageEntry languages[LanguageCount] = {};
 
     ShowHotKey hotKey;
+    // The second key, which adds the clipboard's text to a page (app/CaptureKey.cpp).
+    CaptureKey capture;
     // Set once the session-end save has run: nothing is written after it, and
     // no message box may block the log-off.
     bool sessionEnded = false;

@@ -1,8 +1,11 @@
 // Command-line switches, the usage box, and the requests to the running instance.
 #include "app/CommandLine.h"
+#include "app/Append.h"
 #include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "res/resource.h"
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr DWORD QuitWaitMs = 10000;
@@ -20,13 +23,75 @@ StartCommand SwitchOf(const char* word, size_t length)
         return StartCommand::QuitIfSaved;
     if (length == 6 && _strnicmp(word + 1, "purge", 5) == 0)
         return StartCommand::Purge;
+    if (length == 7 && _strnicmp(word + 1, "append", 6) == 0)
+        return StartCommand::Append;
     return StartCommand::Unknown;
+}
+
+// The next argument as the C run-time splits a command line: white space
+// separates, double quotes group, 2n backslashes before a quote give n and
+// the quote groups, 2n + 1 give n and a plain quote. False at the end.
+bool NextArgument(const char*& at, std::string& argument)
+{
+    while (*at == ' ' || *at == '\t')
+        ++at;
+    if (!*at)
+        return false;
+    argument.clear();
+    bool quoted = false;
+    while (*at && (quoted || (*at != ' ' && *at != '\t'))) {
+        size_t backslashes = 0;
+        while (at[backslashes] == '\\')
+            ++backslashes;
+        if (at[backslashes] == '"') {
+            argument.append(backslashes / 2, '\\');
+            at += backslashes;
+            if (backslashes % 2) {
+                argument += '"';
+            } else if (quoted && at[1] == '"') {
+                argument += '"';   // "" inside quotes: one quote, still quoted
+                ++at;
+            } else {
+                quoted = !quoted;
+            }
+            ++at;
+        } else if (backslashes) {
+            argument.append(backslashes, '\\');
+            at += backslashes;
+        } else {
+            argument += *at++;
+        }
+    }
+    return true;
+}
+
+// "/append <page> <text>" and nothing more; None when the line has no
+// "/append" at all, so that the other switches are read as before.
+StartCommand ParseAppend(const char* arguments, AppendArguments* append)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool mentioned = false;
+    for (const char* at = arguments; NextArgument(at, word);) {
+        if (SwitchOf(word.c_str(), word.size()) == StartCommand::Append)
+            mentioned = true;
+        words.push_back(word);
+    }
+    if (!mentioned)
+        return StartCommand::None;
+    if (words.size() != 3 || SwitchOf(words[0].c_str(), words[0].size()) != StartCommand::Append)
+        return StartCommand::WrongAppend;
+    if (append) {
+        append->page = words[1];
+        append->text = words[2];
+    }
+    return StartCommand::Append;
 }
 
 void ShowUsage(HINSTANCE instance)
 {
     // Before any settings are read: the built-in texts.
-    char text[300];
+    char text[600];
     LoadStringA(instance, IDS_USAGE, text, ARRAYSIZE(text));
     MessageBoxA(nullptr, text, "quirpad", MB_OK | MB_ICONINFORMATION);
 }
@@ -76,6 +141,43 @@ void ShowRunning(HWND running)
     GetWindowThreadProcessId(running, &processId);
     AllowSetForegroundWindow(processId);
     SendMessageTimeoutA(running, WM_QUIRPAD_SHOW, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+}
+
+// An append needs a window to go to, but this start must end with the
+// append's result: a start without switches is made to be the instance,
+// hidden. Appends that find none at the same moment take turns here, so only
+// the first starts one.
+HWND FindOrStartHidden()
+{
+    HWND running = FindWindowA(MainWindowClass, nullptr);
+    if (running)
+        return running;
+    HANDLE turn = CreateMutexA(nullptr, FALSE, "Local\\QUIRPAD::APPEND::START");
+    if (turn)
+        WaitForSingleObject(turn, StartWaitMs);
+    running = FindWindowA(MainWindowClass, nullptr);
+    if (!running && !IsAnotherStarting()) {
+        char exe[MAX_PATH], folder[MAX_PATH];
+        GetModuleFileNameA(nullptr, exe, ARRAYSIZE(exe));
+        GetProgramFolder(folder, ARRAYSIZE(folder));
+        std::string commandLine = std::string("\"") + exe + "\"";
+        // None of this start's handles: a script reading its output must not
+        // wait for the instance's end.
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION started = {};
+        if (CreateProcessA(exe, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &started)) {
+            CloseHandle(started.hThread);
+            CloseHandle(started.hProcess);
+        }
+    }
+    if (!running)
+        running = WaitForRunningWindow();
+    if (turn) {
+        ReleaseMutex(turn);
+        CloseHandle(turn);
+    }
+    return running;
 }
 
 // The name of the page that the running instance could not save, to the
@@ -128,9 +230,11 @@ int QuitRunning(HWND running, bool ifSaved)
 }
 }
 
-StartCommand ParseCommandLine(const char* arguments)
+StartCommand ParseCommandLine(const char* arguments, AppendArguments* append)
 {
-    StartCommand command = StartCommand::None;
+    StartCommand command = ParseAppend(arguments ? arguments : "", append);
+    if (command != StartCommand::None)
+        return command;
     const char* at = arguments ? arguments : "";
     for (;;) {
         while (*at == ' ' || *at == '\t')
@@ -139,19 +243,23 @@ StartCommand ParseCommandLine(const char* arguments)
             return command;
         size_t length = strcspn(at, " \t");
         StartCommand word = SwitchOf(at, length);
-        if (word == StartCommand::Unknown || (command != StartCommand::None && command != word))
+        if (word == StartCommand::Unknown || word == StartCommand::Append || (command != StartCommand::None && command != word))
             return StartCommand::Unknown;
         command = word;
         at += length;
     }
 }
 
-bool HandToRunningInstance(HINSTANCE instance, StartCommand command, int& exitCode)
+bool HandToRunningInstance(HINSTANCE instance, StartCommand command, int& exitCode, const AppendArguments& append)
 {
     exitCode = 0;
-    if (command == StartCommand::Unknown) {
+    if (command == StartCommand::Unknown || command == StartCommand::WrongAppend) {
         ShowUsage(instance);
-        exitCode = 1;
+        exitCode = command == StartCommand::WrongAppend ? 2 : 1;
+        return true;
+    }
+    if (command == StartCommand::Append) {
+        exitCode = SendAppend(FindOrStartHidden(), append.page, append.text);
         return true;
     }
     HWND running = FindWindowA(MainWindowClass, nullptr);

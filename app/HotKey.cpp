@@ -141,26 +141,38 @@ bool ChangeShowHotKey(HWND window, DWORD setting, std::wstring* refusal)
         TellLauncherKey(setting);
         return true;
     }
-    if (!app.hotKey.spareAtom)
-        app.hotKey.spareAtom = GlobalAddAtomA(SpareHotKeyAtomName);
-    ATOM next = app.hotKey.id == app.hotKey.atom ? app.hotKey.spareAtom : app.hotKey.atom;
-    if (!RegisterHotKey(window, next, HotKeyModifiers(setting), HotKeyVirtualKey(setting)))
-        return false;
     // Under the Linux launcher the desktop binds the key: one it has for
     // something else is refused as a key another program holds is.
     std::wstring held;
-    if (!LauncherBindsKey(setting, held)) {
-        UnregisterHotKey(window, next);
-        if (refusal)
+    if (!RegisterInTurn(window, app.hotKey.id, app.hotKey.atom, app.hotKey.spareAtom, SpareHotKeyAtomName,
+                        app.hotKey.registered, HotKeyModifiers(setting), HotKeyVirtualKey(setting),
+                        [&] { return LauncherBindsKey(setting, held); })) {
+        if (refusal && !held.empty())
             *refusal = held;
         return false;
     }
-    if (app.hotKey.registered)
-        UnregisterHotKey(window, app.hotKey.id);
-    app.hotKey.id = next;
-    app.hotKey.registered = true;
     app.hotKey.setting.value = setting;
     app.hotKey.setting.Save();
+    return true;
+}
+
+bool RegisterInTurn(HWND window, ATOM& id, ATOM atom, ATOM& spareAtom, const char* spareName, bool& registered,
+                    UINT modifiers, UINT virtualKey, const std::function<bool()>& accepted)
+{
+    if (!spareAtom)
+        spareAtom = GlobalAddAtomA(spareName);
+    ATOM next = id == atom ? spareAtom : atom;
+    if (!RegisterHotKey(window, next, modifiers, virtualKey))
+        return false;
+    // The old key stays until the new one is taken everywhere.
+    if (accepted && !accepted()) {
+        UnregisterHotKey(window, next);
+        return false;
+    }
+    if (registered)
+        UnregisterHotKey(window, id);
+    id = next;
+    registered = true;
     return true;
 }
 

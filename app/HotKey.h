@@ -2,6 +2,7 @@
 #pragma once
 #include "store/HotKeySetting.h"
 #include <windows.h>
+#include <functional>
 #include <string>
 
 constexpr char HotKeyAtomName[] = "HALVO::QPD::SHOW";
@@ -41,6 +42,14 @@ void UnregisterShowHotKey(HWND window);
 // the new one is; then stores it. False when another program holds it, or
 // the Linux desktop has it for something else (said in refusal).
 bool ChangeShowHotKey(HWND window, DWORD setting, std::wstring* refusal = nullptr);
+
+// Registers the key under whichever of a key's two identifiers (atom, and the
+// spare one, added by spareName at the first change) is not in use, then lets
+// the one in use go: the old key works until the new one does. False, with
+// everything as it was, when another program holds the key or accepted,
+// asked once the key is registered, says no.
+bool RegisterInTurn(HWND window, ATOM& id, ATOM atom, ATOM& spareAtom, const char* spareName, bool& registered,
+                    UINT modifiers, UINT virtualKey, const std::function<bool()>& accepted = {});
 
 // Interface text textId with its "%s" replaced by the key's name.
 std::wstring ComposeKeyText(UINT textId, DWORD setting);

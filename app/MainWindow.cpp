@@ -1,6 +1,7 @@
 // Main window procedure: one handler per message.
 #include "app/MainWindow.h"
 #include "app/AppState.h"
+#include "app/Append.h"
 #include "app/Autostart.h"
 #include "app/Commands.h"
 #include "app/Dpi.h"
@@ -8,6 +9,7 @@
 #include "app/Messages.h"
 #include "app/ShutdownReason.h"
 #include "app/Startup.h"
+#include "app/TimeStamp.h"
 #include "app/Toolbars.h"
 #include "res/resource.h"
 #include <commctrl.h>
@@ -321,6 +323,9 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
     case CMD_FIND_PREVIOUS:
         FindAgain(window, false);
         return 1;
+    case CMD_INSERT_TIME_DATE:
+        InsertTimeAndDate();
+        return 1;
     case CMD_SELECT_ALL:
         // The edit control has no key of its own for this under Wine.
         SendMessageA(app.editControl, EM_SETSEL, 0, -1);
@@ -437,6 +442,15 @@ void OnEndSession(HWND window, BOOL ending)
     PostMessageA(window, SessionGoesOnMessage, 0, 0);
 }
 
+// The show key, or the capture key, which leaves the window as it is.
+void OnHotKey(HWND window, WPARAM id)
+{
+    if (IsCaptureKey(id))
+        OnCaptureKey();
+    else
+        ShowMainWindow(window);
+}
+
 void OnSessionGoesOn()
 {
     gAppState->sessionEnded = false;
@@ -499,7 +513,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     // The window gets the focus back when a dialog or message box closes:
     // the text is what the user types into.
     case WM_SETFOCUS: SetFocus(gAppState->editControl); return 0;
-    case WM_HOTKEY: ShowMainWindow(window); return 0;
+    case WM_HOTKEY: OnHotKey(window, wParam); return 0;
     case WM_TIMER: gAppState->OnAutoSaveTimer(wParam); return 0;
     case AutoSaveDoneMessage: gAppState->WaitForBackgroundSave(); return 0;
     case ShowNoticesMessage: gAppState->ShowNotices(); return 0;
@@ -513,6 +527,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         OnClose(window);
         return 0;
     case WM_QUIRPAD_KEEP_REACHABLE: KeepWindowReachable(window); return 0;
+    case WM_COPYDATA: return OnAppendRequest(window, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_INITMENU: OnInitMenu(reinterpret_cast<HMENU>(wParam), false); return 0;
     case WM_INITMENUPOPUP: OnInitMenu(reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0); return 0;
     case WM_ENDSESSION: OnEndSession(window, static_cast<BOOL>(wParam)); return 0;

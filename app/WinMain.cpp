@@ -1,5 +1,6 @@
 // Entry point: one instance, a hidden window, a hot key to show it.
 #include "app/AppState.h"
+#include "app/CaptureKey.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/HotKey.h"
@@ -12,14 +13,15 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
 {
-    StartCommand command = ParseCommandLine(arguments);
+    AppendArguments append;
+    StartCommand command = ParseCommandLine(arguments, &append);
     char folder[MAX_PATH];
     GetProgramFolder(folder, ARRAYSIZE(folder));
     // Whatever runs: another copy's window is none of the purge's business.
     if (command == StartCommand::Purge)
         return PurgeCopy(folder);
     int exitCode = 0;
-    if (HandToRunningInstance(instance, command, exitCode))
+    if (HandToRunningInstance(instance, command, exitCode, append))
         return exitCode;
 
     gAppState = new AppState;
@@ -44,6 +46,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
 
     WarnIfFolderUnusable(app.mainWindow);
     RegisterShowHotKey(app.mainWindow);
+    RegisterCaptureKey(app.mainWindow);
     // Without the hot key the window waits on the task bar instead, where a
     // second start can restore it.
     ShowWindow(app.mainWindow, app.hotKey.registered ? SW_HIDE : SW_SHOWMINNOACTIVE);
@@ -59,6 +62,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     exitCode = RunMessageLoop(app.mainWindow, accelerators);
 
     UnregisterShowHotKey(app.mainWindow);
+    UnregisterCaptureKey(app.mainWindow);
     ReleaseTaskSwitch();
     // After a session end the settings were saved already. Otherwise they are
     // written whole, so that keys changed by hand meanwhile are right again.

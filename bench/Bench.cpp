@@ -1,8 +1,9 @@
 // The benchmark: start-up, hot key, page switch, hide and exit of the real
 // quirpad.exe, driven from this process as a user would drive it, side by
 // side with the platform's own note pad and with the floor of start-up.
-//   quirpad_bench [--runs N] [--start-runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,dpi,autosave,peer,find,longline,nearmatch,undo,typing]
+//   quirpad_bench [--runs N] [--start-runs N] [--big-runs N] [--peer-big-runs N] [--only startup,hotkey,switch,big,dpi,autosave,peer,find,longline,nearmatch,undo,typing,append]
 #include "AutoSaveBench.h"
+#include "AppendBench.h"
 #include "FindBench.h"
 #include "HideBench.h"
 #include "Subject.h"
@@ -32,7 +33,7 @@ struct Options {
     int peerBigRuns = 3;   // the peer on 8 MB, half a minute a run
     std::string only;      // empty: everything
     bool Wants(const char* part) const { return only.empty() || only.find(part) != std::string::npos; }
-    // Find, the long lines and the near matches print tables of their own.
+    // Find, the long lines, the near matches and /append print tables of their own.
     bool WantsMainTable() const
     {
         for (const char* part : {"startup", "hotkey", "switch", "big", "autosave", "peer"})
@@ -690,5 +691,7 @@ int main(int argc, char** argv)
         MeasureNearMatchFind(options.runs);
     if (options.Wants("undo") || options.Wants("typing"))
         MeasureUndo(options.runs, !options.Wants("undo"));
+    if (options.Wants("append"))
+        MeasureAppend(options.runs);
     return 0;
 }

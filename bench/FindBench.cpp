@@ -64,12 +64,6 @@ bool ToFirstPage(const Subject& program)
     return Poll([&] { return SelectedTab(program) == 0 && SelectionIs(program, 0, 0); });
 }
 
-void Report(Series& series, double sample, const char* what, bool warmUp)
-{
-    fprintf(stderr, sample < 0 ? "  %s: FAILED\n" : warmUp ? "  %s: %.1f (warm-up)\n" : "  %s: %.1f\n", what, sample);
-    if (sample >= 0 && !warmUp)
-        series.Add(sample);
-}
 }
 
 void MeasureFind(int runs)

@@ -78,4 +78,11 @@ void Table::Print(FILE* out) const
     }
 }
 
+void Report(Series& series, double sample, const char* what, bool warmUp)
+{
+    fprintf(stderr, sample < 0 ? "  %s: FAILED\n" : warmUp ? "  %s: %.1f (warm-up)\n" : "  %s: %.1f\n", what, sample);
+    if (sample >= 0 && !warmUp)
+        series.Add(sample);
+}
+
 }

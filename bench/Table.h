@@ -17,6 +17,10 @@ struct Series {
     double Max() const;
 };
 
+// Prints one sample of what to the standard error, or that it failed, and
+// keeps it in series unless it is the warm-up's.
+void Report(Series& series, double sample, const char* what, bool warmUp);
+
 // One line of the table: a figure of ours, what it is compared with, its target.
 struct Row {
     Row(std::string figure, const Series& ours, const char* unit = "ms")

@@ -186,3 +186,8 @@ INT_PTR CALLBACK PagePropertiesProc(HWND dialog, UINT message, WPARAM wParam, LP
         return FALSE;
     }
 }
+
+bool IsRefusedPageName(const char* name, bool adding)
+{
+    return IsRefusedName(name, adding);
+}

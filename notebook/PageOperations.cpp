@@ -163,9 +163,8 @@ bool AppState::AddPage(const Page& page)
     // page would stand in the list while the old one stays shown.
     if (!SaveTextOrWarn())
         return false;
-    pageList.Append(page);
+    AddPageAtEnd(page);
     int last = pageList.GetCount() - 1;
-    SetTabText(tabControl, last, page.GetName(), TCM_INSERTITEMA);
     if (SelectPage(last)) {
         SaveSettings();
         return true;
@@ -174,6 +173,12 @@ bool AppState::AddPage(const Page& page)
     undo.Forget(pageList.GetAt(last));
     pageList.RemoveAt(last);
     return false;
+}
+
+void AppState::AddPageAtEnd(const Page& page)
+{
+    pageList.Append(page);
+    SetTabText(tabControl, pageList.GetCount() - 1, page.GetName(), TCM_INSERTITEMA);
 }
 
 bool AppState::RenameCurrentPage(const char* name)

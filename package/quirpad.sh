@@ -10,6 +10,7 @@ usage() {
     cat <<'TEXT'
 Usage: quirpad.sh [--desktop | --no-desktop] [PROGRAM_FOLDER]
        quirpad.sh --show | --quit
+       quirpad.sh --append PAGE TEXT|-
        quirpad.sh --install [PROGRAM_FOLDER] | --uninstall [--purge]
 
 With no command, starts quirpad.exe under Wine. It waits hidden until it is
@@ -27,6 +28,9 @@ the Wine prefix ~/.local/share/quirpad/wineprefix.
                 click into it, then Scroll Lock works as on Windows
   --show        show the running quirpad (start it first if it does not run)
   --quit        end the running quirpad as its close button does
+  --append      add TEXT (- : the standard input) as a new line to the page
+                PAGE without showing quirpad, starting it first if it does
+                not run; the exit code is 0 once the line is in the page file
   --install     copy the program and this script under the data folder, make
                 the Wine prefix, add a menu entry and a start at log-in
   --uninstall   remove what --install added and the program, keeping your
@@ -50,6 +54,12 @@ mode=""
 command=start
 purge=0
 source_dir=$(cd "$(dirname "$0")" && pwd)
+# --append takes its two words as they are, whatever they look like.
+if [ "${1:-}" = --append ]; then
+    [ $# = 3 ] || fail_usage "--append takes a page and a text (- for the standard input)"
+    command=append append_page=$2 append_text=$3
+    shift 3
+fi
 for arg in "$@"; do
     case $arg in
         --desktop) mode=desktop ;;
@@ -638,6 +648,22 @@ show_program() {
     start_program /show
 }
 
+# The line goes to the running program; one that does not run is started as a
+# plain start would be, and goes on after the append.
+append_program() {
+    need_wine
+    if ! program_running; then
+        setsid sh "$source_dir/quirpad.sh" </dev/null >/dev/null 2>&1 &
+        tries=0
+        until program_running; do
+            tries=$((tries + 1))
+            [ $tries -lt 3000 ] || { echo "quirpad.sh: quirpad did not start" >&2; exit 1; }
+            sleep 0.1
+        done
+    fi
+    cd "$program" && exec wine quirpad.exe /append "$append_page" "$append_text"
+}
+
 quit_program() {
     if program_running; then run_program /quit; else say "quirpad does not run"; fi
 }
@@ -787,6 +813,7 @@ case $command in
     start) start_program ;;
     show) show_program ;;
     quit) quit_program ;;
+    append) append_program ;;
     install) install_program ;;
     uninstall) uninstall_program ;;
 esac

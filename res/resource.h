@@ -52,6 +52,7 @@
 #define CMD_EDIT_PASTE          40094
 #define CMD_EDIT_DELETE         40095
 #define CMD_EDIT_SELECT_ALL     40096
+#define CMD_INSERT_TIME_DATE    40050
 
 /* Children of the main window. */
 #define IDC_PAGE_EDIT           1041
@@ -72,6 +73,11 @@
 #define IDC_HOTKEY              1010
 #define IDC_HOTKEY_LABEL        1011
 #define IDC_HOTKEY_STATUS       1012
+#define IDC_CAPTURE_LABEL       1013
+#define IDC_CAPTURE_KEY         1014
+#define IDC_CAPTURE_PAGE_LABEL  1015
+#define IDC_CAPTURE_PAGE        1016
+#define IDC_CAPTURE_STAMP       1017
 
 /* Controls of the earlier texts dialog; Close is IDCANCEL. */
 #define IDC_EARLIER_LIST        1020
@@ -163,5 +169,18 @@
 #define IDS_EARLIER_PREVIEW_PART 81
 /* A restore refused: the file and why follow the text. */
 #define IDS_EARLIER_NOT_RESTORED 82
+/* /append and the capture key: "%s" is the page's name; the note near the
+   mouse pointer; the capture key's part of the hot key dialog. The answer
+   that never came is told by the requesting start, in its built-in text. */
+#define IDS_APPEND_NAME_REFUSED 200
+#define IDS_APPEND_READ_ONLY    201
+#define IDS_APPEND_NOT_SAVED    202
+#define IDS_APPEND_TOO_LONG     203
+#define IDS_APPEND_NO_ANSWER    204
+#define IDS_CAPTURE_ADDED       205
+#define IDS_CAPTURE_NOTHING     206
+#define IDS_CAPTURE_LABEL       207
+#define IDS_CAPTURE_PAGE_LABEL  208
+#define IDS_CAPTURE_STAMP       209
 
 #endif

@@ -2,7 +2,7 @@
 # Builds the benchmark and the program in their own build tree, then runs the
 # benchmark under Wine on a private display and in a private Wine prefix with
 # a virtual desktop, and prints its table. Extra arguments go to the benchmark
-# (--runs N, --start-runs N, --big-runs N, --only startup,hotkey,switch,big,dpi,autosave,peer,find,longline,nearmatch,undo,typing).
+# (--runs N, --start-runs N, --big-runs N, --only startup,hotkey,switch,big,dpi,autosave,peer,find,longline,nearmatch,undo,typing,append).
 # --only history runs the earlier texts' benchmark instead (--runs N).
 set -eu
 cd "$(dirname "$0")/.."

@@ -19,12 +19,7 @@ void HotKeySetting::Load()
     value = 0;
     // Only a 4-byte REG_DWORD is a setting: the bytes of a string or of a
     // longer or shorter value are no key, and leave Scroll Lock.
-    if (Open(HKEY_CURRENT_USER, MainKeyPath)) {
-        DWORD type = 0, stored = 0, size = sizeof(stored);
-        if (RegQueryValueExA(key, ValueName, nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size) ==
-                ERROR_SUCCESS &&
-            type == REG_DWORD && size == sizeof(stored))
-            value = stored;
-    }
+    if (Open(HKEY_CURRENT_USER, MainKeyPath))
+        ReadExactDword(ValueName, value);
     Close();
 }

@@ -78,6 +78,16 @@ bool RegistryObject::ReadDword(const char* name, DWORD& value, DWORD defaultValu
     return true;
 }
 
+bool RegistryObject::ReadExactDword(const char* name, DWORD& value)
+{
+    DWORD type = 0, stored = 0, size = sizeof(stored);
+    if (!key || RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(stored))
+        return false;
+    value = stored;
+    return true;
+}
+
 bool RegistryObject::WriteDword(const char* name, DWORD value)
 {
     if (!key || !MayChangeRegistry())

@@ -16,6 +16,9 @@ public:
     bool ReadString(const char* name, char* buffer, DWORD& size, const char* defaultText);
     bool WriteString(const char* name, const char* text);
     bool ReadDword(const char* name, DWORD& value, DWORD defaultValue);
+    // Only a 4-byte REG_DWORD: the bytes of a string or of a longer or shorter
+    // value are no setting, and leave value as it was.
+    bool ReadExactDword(const char* name, DWORD& value);
     bool WriteDword(const char* name, DWORD value);
 
 protected:

@@ -106,7 +106,8 @@ TEST_F(SystemMenuTest, AcceleratorTableHoldsItsKeysWithTheirFlagBytes)
         {0x1B, VK_RIGHT, CMD_PAGE_NEXT},     {0x0B, VK_TAB, CMD_PAGE_NEXT},
         {0x0F, VK_TAB, CMD_PAGE_PREVIOUS},   {0x1B, VK_UP, CMD_PIN},
         {0x0B, 'F', CMD_FIND},               {0x03, VK_F3, CMD_FIND_NEXT},
-        {0x07, VK_F3, CMD_FIND_PREVIOUS},    {0x8B, 'A', CMD_SELECT_ALL},
+        {0x07, VK_F3, CMD_FIND_PREVIOUS},    {0x03, VK_F5, CMD_INSERT_TIME_DATE},
+        {0x8B, 'A', CMD_SELECT_ALL},
     };
     // Each entry of the resource: flags, key, command and a padding word.
     std::string table = program.Raw(IDA_ACCELERATORS, RT_ACCELERATOR);

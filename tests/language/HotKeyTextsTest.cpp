@@ -23,16 +23,20 @@ struct Language {
     std::string label;
     std::string menuItem;   // named in the warning, as the menu shows it
     std::string taken;      // the words after the key's name
+    std::string capture;    // the capture key's labels, after the show key's
 };
 
 std::vector<Language> Languages()
 {
     return {
-        {0, "Hot key", "Press the keys that show quirpad:", "\"Hot key...\"", " is taken by another program"},
+        {0, "Hot key", "Press the keys that show quirpad:", "\"Hot key...\"", " is taken by another program",
+         "Press the keys that add the clipboard's text:\nto the bookmark:"},
         {1, language::Cp1251("Гарачая клавіша"), language::Cp1251("Націсніце клавішы, якія паказваюць quirpad:"),
-         language::Cp1251("\"Гарачая клавіша...\""), language::Cp1251(" занятая іншай праграмай")},
+         language::Cp1251("\"Гарачая клавіша...\""), language::Cp1251(" занятая іншай праграмай"),
+         language::Cp1251("Націсніце клавішы, якія дадаюць тэкст з буфера абмену:\nу закладку:")},
         {2, language::Cp1251("Горячая клавиша"), language::Cp1251("Нажмите клавиши, которые показывают quirpad:"),
-         language::Cp1251("\"Горячая клавиша...\""), language::Cp1251(" занята другой программой")},
+         language::Cp1251("\"Горячая клавиша...\""), language::Cp1251(" занята другой программой"),
+         language::Cp1251("Нажмите клавиши, которые добавляют текст из буфера обмена:\nв закладку:")},
     };
 }
 }
@@ -48,7 +52,7 @@ TEST_F(HotKeyTextsTest, TheDialogSpeaksTheInterfaceLanguage)
         SendMessageA(shell.Window(), WM_SYSCOMMAND, CMD_HOTKEY, 0);
         ASSERT_TRUE(answer.Seen());
         EXPECT_EQ(l.caption, answer.Caption());
-        EXPECT_EQ(l.label, answer.Text());
+        EXPECT_EQ(l.label + "\n" + l.capture, answer.Text());
     }
 }
 

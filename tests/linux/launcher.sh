@@ -215,6 +215,18 @@ focus_terminal
 check "turning to the terminal hides the pad" within 20 hidden "$pad"
 check "turning away saves the typed text" within 20 page_has Main "typed under linux"
 
+# --append adds a line to a page while the pad stays hidden, from the
+# command line and from a pipe.
+append() { timeout 60 sh "$program/quirpad.sh" --append "$@" 2>>"$work/append.log"; }
+append Log "a line from a script"
+check "--append ends with 0" test $? = 0
+echo "piped into it" | append Log -
+check "--append - reads the standard input" test $? = 0
+check "--append writes the line to the page file" page_has Log "^a line from a script"
+check "--append writes the piped line after it" page_has Log "^piped into it"
+check "--append leaves the pad hidden" hidden "$pad"
+check "--append leaves the focus with the terminal" active_is "$terminal"
+
 # A key chosen in "Hot key..." works a second later; Scroll Lock no longer does.
 show
 check "--show before the dialog gives the pad the focus" within 20 active_is "$pad"
@@ -281,6 +293,15 @@ quit
 check "--quit ends the program and the launcher" within 30 ended "$started"
 check "--quit saves the text" page_has Main "typed under linux and more"
 check "nothing of the binding runs after quirpad ends" within 10 nothing_left
+
+# With nothing running, --append starts the pad hidden and adds the line.
+append Temp "started by an append"
+check "--append with nothing running ends with 0" test $? = 0
+check "--append with nothing running writes the page" page_has Temp "started by an append"
+check "--append starts the pad, hidden" within 60 has_pad
+check "the pad --append started stays hidden" hidden "$(pad)"
+quit
+check "--quit ends the pad that --append started" within 30 program_gone
 exec 4>&-
 
 # A restarted program, shown and typed into, then ended by what is named;

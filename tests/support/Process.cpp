@@ -31,6 +31,30 @@ bool Process::Start(const std::string& exe, const std::string& folder, const std
     return false;
 }
 
+bool Process::StartWithHandles(const std::string& exe, const std::string& folder, const std::string& arguments,
+                               HANDLE input, HANDLE error)
+{
+    Release();
+    std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdError = error;
+    for (HANDLE handle : {input, error})
+        if (handle)
+            SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    bool started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                                  &startup, &info) != 0;
+    for (HANDLE handle : {input, error})
+        if (handle)
+            SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
+    if (started)
+        return true;
+    info = {};
+    return false;
+}
+
 bool Process::Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments)
 {
     Release();

@@ -16,6 +16,10 @@ public:
     // Starts exe with folder as its current directory and the quoted exe,
     // then arguments, as its command line. A process started before is let go.
     bool Start(const std::string& exe, const std::string& folder, const std::string& arguments = "");
+    // The same with the given standard input and standard error (null for
+    // none); the process inherits those two handles only.
+    bool StartWithHandles(const std::string& exe, const std::string& folder, const std::string& arguments,
+                          HANDLE input, HANDLE error);
     // The same for paths whose letters the ANSI code page may lack.
     bool Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments = L"");
     bool Running() const;

@@ -848,6 +848,12 @@ void OtherWindow::Activate()
     Pump(50);
 }
 
+bool OtherWindow::TakeFocus()
+{
+    Activate();
+    return WaitUntilActivated([&] { return GetForegroundWindow() == window; });
+}
+
 LogPixels::LogPixels(DWORD dpi)
 {
     RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,

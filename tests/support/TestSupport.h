@@ -198,6 +198,9 @@ public:
     OtherWindow();
     ~OtherWindow();
     void Activate();
+    // Activate, then waits until it is the foreground window with the keys
+    // whole again (WaitUntilActivated); false when it did not become it.
+    bool TakeFocus();
     HWND Handle() const { return window; }
 private:
     HWND window = nullptr;
