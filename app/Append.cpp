@@ -6,7 +6,6 @@
 #include "app/AppState.h"
 #include "app/Commands.h"
 #include "app/Messages.h"
-#include "dialogs/PageProperties.h"
 #include "notebook/ModuleStrings.h"
 #include "store/AnsiText.h"
 #include "store/PageNames.h"
@@ -280,7 +279,11 @@ std::string JoinedAsLine(const std::string& pageText, const std::string& line)
 
 void ReplaceInPage(DWORD start, DWORD end, const std::string& text, bool keepView)
 {
-    HWND edit = gAppState->editControl;
+    AppState& app = *gAppState;
+    // A line too long to wrap would hold the window up for seconds in the
+    // wrapping control: the page moves to the other one first.
+    app.longLines.BeforeInsert(app.editControl, text);
+    HWND edit = app.editControl;
     DWORD selectionStart = 0, selectionEnd = 0;
     SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart), reinterpret_cast<LPARAM>(&selectionEnd));
     LRESULT firstLine = SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
@@ -302,20 +305,21 @@ void ReplaceInPage(DWORD start, DWORD end, const std::string& text, bool keepVie
 AppendOutcome AppendToPage(const char* requested, const std::string& text, bool tooLong)
 {
     AppState& app = *gAppState;
-    // The name as the page dialog takes it: cut where a character ends, the
-    // signs a file name cannot hold made dots.
+    // The name as the page dialog takes it (cut where a character ends, the
+    // signs a file name cannot hold made dots), and refused as it refuses it.
     char name[PageNameCapacity];
     lstrcpynA(name, requested, ARRAYSIZE(name));
-    EndAtCharacter(name);
-    ReplaceChars(name, FileNameForbiddenChars, '.');
+    const PageNameCheck check = CheckPageName(name, app.pageList, nullptr);
     if (tooLong)
         return Refused(PageText(IDS_APPEND_TOO_LONG, name));
     // After the session-end save nothing more is written.
     if (app.sessionEnded)
         return Refused(PageText(IDS_APPEND_NOT_SAVED, name));
-    Page* page = name[0] ? app.pageList.FindByNameIgnoringCase(name) : nullptr;
+    Page* page = check == PageNameCheck::Taken ? app.pageList.FindByNameIgnoringCase(name) : nullptr;
     if (!page) {
-        if (!name[0] || IsRefusedPageName(name, true))
+        if (check == PageNameCheck::UnsafePath)
+            return Refused(InterfaceText(IDS_NAME_UNSAFE));
+        if (check != PageNameCheck::Usable)
             return Refused(PageText(IDS_APPEND_NAME_REFUSED, name));
         Page added;
         added.SetName(name);

@@ -38,5 +38,5 @@ bool IsCaptureKey(WPARAM id);
 void OnCaptureKey();
 
 // The clipboard's text in the code page: CF_UNICODETEXT converted, or CF_TEXT
-// as it is; empty for a clipboard without text.
+// as it is; empty for a clipboard without text. A paste inserts the same text.
 std::string ClipboardText(HWND owner);

@@ -2,6 +2,7 @@
 // that scrolls sideways, in the same place with the same font.
 #include "app/LongLineView.h"
 #include "app/AppState.h"
+#include "app/CaptureKey.h"
 #include "res/resource.h"
 #include <cstring>
 
@@ -53,22 +54,6 @@ struct CarriedView {
         SendMessageA(to, EM_SETMODIFY, modified, 0);
     }
 };
-
-// The clipboard's text, as a paste would insert it.
-std::string ClipboardText(HWND owner)
-{
-    std::string text;
-    if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(owner))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
-            text = bytes;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
 
 // The length of the caret's source line in a control that wraps: its lines
 // are screen lines, and a source line is the run of them with no line break

@@ -186,8 +186,3 @@ INT_PTR CALLBACK PagePropertiesProc(HWND dialog, UINT message, WPARAM wParam, LP
         return FALSE;
     }
 }
-
-bool IsRefusedPageName(const char* name, bool adding)
-{
-    return IsRefusedName(name, adding);
-}

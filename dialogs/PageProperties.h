@@ -5,6 +5,3 @@
 INT_PTR CALLBACK PagePropertiesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void LoadPropertiesTexts(HWND dialog);
 
-// The dialog's own check of a name, for a page that /append makes: true when
-// the dialog would refuse it (see IsRefusedName in PageProperties.cpp).
-bool IsRefusedPageName(const char* name, bool adding);

@@ -158,6 +158,13 @@ TEST_F(AppendTest, AShownPageWithUnsavedTypingGetsTheLineAfterItAndKeepsTheCaret
     test::TypeText("X");
     ASSERT_TRUE(test::WaitUntil([&] { return PageText("Main") == "typed heXre\r\nfrom a script"; }, 15000))
         << PageText("Main");
+    // A line too long to wrap moves the page to the control that scrolls
+    // sideways before it goes in, so the window never stalls on it.
+    const std::string line(13 * 1024, 'L');
+    EXPECT_EQ(0u, Append("Main " + line).exitCode);
+    EXPECT_TRUE(PageText("Main") == "typed heXre\r\nfrom a script\r\n" + line);
+    EXPECT_TRUE(GetWindowLongA(program.Edit(), GWL_STYLE) & WS_HSCROLL) << "the control that does not wrap";
+    EXPECT_EQ(program.Edit(), program.Focus());
     ASSERT_TRUE(program.Close());
 }
 
@@ -185,6 +192,15 @@ TEST_F(AppendTest, AMissingPageIsMadeAtTheEndOfTheTabsAndARefusedNameIsTold)
         EXPECT_TRUE(Contains(refused.error, "cannot be called")) << refused.error;
         EXPECT_EQ(4, program.TabCount());
         ExpectNotShown(program, other);
+    }
+    // Names whose files would be another name's or lie outside the folder:
+    // refused with the page dialog's own words.
+    for (const char* name : {"..", "\"??\"", "Main.", "\"Temp \""}) {
+        SCOPED_TRACE(name);
+        Result refused = Append(std::string(name) + " text");
+        EXPECT_EQ(1u, refused.exitCode);
+        EXPECT_TRUE(Contains(refused.error, "cannot have this name")) << refused.error;
+        EXPECT_EQ(4, program.TabCount());
     }
     EXPECT_EQ("decoy", test::FileText(folder.File("LPT1 decoy.txt")));
     std::vector<std::string> files = test::FilesIn(folder.Path());
