@@ -3,6 +3,7 @@
 #include "app/Append.h"
 #include "app/AppState.h"
 #include "app/HotKey.h"
+#include "app/LauncherLink.h"
 #include "app/Messages.h"
 #include "app/TimeStamp.h"
 #include "store/AnsiText.h"
@@ -67,8 +68,12 @@ void RegisterCaptureKey(HWND window)
     capture.id = capture.atom;
     DWORD key = capture.setting.hotKey;
     // Scroll Lock alone is the show key's.
-    if (key == 0 || !IsAllowedHotKey(key) || HotKeyModifiers(key) == 0)
+    if (key == 0 || !IsAllowedHotKey(key) || HotKeyModifiers(key) == 0) {
+        // A Linux desktop keeps a binding of an earlier run: none removes it.
+        TellLauncherKey(0, LauncherKey::Capture);
         return;
+    }
+    TellLauncherKey(key, LauncherKey::Capture);
     capture.registered = RegisterHotKey(window, capture.id, HotKeyModifiers(key), HotKeyVirtualKey(key)) != 0;
 }
 
@@ -80,7 +85,7 @@ void UnregisterCaptureKey(HWND window)
     capture.registered = false;
 }
 
-bool ChangeCaptureKey(HWND window, DWORD setting)
+bool ChangeCaptureKey(HWND window, DWORD setting, std::wstring* refusal)
 {
     CaptureKey& capture = gAppState->capture;
     DWORD current = capture.setting.hotKey;
@@ -88,12 +93,21 @@ bool ChangeCaptureKey(HWND window, DWORD setting)
                 HotKeyModifiers(setting) == HotKeyModifiers(current);
     if (setting == 0) {
         UnregisterCaptureKey(window);
-    } else if (!same) {
+        TellLauncherKey(0, LauncherKey::Capture);
+    } else if (same) {
+        TellLauncherKey(setting, LauncherKey::Capture);
+    } else {
         if (!IsAllowedHotKey(setting) || HotKeyModifiers(setting) == 0)
             return false;
+        // Under the Linux launcher the desktop binds the key, as the show key's.
+        std::wstring held;
         if (!RegisterInTurn(window, capture.id, capture.atom, capture.spareAtom, SpareCaptureAtomName,
-                            capture.registered, HotKeyModifiers(setting), HotKeyVirtualKey(setting)))
+                            capture.registered, HotKeyModifiers(setting), HotKeyVirtualKey(setting),
+                            [&] { return LauncherBindsKey(setting, held, LauncherKey::Capture); })) {
+            if (refusal && !held.empty())
+                *refusal = held;
             return false;
+        }
     }
     capture.setting.hotKey = setting;
     capture.setting.Save();
@@ -120,11 +134,12 @@ std::string ClipboardText(HWND owner)
     return text;
 }
 
-void OnCaptureKey()
+bool OnCaptureKey()
 {
     AppState& app = *gAppState;
     std::string text = ClipboardText(app.mainWindow);
     std::wstring note;
+    bool added = false;
     if (text.empty()) {
         note = InterfaceText(IDS_CAPTURE_NOTHING);
     } else {
@@ -132,10 +147,12 @@ void OnCaptureKey()
             text = TimeAndDateNow() + " " + text;
         AppendOutcome outcome = AppendToPage(CapturePage().c_str(), text);
         note = outcome.why;
+        added = outcome.written;
         if (outcome.written) {
             note = InterfaceText(IDS_CAPTURE_ADDED);
             InsertAtMarker(note, AnsiToWide(outcome.page.c_str()));
         }
     }
     app.capture.note.Show(app.instance, note, app.displayScale.Dpi());
+    return added;
 }

@@ -27,15 +27,18 @@ void RegisterCaptureKey(HWND window);
 void UnregisterCaptureKey(HWND window);
 
 // Registers setting in place of the current key, or none for 0, and stores it.
-// False when another program (or the show key) holds it.
-bool ChangeCaptureKey(HWND window, DWORD setting);
+// False when another program (or the show key) holds it, or the Linux
+// desktop has it for something else (said in refusal).
+bool ChangeCaptureKey(HWND window, DWORD setting, std::wstring* refusal = nullptr);
 
 // Whether a WM_HOTKEY's identifier is the capture key's.
 bool IsCaptureKey(WPARAM id);
 
 // The key was pressed: the clipboard's text goes to the capture page, and the
 // note says so, or that there was nothing to add, or why it was not added.
-void OnCaptureKey();
+// True when the text is in the page file. "quirpad.exe /capture" asks the
+// running instance for the same (a Linux desktop's binding runs it).
+bool OnCaptureKey();
 
 // The clipboard's text in the code page: CF_UNICODETEXT converted, or CF_TEXT
 // as it is; empty for a clipboard without text. A paste inserts the same text.

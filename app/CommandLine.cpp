@@ -25,6 +25,8 @@ StartCommand SwitchOf(const char* word, size_t length)
         return StartCommand::Purge;
     if (length == 7 && _strnicmp(word + 1, "append", 6) == 0)
         return StartCommand::Append;
+    if (length == 8 && _strnicmp(word + 1, "capture", 7) == 0)
+        return StartCommand::Capture;
     return StartCommand::Unknown;
 }
 
@@ -260,6 +262,14 @@ bool HandToRunningInstance(HINSTANCE instance, StartCommand command, int& exitCo
     }
     if (command == StartCommand::Append) {
         exitCode = SendAppend(FindOrStartHidden(), append.page, append.text);
+        return true;
+    }
+    if (command == StartCommand::Capture) {
+        HWND running = FindOrStartHidden();
+        DWORD_PTR answer = 0;
+        bool added = running && SendMessageTimeoutA(running, WM_QUIRPAD_CAPTURE, 0, 0, SMTO_ABORTIFHUNG,
+                                                    StartWaitMs, &answer) && answer == CaptureAnswerAdded;
+        exitCode = added ? 0 : 1;
         return true;
     }
     HWND running = FindWindowA(MainWindowClass, nullptr);

@@ -7,7 +7,7 @@
 // never asking to close without one (for the setup); Purge removes this
 // copy's pages and settings (for the uninstaller, notebook/Purge.h). WrongAppend:
 // a command line with "/append" that is not "/append <page> <text>".
-enum class StartCommand { None, Show, Quit, QuitIfSaved, Purge, Append, WrongAppend, Unknown };
+enum class StartCommand { None, Show, Quit, QuitIfSaved, Purge, Append, WrongAppend, Capture, Unknown };
 
 // The exit code of a QuitIfSaved that found a text the running instance could not save.
 constexpr int QuitCannotSave = 3;
@@ -20,14 +20,16 @@ struct AppendArguments {
 };
 
 // Reads the switches after the program's name: "/show", "/quit",
-// "/quitifsaved", "/purge" or "/append" with its two arguments, in any letter
+// "/quitifsaved", "/purge", "/capture" (what the capture key does, for a
+// desktop's key binding) or "/append" with its two arguments, in any letter
 // case, also with "-". Anything else, or two switches, is Unknown
 // (WrongAppend when "/append" is among them).
 StartCommand ParseCommandLine(const char* arguments, AppendArguments* append = nullptr);
 
 // Ends this start when another instance runs (or is starting), after handing
 // it the command; also for an unknown switch, after the usage box. An append
-// starts the instance hidden when none runs and waits for its answer. Sets
+// or a capture starts the instance hidden when none runs and waits for its
+// answer. Sets
 // exitCode for this start (2 for a wrong "/append" line). False: this start
 // is the first and goes on.
 bool HandToRunningInstance(HINSTANCE instance, StartCommand command, int& exitCode,

@@ -50,6 +50,22 @@ std::string XName(UINT key)
     return name;
 }
 
+const char* KeyFileVariable(LauncherKey which)
+{
+    return which == LauncherKey::Show ? "QUIRPAD_KEY_FILE" : "QUIRPAD_CAPTURE_KEY_FILE";
+}
+
+const char* AnswerVariable(LauncherKey which)
+{
+    return which == LauncherKey::Show ? "QUIRPAD_KEY_ANSWER" : "QUIRPAD_CAPTURE_KEY_ANSWER";
+}
+
+// The key's line: the show key's 0 is Scroll Lock, the capture key's none.
+std::string KeyLine(DWORD setting, LauncherKey which)
+{
+    return which == LauncherKey::Capture && setting == 0 ? std::string() : XKeyName(setting);
+}
+
 // How long the dialog waits for the launcher's answer to a key.
 constexpr int LauncherAnswerMs = 5000;
 
@@ -104,14 +120,14 @@ std::string XKeyName(DWORD setting)
     return name + key;
 }
 
-void TellLauncherKey(DWORD setting)
+void TellLauncherKey(DWORD setting, LauncherKey which)
 {
-    std::string file = Variable("QUIRPAD_KEY_FILE");
+    std::string file = Variable(KeyFileVariable(which));
     if (file.empty())
         return;
     // Written beside it and moved over it: the launcher reads the file as it
     // changes, and never sees it emptied or half written.
-    std::string line = XKeyName(setting) + "\n";
+    std::string line = KeyLine(setting, which) + "\n";
     std::string written = file + ".new";
     HANDLE handle = CreateFileA(written.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -125,18 +141,18 @@ void TellLauncherKey(DWORD setting)
         DeleteFileA(written.c_str());
 }
 
-bool LauncherBindsKey(DWORD setting, std::wstring& refusal)
+bool LauncherBindsKey(DWORD setting, std::wstring& refusal, LauncherKey which)
 {
-    std::string answer = Variable("QUIRPAD_KEY_ANSWER");
-    std::string key = XKeyName(setting);
+    std::string answer = Variable(AnswerVariable(which));
+    std::string key = KeyLine(setting, which);
     if (answer.empty() || key.empty()) {
-        TellLauncherKey(setting);
+        TellLauncherKey(setting, which);
         return true;
     }
     // An answer that names the key is the launcher's to this request: the
     // old one goes first.
     DeleteFileA(answer.c_str());
-    TellLauncherKey(setting);
+    TellLauncherKey(setting, which);
     // The launcher wakes at the file's change and asks the desktop's
     // settings (xbindkeys takes up to a second); the dialog waits that long,
     // with a bound.

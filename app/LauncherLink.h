@@ -6,6 +6,9 @@
 //                            watches the file and binds that key on the desktop
 //   QUIRPAD_KEY_ANSWER       the launcher's answer to each key written: the key,
 //                            then an empty line when it is bound, or what holds it
+//   QUIRPAD_CAPTURE_KEY_FILE and QUIRPAD_CAPTURE_KEY_ANSWER: the same for the
+//                            capture key, an empty line for none; the launcher
+//                            binds it to a command that runs quirpad.exe /capture
 //   QUIRPAD_SAVE_PAUSE_MS    the pause after typing before the text is saved:
 //                            on Linux the display's end ends the program at once
 //   QUIRPAD_BIND_COMMAND     set when the desktop does not let the launcher bind
@@ -23,13 +26,17 @@
 // "+": "Scroll_Lock", "Control+Alt+F9". Empty for a key with no X name.
 std::string XKeyName(DWORD setting);
 
-// Writes the key to QUIRPAD_KEY_FILE, one line, for the launcher to bind.
-void TellLauncherKey(DWORD setting);
+// The show key and the capture key each have a key file and an answer file.
+enum class LauncherKey { Show, Capture };
+
+// Writes the key to its key file, one line, for the launcher to bind; the
+// capture key's 0 (none) is an empty line, which unbinds it.
+void TellLauncherKey(DWORD setting, LauncherKey which = LauncherKey::Show);
 
 // Writes the key as TellLauncherKey does and waits for the launcher's answer;
 // false when the desktop has the key for something else, with the text that
 // says so in refusal. True without a launcher that answers.
-bool LauncherBindsKey(DWORD setting, std::wstring& refusal);
+bool LauncherBindsKey(DWORD setting, std::wstring& refusal, LauncherKey which = LauncherKey::Show);
 
 // The pause before an automatic save: the launcher's, or the standard one.
 UINT LauncherSavePauseMs(UINT standard);

@@ -527,6 +527,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         OnClose(window);
         return 0;
     case WM_QUIRPAD_KEEP_REACHABLE: KeepWindowReachable(window); return 0;
+    case WM_QUIRPAD_CAPTURE: return OnCaptureKey() ? CaptureAnswerAdded : 0;
     case WM_COPYDATA: return OnAppendRequest(window, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_INITMENU: OnInitMenu(reinterpret_cast<HMENU>(wParam), false); return 0;
     case WM_INITMENUPOPUP: OnInitMenu(reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0); return 0;

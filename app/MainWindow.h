@@ -17,6 +17,10 @@ constexpr WPARAM QuitOnlyIfSaved = 1;
 constexpr LRESULT QuitAnswerEnding = 0;
 constexpr LRESULT QuitAnswerCannotSave = 1;
 constexpr UINT WM_QUIRPAD_KEEP_REACHABLE = WM_APP + 3;  // it has been shown: bring it onto a screen
+// Do what the capture key does; the answer is CaptureAnswerAdded once the
+// clipboard's text is in the page file (an instance without it answers 0).
+constexpr UINT WM_QUIRPAD_CAPTURE = WM_APP + 4;
+constexpr LRESULT CaptureAnswerAdded = 1;
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

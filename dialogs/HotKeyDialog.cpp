@@ -70,8 +70,11 @@ BOOL OnInitDialog(HWND dialog)
 bool ApplyCapture(HWND dialog)
 {
     DWORD setting = KeyOfControl(dialog, IDC_CAPTURE_KEY);
-    if (!ChangeCaptureKey(gAppState->mainWindow, setting)) {
-        SetDlgItemTextW(dialog, IDC_HOTKEY_STATUS, ComposeKeyText(IDS_HOTKEY_REFUSED, setting).c_str());
+    std::wstring refusal;
+    if (!ChangeCaptureKey(gAppState->mainWindow, setting, &refusal)) {
+        if (refusal.empty())
+            refusal = ComposeKeyText(IDS_HOTKEY_REFUSED, setting);
+        SetDlgItemTextW(dialog, IDC_HOTKEY_STATUS, refusal.c_str());
         SetFocus(GetDlgItem(dialog, IDC_CAPTURE_KEY));
         return false;
     }

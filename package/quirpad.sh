@@ -9,7 +9,7 @@ set -eu
 usage() {
     cat <<'TEXT'
 Usage: quirpad.sh [--desktop | --no-desktop] [PROGRAM_FOLDER]
-       quirpad.sh --show | --quit
+       quirpad.sh --show | --quit | --capture
        quirpad.sh --append PAGE TEXT|-
        quirpad.sh --install [PROGRAM_FOLDER] | --uninstall [--purge]
 
@@ -28,6 +28,10 @@ the Wine prefix ~/.local/share/quirpad/wineprefix.
                 click into it, then Scroll Lock works as on Windows
   --show        show the running quirpad (start it first if it does not run)
   --quit        end the running quirpad as its close button does
+  --capture     add the clipboard's text to the capture key's page, as that
+                key does (the launcher binds the key chosen for it in
+                "Hot key..." to this command), starting quirpad hidden first
+                if it does not run; the exit code is 0 once it is added
   --append      add TEXT (- : the standard input) as a new line to the page
                 PAGE without showing quirpad, starting it first if it does
                 not run; the exit code is 0 once the line is in the page file
@@ -64,7 +68,7 @@ for arg in "$@"; do
     case $arg in
         --desktop) mode=desktop ;;
         --no-desktop) mode=plain ;;
-        --show | --quit | --install | --uninstall)
+        --show | --quit | --capture | --install | --uninstall)
             [ $command = start ] || fail_usage "$arg and --$command cannot go together"
             command=${arg#--} ;;
         --purge) purge=1 ;;
@@ -86,6 +90,7 @@ export WINEPREFIX="$data/wineprefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRI
 # A word for sh (and for GLib's command lines, which parse as sh does).
 sh_quote() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
 show_command="sh $(sh_quote "$program/quirpad.sh") --show"
+capture_command="sh $(sh_quote "$program/quirpad.sh") --capture"
 # Earlier launchers wrote the command so; their desktop shortcuts are ours too.
 earlier_show_command="sh \"$program/quirpad.sh\" --show"
 
@@ -389,6 +394,8 @@ bind_gnome() {
     }
     # "@as []" or "['/a/', '/b/']"; the paths of settings hold no quotes or commas.
     others=$(line "$list" | sed 's/^@as //' | tr -d "[]' " | tr , '\n' | grep -vxF "$our_path" | grep . || true)
+    # Nothing of ours to remove: the list stays as it is, unwritten.
+    [ -n "$1" ] || line "$list" | grep -qF "'$our_path'" || return 0
     binding=$gnome_schema.custom-keybinding:$our_path
     if [ -n "$1" ]; then
         wanted=$(desktop_key "$1")
@@ -488,7 +495,10 @@ bind_key() {
         xbindkeys) bind_xbindkeys "$1" "$2" "$3" || return 1 ;;
     esac
     [ $binder != wine ] || return 0
-    if [ -z "$2" ]; then
+    # The capture key's empty line is none: its binding is gone now.
+    if [ -z "$2" ] && [ "$1" != show ]; then
+        return 0
+    elif [ -z "$2" ]; then
         say "the key chosen in \"Hot key...\" has no name on this desktop: choose another"
     elif [ $binder = none ]; then
         say "bind $2 to this command: $3 ($(bind_place))"
@@ -509,11 +519,13 @@ take_key() {
     file=$(key_file "$1")
     [ -f "$file" ] || return 0
     key=$(tr -d '\r\n' <"$file")
-    eval "asked=\${asked_$1:-} bound=\${bound_$1:-}"
+    # Nothing bound yet in this run: a binding of an earlier one (GNOME's and
+    # Xfce's stay) is replaced, or removed for none.
+    eval "asked=\${asked_$1:-} bound=\${bound_$1:-} known=\${bound_$1+yes}"
     [ "$key" != "$asked" ] || [ ! -f "$(answer_file "$1")" ] || return 0
     eval "asked_$1=\$key"
     refusal=""
-    if [ "$key" = "$bound" ] || bind_key "$1" "$key" "$2"; then
+    if { [ "$key" = "$bound" ] && [ "$known" = yes ]; } || bind_key "$1" "$key" "$2"; then
         eval "bound_$1=\$key"
     else
         say "$key is not bound: $refusal; the key stays ${bound:-unbound}"
@@ -522,10 +534,10 @@ take_key() {
 }
 
 # The keys the program writes, each bound to its command.
-take_keys() { take_key show "$show_command"; }
+take_keys() { take_key show "$show_command"; take_key capture "$capture_command"; }
 
 # The xbindkeys of each key end with the program.
-end_xbindkeys() { [ $binder != xbindkeys ] || bind_xbindkeys show "" ""; }
+end_xbindkeys() { [ $binder != xbindkeys ] || { bind_xbindkeys show "" ""; bind_xbindkeys capture "" ""; }; }
 
 # Binds the keys each time the program writes them, until the launcher ends
 # the watch (end_watch). It waits on the run folder's changes (inotifywait) and
@@ -609,9 +621,11 @@ start_program() {
     write_entry "$run/autostart.desktop" "" >/dev/null
     export QUIRPAD_AUTOSTART QUIRPAD_AUTOSTART_ENTRY
     if [ $binder != wine ]; then
-        export QUIRPAD_KEY_FILE QUIRPAD_KEY_ANSWER
-        QUIRPAD_KEY_FILE=$(windows_path "$run/key")
-        QUIRPAD_KEY_ANSWER=$(windows_path "$run/answer")
+        export QUIRPAD_KEY_FILE QUIRPAD_KEY_ANSWER QUIRPAD_CAPTURE_KEY_FILE QUIRPAD_CAPTURE_KEY_ANSWER
+        QUIRPAD_KEY_FILE=$(windows_path "$(key_file show)")
+        QUIRPAD_KEY_ANSWER=$(windows_path "$(answer_file show)")
+        QUIRPAD_CAPTURE_KEY_FILE=$(windows_path "$(key_file capture)")
+        QUIRPAD_CAPTURE_KEY_ANSWER=$(windows_path "$(answer_file capture)")
     fi
     # The end of the X display (the log-off here) ends the program at once:
     # typing is saved after a short pause, so little is lost then.
@@ -648,9 +662,9 @@ show_program() {
     start_program /show
 }
 
-# The line goes to the running program; one that does not run is started as a
-# plain start would be, and goes on after the append.
-append_program() {
+# A program that does not run is started as a plain start would be, hidden,
+# and goes on after the request.
+start_hidden() {
     need_wine
     if ! program_running; then
         setsid sh "$source_dir/quirpad.sh" </dev/null >/dev/null 2>&1 &
@@ -661,7 +675,16 @@ append_program() {
             sleep 0.1
         done
     fi
+}
+
+# The line goes to the running program, or the clipboard's text (the capture key's command).
+append_program() {
+    start_hidden
     cd "$program" && exec wine quirpad.exe /append "$append_page" "$append_text"
+}
+capture_program() {
+    start_hidden
+    cd "$program" && exec wine quirpad.exe /capture
 }
 
 quit_program() {
@@ -746,21 +769,26 @@ remove() {
     printf "  %s\n" "$1"
 }
 
-# The desktop's shortcuts of the show command go wherever they are, whatever
-# desktop this is (an uninstall from a text console or over ssh has none).
-unbind_desktops() {
+# The desktop's shortcuts of the show and capture commands go wherever they
+# are, whatever desktop this is (an uninstall from a text console or over ssh
+# has none). Usage: unbind_desktop GNOME_PATH COMMAND [EARLIER]
+unbind_desktop() {
     if command -v gsettings >/dev/null && gsettings list-schemas 2>/dev/null | grep -qx $gnome_schema &&
-        gsettings get $gnome_schema custom-keybindings 2>/dev/null | grep -q "'$gnome_path'"; then
-        if bind_gnome "$gnome_path" quirpad "" ""; then line "  the GNOME shortcut $gnome_path"; else say "$refusal"; fi
+        gsettings get $gnome_schema custom-keybindings 2>/dev/null | grep -q "'$1'"; then
+        if bind_gnome "$1" quirpad "" ""; then line "  the GNOME shortcut $1"; else say "$refusal"; fi
     fi
     if command -v xfconf-query >/dev/null && xfconf-query -c $xfce_channel -l -v 2>/dev/null |
-        grep -qF -e "$show_command" -e "$earlier_show_command"; then
-        if bind_xfce "" "$show_command" "$earlier_show_command"; then
-            line "  the Xfce shortcut of $show_command"
+        grep -qF -e "$2" -e "${3:-$2}"; then
+        if bind_xfce "" "$2" "${3:-$2}"; then
+            line "  the Xfce shortcut of $2"
         else
             say "$refusal"
         fi
     fi
+}
+unbind_desktops() {
+    unbind_desktop "$gnome_path" "$show_command" "$earlier_show_command"
+    unbind_desktop "$(gnome_path_of capture)" "$capture_command"
 }
 
 uninstall_program() {
@@ -814,6 +842,7 @@ case $command in
     show) show_program ;;
     quit) quit_program ;;
     append) append_program ;;
+    capture) capture_program ;;
     install) install_program ;;
     uninstall) uninstall_program ;;
 esac

@@ -12,7 +12,8 @@
 
 namespace {
 constexpr const char* LauncherVariables[] = {"QUIRPAD_KEY_FILE", "QUIRPAD_KEY_ANSWER", "QUIRPAD_AUTOSTART", "QUIRPAD_AUTOSTART_ENTRY",
-                                            "QUIRPAD_BIND_COMMAND", "QUIRPAD_BIND_PLACE"};
+                                            "QUIRPAD_BIND_COMMAND", "QUIRPAD_BIND_PLACE",
+                                            "QUIRPAD_CAPTURE_KEY_FILE", "QUIRPAD_CAPTURE_KEY_ANSWER"};
 
 std::string StartupShortcut()
 {
@@ -204,6 +205,63 @@ TEST_F(LauncherLinkTest, AKeyTheDesktopHasIsRefusedInTheDialogWithTheLaunchersWo
     EXPECT_TRUE(test::ReadDword(test::MainKey, "hotkey", stored));
     EXPECT_EQ(static_cast<DWORD>(MAKELONG('E', MOD_CONTROL | MOD_ALT)), stored);
     ASSERT_TRUE(program.Close());
+    answers.stop = 1;
+    WaitForSingleObject(launcher, INFINITE);
+    CloseHandle(launcher);
+}
+
+// The capture key has a key file and an answer of its own beside the show
+// key's: written at each start (an empty line for none, which unbinds it),
+// refused in the dialog with the launcher's words, and emptied when the
+// dialog's capture key is cleared. A thread plays the launcher for it.
+TEST_F(LauncherLinkTest, TheCaptureKeyHasItsOwnKeyFileAndTheLaunchersRefusal)
+{
+    const std::string keyFile = folder.File("capture.key");
+    const std::string answerFile = folder.File("capture.answer");
+    SetEnvironmentVariableA("QUIRPAD_CAPTURE_KEY_FILE", keyFile.c_str());
+    SetEnvironmentVariableA("QUIRPAD_CAPTURE_KEY_ANSWER", answerFile.c_str());
+    const DWORD ctrlAltC = MAKELONG('C', MOD_CONTROL | MOD_ALT);
+    test::WriteDword(test::MainKey, "captureKey", ctrlAltC);
+    LauncherAnswers answers{keyFile, answerFile};
+    HANDLE launcher = CreateThread(nullptr, 0, PlayLauncher, &answers, 0, nullptr);
+    ASSERT_TRUE(launcher);
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(test::WaitUntil([&] { return test::FileText(keyFile) == "Control+Alt+c\n"; })) << test::FileText(keyFile);
+    EXPECT_TRUE(test::WaitUntil([&] { return test::FileText(folder.File("key")) == "Scroll_Lock\n"; }))
+        << "the show key's file is the show key's";
+
+    PostMessageA(program.Window(), WM_SYSCOMMAND, CMD_HOTKEY, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (dialog = test::FindDialog(program.ProcessId(), "Hot key")) != nullptr; }));
+    SendMessageA(GetDlgItem(dialog, IDC_CAPTURE_KEY), HKM_SETHOTKEY, MAKEWORD('W', HOTKEYF_CONTROL | HOTKEYF_ALT), 0);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    wchar_t status[256] = L"";
+    EXPECT_TRUE(test::WaitUntil([&] {
+        GetDlgItemTextW(dialog, IDC_HOTKEY_STATUS, status, 256);
+        return wcsstr(status, L"('gedit') has it") != nullptr;
+    })) << "the status line names the shortcut that has the capture key";
+    EXPECT_NE(nullptr, wcsstr(status, L"Ctrl+Alt+W"));
+    EXPECT_TRUE(IsWindow(dialog)) << "the dialog stays open";
+    DWORD stored = 0;
+    EXPECT_TRUE(test::ReadDword(test::MainKey, "captureKey", stored));
+    EXPECT_EQ(ctrlAltC, stored) << "the old capture key stays";
+
+    // Cleared: none, an empty line for the launcher.
+    SendMessageA(GetDlgItem(dialog, IDC_CAPTURE_KEY), HKM_SETHOTKEY, 0, 0);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog); })) << "no capture key is taken";
+    EXPECT_TRUE(test::WaitUntil([&] { return test::FileText(keyFile) == "\n"; })) << test::FileText(keyFile);
+    EXPECT_TRUE(test::ReadDword(test::MainKey, "captureKey", stored));
+    EXPECT_EQ(0u, stored);
+    ASSERT_TRUE(program.Close());
+
+    // A start with none says so too, so that a binding of an earlier run goes.
+    DeleteFileA(keyFile.c_str());
+    test::Program again(folder.Path());
+    ASSERT_TRUE(again.Start());
+    EXPECT_TRUE(test::WaitUntil([&] { return test::FileText(keyFile) == "\n"; })) << test::FileText(keyFile);
+    ASSERT_TRUE(again.Close());
     answers.stop = 1;
     WaitForSingleObject(launcher, INFINITE);
     CloseHandle(launcher);

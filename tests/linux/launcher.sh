@@ -119,12 +119,13 @@ hot_key_dialog() { xdotool search --onlyvisible --name '^Hot key$' 2>/dev/null |
 has_dialog() { [ -n "$(hot_key_dialog)" ]; }
 no_dialog() { [ -z "$(hot_key_dialog)" ]; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# Chooses keys in the real "Hot key..." dialog of the shown pad; the time it closed in $chosen_at.
+# Chooses keys in the real "Hot key..." dialog of the shown pad; the time it
+# closed in $chosen_at. "Tab ctrl+alt+c" is a capture key: Tab goes to its control.
 choose_key() {
     menu hotkey
     check "\"Hot key...\" opens its dialog" within 20 has_dialog
     xdotool windowactivate "$(hot_key_dialog)" 2>/dev/null
-    xdotool key --delay 50 "$1"
+    xdotool key --delay 50 $1
     xdotool key Return
     check "the dialog takes $1" within 10 no_dialog
     chosen_at=$(now_ms)
@@ -134,7 +135,7 @@ refused_key() {
     menu hotkey
     check "\"Hot key...\" opens its dialog for $1" within 20 has_dialog
     xdotool windowactivate "$(hot_key_dialog)" 2>/dev/null
-    xdotool key --delay 50 "$1"
+    xdotool key --delay 50 $1
     xdotool key Return
     sleep 3
     check "the dialog refuses $1, the desktop has it" has_dialog
@@ -226,6 +227,37 @@ check "--append writes the line to the page file" page_has Log "^a line from a s
 check "--append writes the piped line after it" page_has Log "^piped into it"
 check "--append leaves the pad hidden" hidden "$pad"
 check "--append leaves the focus with the terminal" active_is "$terminal"
+
+# A capture key chosen in "Hot key...", for the second page, is bound with
+# xbindkeys to --capture: pressed in the terminal, the X clipboard's text is
+# added to that page, a note says so, and the pad stays hidden with the
+# terminal focused.
+show
+check "--show before the capture key gives the pad the focus" within 20 active_is "$pad"
+choose_key "Tab ctrl+alt+c Tab Down"
+check "the capture key is bound with xbindkeys" \
+    within 10 sh -c 'grep -qx "    Control+Alt+c" "$1"/quirpad.*/capture.xbindkeysrc' - "$XDG_RUNTIME_DIR"
+check "the capture key's binding runs --capture" \
+    sh -c 'grep -qxF "\"$2\"" "$1"/quirpad.*/capture.xbindkeysrc' - "$XDG_RUNTIME_DIR" "sh '$program/quirpad.sh' --capture"
+focus_terminal
+check "the pad hides before the capture key" within 20 hidden "$pad"
+if [ -s "$program/Info.txt" ]; then
+    { cat "$program/Info.txt"; printf '\r\n'; } >"$work/captured"
+else
+    : >"$work/captured"
+fi
+printf 'from the X clipboard' >>"$work/captured"
+printf 'from the X clipboard' | xclip -selection clipboard
+second_after_choice
+xdotool key ctrl+alt+c
+note_shows() { xdotool search --onlyvisible --name '^Added to Info$' >/dev/null 2>&1; }
+check "the capture key shows its note" within 10 note_shows
+check "the capture key adds the X clipboard's text to the page file" within 10 cmp -s "$program/Info.txt" "$work/captured"
+check "the capture key leaves the pad hidden" hidden "$pad"
+check "the capture key leaves the focus with the terminal" active_is "$terminal"
+note_gone() { ! note_shows; }
+check "the capture key's note goes" within 10 note_gone
+check "the terminal has the focus after the note" active_is "$terminal"
 
 # A key chosen in "Hot key..." works a second later; Scroll Lock no longer does.
 show
@@ -584,6 +616,24 @@ check "GNOME: a list that cannot be read is said and not written" \
 check "GNOME: the unread list leaves the old key bound" gnome_binds '<Control><Alt>q'
 check "GNOME: the user's shortcuts stay byte for byte after a failing read" users_kept
 
+# The capture key is a second custom shortcut of ours, bound to --capture; a
+# key the user's shortcut has is refused for it too.
+capture_path=/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/quirpad-capture/
+capture() { gsettings get org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:$capture_path "$1"; }
+gnome_lists_capture() { gsettings get $media custom-keybindings | grep -q "'$capture_path'"; }
+choose_key "Tab ctrl+alt+c"
+check "GNOME: the capture key is a custom shortcut of its own" within 10 gnome_lists_capture
+check "GNOME: the capture shortcut's key is the chosen one" within 10 sh -c '[ "$(gsettings get $1.custom-keybinding:$2 binding)" = "'"'<Control><Alt>c'"'" ]' - $media "$capture_path"
+check "GNOME: the capture shortcut runs --capture" test "$(capture command)" = "\"sh '$program/quirpad.sh' --capture\""
+check "GNOME: the capture shortcut is named quirpad capture" test "$(capture name)" = "'quirpad capture'"
+check "GNOME: the show key stays beside the capture key" gnome_binds '<Control><Alt>q'
+check "GNOME: the user's shortcuts stay byte for byte after the capture key's bind" users_kept
+refused_key "Tab ctrl+alt+t"
+check "GNOME: the launcher names the user's shortcut that has the capture key" \
+    says "$work/timed.log" "Control+Alt+t is not bound: the GNOME shortcut 'Terminal' ('xterm') has it"
+check "GNOME: the refused capture key leaves the old one bound" test "$(capture binding)" = "'<Control><Alt>c'"
+check "GNOME: the user's shortcuts stay byte for byte after the capture key's refusal" users_kept
+
 # "Start with Windows" is the entry --install made: checked, it turns it off;
 # on again, it makes the same entry.
 menu autostart
@@ -595,9 +645,15 @@ menu autostart
 check "\"Start with Windows\" turned off again removes the entry" within 10 sh -c '! test -e "$1"' - "$entry"
 quit
 check "the first --show's launcher ends with --quit" within 30 ended "$started"
+# No capture key (0) at the next start removes its shortcut.
+WINEPREFIX=$prefix wine reg add 'HKCU\Software\tolvex\quirpad' /v captureKey /t REG_DWORD /d 0 /f >/dev/null 2>&1
 # Timed as the first was: with no Wine server of the prefix left.
 WINEPREFIX=$prefix wineserver -w
 timed_show
+check "GNOME: no capture key removes its shortcut from the list" within 10 sh -c '! gsettings get $1 custom-keybindings | grep -q quirpad-capture' - $media
+check "GNOME: no capture key resets its shortcut's key" test "$(capture binding)" = "''"
+check "GNOME: the show key stays when the capture key goes" gnome_binds '<Control><Alt>q'
+check "GNOME: the user's shortcuts stay byte for byte after the capture key goes" users_kept
 quit
 check "a later --show's launcher ends with --quit" within 30 ended "$started"
 echo "first --show after --install: $first_show ms to the pad, a later one: $shown_after ms"
@@ -617,7 +673,13 @@ printf '%s\t%s\n' '/commands/custom/<Primary><Alt>t' 'xfce4-terminal' '/xfwm4/cu
     '/commands/custom/<Super>e' 'thunar --quit' >"$XFCONF_STORE"
 cp "$XFCONF_STORE" "$work/xfce-users"
 printf '%s\t%s\n' '/commands/custom/Scroll_Lock' "sh \"$program/quirpad.sh\" --show" \
-    '/commands/custom/<Control><Alt>q' "sh '$program/quirpad.sh' --show" >>"$XFCONF_STORE"
+    '/commands/custom/<Control><Alt>q' "sh '$program/quirpad.sh' --show" \
+    '/commands/custom/<Control><Alt>c' "sh '$program/quirpad.sh' --capture" >>"$XFCONF_STORE"
+# A capture shortcut of an earlier run, for --uninstall to remove.
+gsettings set $media.custom-keybinding:$capture_path name 'quirpad capture'
+gsettings set $media.custom-keybinding:$capture_path command "sh '$program/quirpad.sh' --capture"
+gsettings set $media.custom-keybinding:$capture_path binding '<Control><Alt>c'
+gsettings set $media custom-keybindings "['$user0', '$gnome_path', '$capture_path', '$user1']"
 
 printf 'a page' >"$program/Main.txt"
 installed=$(announced "$work/upgrade.log")
@@ -633,6 +695,7 @@ check "--uninstall says what it kept" says "$work/uninstall.log" "kept your page
 check "--uninstall names a command that is still there" says "$work/uninstall.log" "(rm -r '$HOME/.local/share/quirpad' deletes them)"
 check "GNOME: --uninstall removes the shortcut from the list" sh -c '! gsettings get org.gnome.settings-daemon.plugins.media-keys custom-keybindings | grep -q quirpad'
 check "GNOME: --uninstall removes the shortcut's key" test "$(gnome binding)" = "''"
+check "GNOME: --uninstall removes the capture shortcut's key" test "$(capture binding)" = "''"
 check "GNOME: --uninstall from no desktop keeps the user's shortcuts byte for byte" users_kept
 check "Xfce: --uninstall from no desktop removes our shortcuts and keeps the user's byte for byte" \
     cmp -s "$XFCONF_STORE" "$work/xfce-users"

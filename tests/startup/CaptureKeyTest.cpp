@@ -184,3 +184,42 @@ TEST_F(CaptureKeyTest, ChosenInTheHotKeyDialogAndRefusedWhenTaken)
     ASSERT_TRUE(program.Close());
     UnregisterHotKey(nullptr, ProbeId);
 }
+
+// "quirpad.exe /capture", which a Linux desktop's key binding runs, asks the
+// running pad to do what the capture key does, and ends with 0 once the text
+// is in the page file, 1 when there was nothing to add.
+TEST_F(CaptureKeyTest, TheCaptureSwitchDoesWhatTheKeyDoesAndSaysSoInItsExitCode)
+{
+    test::WriteString(test::MainKey, "capturePage", "Info");
+    test::WriteFileBytes(folder.File("Info.txt"), "kept line");
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    test::OtherWindow other;
+    ASSERT_TRUE(other.TakeFocus());
+    struct Case {
+        const char* clipboard;
+        bool (*copy)();
+        DWORD exitCode;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"text", [] { return test::CopyToClipboard("from a binding"); }, 0, "Added to Info"},
+        {"no text", CopyNoText, 1, "Nothing to add"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        ASSERT_TRUE(c.copy());
+        test::Process start;
+        ASSERT_TRUE(start.Start(folder.File("quirpad.exe"), folder.Path(), "/capture"));
+        ASSERT_TRUE(start.WaitForEnd(10000));
+        EXPECT_EQ(c.exitCode, start.ExitCode());
+        HWND note = nullptr;
+        ASSERT_TRUE(test::WaitUntil([&] { return (note = NoteOf(program.ProcessId())) != nullptr; }));
+        EXPECT_EQ(c.note, test::WideWindowText(note));
+        EXPECT_EQ("kept line\r\nfrom a binding", PageText("Info"));
+        EXPECT_EQ(other.Handle(), GetForegroundWindow()) << "the focus was taken";
+        EXPECT_FALSE(IsWindowVisible(program.Window())) << "the window was shown";
+        ASSERT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(note); }, 5000));
+    }
+    ASSERT_TRUE(program.Close());
+}
