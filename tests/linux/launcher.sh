@@ -558,7 +558,7 @@ users_before=$(users_shortcuts)
 users_kept() { test "$(users_shortcuts)" = "$users_before"; }
 # Stand-ins: a gsettings whose reading of the list fails while the file
 # "gsettings-fails" is there, and an xfconf-query on a file of
-# "property<TAB>value" lines that writes down its calls.
+# "property<TAB>value" lines (XFCONF_STORE) that writes down its calls beside it.
 mkdir -p "$work/stand-ins"
 cat >"$work/stand-ins/gsettings" <<STAND_IN
 #!/bin/sh
@@ -567,7 +567,9 @@ exec $(command -v gsettings) "\$@"
 STAND_IN
 cat >"$work/stand-ins/xfconf-query" <<'STAND_IN'
 #!/bin/sh
-store=$XFCONF_STORE
+# Without a store, a desktop with no Xfce shortcuts: an empty list, no property.
+store=${XFCONF_STORE:-}
+[ -n "$store" ] || { [ "$3" = -l ]; exit; }
 echo "$*" >>"$store.calls"
 shift 2
 case $1 in
