@@ -182,5 +182,7 @@
 #define IDS_CAPTURE_LABEL       207
 #define IDS_CAPTURE_PAGE_LABEL  208
 #define IDS_CAPTURE_STAMP       209
+/* What a screen reader calls the pin button, which has no tool tip. */
+#define IDS_PIN_NAME            430
 
 #endif
