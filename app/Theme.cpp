@@ -127,11 +127,32 @@ void ApplyTheme(HWND mainWindow)
     RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
+namespace {
+// The band's label in the bar's colours: the rebar draws it in its own.
+LRESULT BandCustomDraw(NMCUSTOMDRAW& draw)
+{
+    switch (draw.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        FillRect(draw.hdc, &draw.rc, gAppState->theme.BarBrush());
+        SetTextColor(draw.hdc, DarkPalette::Text);
+        return CDRF_DODEFAULT;
+    default:
+        return CDRF_DODEFAULT;
+    }
+}
+}
+
 LRESULT ToolbarCustomDraw(NMHDR& header)
 {
     AppState& app = *gAppState;
-    if (!app.theme.Dark() || (header.hwndFrom != app.pageToolbar && header.hwndFrom != app.pinToolbar))
-        return -1;
+    if (!app.theme.Dark())
+        return CDRF_DODEFAULT;
+    if (header.hwndFrom == app.rebar)
+        return BandCustomDraw(reinterpret_cast<NMCUSTOMDRAW&>(header));
+    if (header.hwndFrom != app.pageToolbar && header.hwndFrom != app.pinToolbar)
+        return CDRF_DODEFAULT;
     NMTBCUSTOMDRAW& draw = reinterpret_cast<NMTBCUSTOMDRAW&>(header);
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREERASE:

@@ -64,6 +64,6 @@ HBRUSH TextControlColours(HDC dc);
 // caption where the system offers a dark one, the tool bars and band, and
 // everything drawn again.
 void ApplyTheme(HWND mainWindow);
-// Tool bar custom draw (NM_CUSTOMDRAW from either tool bar); -1 when the
-// notification is left to the tool bar.
+// Custom draw of the tool bars and the rebar's band (NM_CUSTOMDRAW);
+// CDRF_DODEFAULT where the control draws as it always has.
 LRESULT ToolbarCustomDraw(NMHDR& header);

@@ -90,12 +90,17 @@ HWND CreateRebar(HWND parent)
     bar.cbSize = 12;
     if (!SendMessageA(rebar, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&bar)))
         return nullptr;
+    bool dark = gAppState->theme.Dark();
+    // Wine's rebar paints its bands in its own colours, not the band's.
+    if (dark) {
+        SendMessageA(rebar, RB_SETBKCOLOR, 0, DarkPalette::Bar);
+        SendMessageA(rebar, RB_SETTEXTCOLOR, 0, DarkPalette::Text);
+    }
 
     REBARBANDINFOA band = {};
     band.cbSize = 80;   // the structure of the common controls' version 4
     band.fMask = RBBIM_STYLE | RBBIM_COLORS | RBBIM_TEXT | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE;
     band.fStyle = RBBS_BREAK | RBBS_CHILDEDGE;
-    bool dark = gAppState->theme.Dark();
     band.clrFore = dark ? DarkPalette::Text : GetSysColor(COLOR_WINDOWTEXT);
     band.clrBack = dark ? DarkPalette::Bar : GetSysColor(COLOR_BTNFACE);
     band.cxMinChild = 0;
@@ -134,6 +139,7 @@ HWND CreatePageToolbar(HWND parent)
                                    IDC_PAGE_TOOLBAR, PageImageCount, images.instance, images.bitmap, buttons,
                                    ARRAYSIZE(buttons), image, image, image, image, sizeof(TBBUTTON));
     SizeToFirstButton(toolbar);
+    SubclassWindow(toolbar, PageToolbarProc);
     AnswerScreenReaders(toolbar);
     return toolbar;
 }
@@ -160,6 +166,21 @@ void SubclassWindow(HWND window, WNDPROC procedure)
 {
     LONG old = SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(procedure));
     SetWindowLongA(window, GWL_USERDATA, old);
+}
+
+// In the dark theme the page tool bar's background is the bar's colour; its
+// style asks for no custom draw of the background.
+LRESULT CALLBACK PageToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC old = reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_USERDATA));
+    Theme& theme = gAppState->theme;
+    if (message == WM_ERASEBKGND && theme.Dark()) {
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, theme.BarBrush());
+        return 1;
+    }
+    return CallWindowProcA(old, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK PinToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
