@@ -271,3 +271,39 @@ TEST_F(DarkModeTest, FollowsAChangeOfTheAppModeWhileItRuns)
     EXPECT_TRUE(test::WaitUntil([&] { return GetWindowLongA(program.Window(), GWL_EXSTYLE) & WS_EX_TOPMOST; }));
     ASSERT_TRUE(program.Close());
 }
+
+// High contrast takes the system's colours only, over a dark app mode, and
+// the pad follows it on and off while it runs. Wine keeps no high contrast
+// setting (SPI_SETHIGHCONTRAST changes nothing there): the test then says so
+// and runs where the system has one.
+TEST_F(DarkModeTest, HighContrastTakesTheSystemsColoursOnly)
+{
+    HIGHCONTRASTA contrast = {sizeof(contrast)};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0));
+    const HIGHCONTRASTA before = contrast;
+    auto setHighContrast = [&](bool on) {
+        HIGHCONTRASTA wanted = before;
+        wanted.dwFlags = on ? before.dwFlags | HCF_HIGHCONTRASTON : before.dwFlags & ~HCF_HIGHCONTRASTON;
+        SystemParametersInfoA(SPI_SETHIGHCONTRAST, sizeof(wanted), &wanted, SPIF_SENDCHANGE);
+        HIGHCONTRASTA now = {sizeof(now)};
+        SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof(now), &now, 0);
+        return ((now.dwFlags & HCF_HIGHCONTRASTON) != 0) == on;
+    };
+    if (!setHighContrast(true))
+        GTEST_SKIP() << "this system keeps no high contrast setting";
+
+    SetAppMode(false);
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    test::Pump(300);
+    ExpectLight(LookOf(program));
+    EXPECT_TRUE(setHighContrast(false));
+    EXPECT_TRUE(test::WaitUntil([&] { return Luminance(LookOf(program).text.ground) < 0.2; }));
+    test::Pump(300);
+    ExpectDark(LookOf(program));
+    EXPECT_TRUE(setHighContrast(true));
+    EXPECT_TRUE(test::WaitUntil([&] { return LookOf(program).text.ground == GetSysColor(COLOR_WINDOW); }));
+    ASSERT_TRUE(program.Close());
+    setHighContrast((before.dwFlags & HCF_HIGHCONTRASTON) != 0);
+}
