@@ -539,7 +539,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NOTIFYFORMAT: return OnNotifyFormat();
     case WM_COMMAND: return OnCommand(window, wParam, lParam);
     case WM_SYSCOMMAND:
-        if (!DispatchCommand(window, wParam, lParam))
+        if (!DispatchCommand(window, wParam, lParam) && !OnThemeCommand(window, wParam))
             DefWindowProcA(window, message, wParam, lParam);
         return 0;
     case WM_ACTIVATEAPP: OnActivateApp(window, wParam != 0); return 0;

@@ -3,9 +3,11 @@
 // controls' styles, so with the light theme everything is drawn as before.
 #include "app/Theme.h"
 #include "app/AppState.h"
+#include "app/Messages.h"
 #include "app/Toolbars.h"
 #include "store/RegistryPaths.h"
 #include "store/SystemLibrary.h"
+#include "res/resource.h"
 #include <commctrl.h>
 
 namespace {
@@ -48,6 +50,25 @@ void SetDarkCaption(HWND window, bool dark)
     BOOL value = dark;
     set(window, UseImmersiveDarkMode, &value, sizeof(value));
 }
+
+// The choices in menu order, with their commands and texts.
+struct ThemeItem {
+    ThemeChoice choice;
+    UINT command;
+    UINT text;
+};
+constexpr ThemeItem ThemeItems[] = {
+    {ThemeChoice::FollowWindows, CMD_THEME_FOLLOW, IDS_THEME_FOLLOW},
+    {ThemeChoice::Light, CMD_THEME_LIGHT, IDS_THEME_LIGHT},
+    {ThemeChoice::Dark, CMD_THEME_DARK, IDS_THEME_DARK},
+};
+
+void CheckChoice(const Theme& theme)
+{
+    for (const ThemeItem& item : ThemeItems)
+        if (item.choice == theme.Choice())
+            CheckMenuRadioItem(theme.menu, CMD_THEME_FOLLOW, CMD_THEME_DARK, item.command, MF_BYCOMMAND);
+}
 }
 
 HBRUSH Theme::Brush(HBRUSH& brush, COLORREF colour)
@@ -89,6 +110,51 @@ bool Theme::Choose(ThemeChoice chosen)
         RegCloseKey(key);
     }
     return Refresh();
+}
+
+void AppendThemeMenu(HMENU systemMenu)
+{
+    Theme& theme = gAppState->theme;
+    theme.menu = CreatePopupMenu();
+    for (const ThemeItem& item : ThemeItems)
+        AppendMenuA(theme.menu, MF_STRING, item.command, "");
+    AppendMenuA(systemMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(theme.menu), "");
+    CheckChoice(theme);
+}
+
+void LabelThemeMenu()
+{
+    AppState& app = *gAppState;
+    if (!app.theme.menu)
+        return;
+    // Wide, so that the module's letters reach the menu in any code page.
+    wchar_t text[300];
+    MENUITEMINFOW info = {};
+    info.cbSize = 44;   // the structure without the fields of later versions
+    info.fMask = MIIM_TYPE;
+    info.fType = MFT_STRING;
+    info.dwTypeData = text;
+    info.cch = LoadInterfaceText(IDS_MENU_THEME, text, ARRAYSIZE(text));
+    SetMenuItemInfoW(app.systemMenu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(app.theme.menu)), FALSE, &info);
+    for (const ThemeItem& item : ThemeItems) {
+        info.fType = MFT_STRING | MFT_RADIOCHECK;
+        info.cch = LoadInterfaceText(item.text, text, ARRAYSIZE(text));
+        SetMenuItemInfoW(app.theme.menu, item.command, FALSE, &info);
+    }
+}
+
+bool OnThemeCommand(HWND mainWindow, WPARAM command)
+{
+    Theme& theme = gAppState->theme;
+    for (const ThemeItem& item : ThemeItems) {
+        if (command != item.command)
+            continue;
+        if (theme.Choose(item.choice))
+            ApplyTheme(mainWindow);
+        CheckChoice(theme);
+        return true;
+    }
+    return false;
 }
 
 bool IsColourSettingChange(WPARAM wParam, LPARAM lParam)

@@ -38,6 +38,9 @@ public:
     // Stores the user's choice and refreshes.
     bool Choose(ThemeChoice chosen);
 
+    // The system menu's "Colours" pop-up, made once and kept.
+    HMENU menu = nullptr;
+
     // Brushes of the dark palette, made on first use and kept.
     HBRUSH WindowBrush() { return Brush(windowBrush, DarkPalette::Window); }
     HBRUSH BarBrush() { return Brush(barBrush, DarkPalette::Bar); }
@@ -64,6 +67,13 @@ HBRUSH TextControlColours(HDC dc);
 // caption where the system offers a dark one, the tool bars and band, and
 // everything drawn again.
 void ApplyTheme(HWND mainWindow);
+// The "Colours" pop-up appended to the system menu, its texts from
+// the interface language, and the user's choice from it: true when command
+// was one of its items.
+void AppendThemeMenu(HMENU systemMenu);
+void LabelThemeMenu();
+bool OnThemeCommand(HWND mainWindow, WPARAM command);
+
 // Custom draw of the tool bars and the rebar's band (NM_CUSTOMDRAW);
 // CDRF_DODEFAULT where the control draws as it always has.
 LRESULT ToolbarCustomDraw(NMHDR& header);

@@ -2,6 +2,7 @@
 // Windows' app mode or the user's choice says so, light as before otherwise,
 // and changed while it runs when Windows says the mode changed.
 #include "Fixtures.h"
+#include "res/resource.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -270,6 +271,44 @@ TEST_F(DarkModeTest, FollowsAChangeOfTheAppModeWhileItRuns)
     test::PressKeys({VK_CONTROL, VK_MENU, VK_UP});
     EXPECT_TRUE(test::WaitUntil([&] { return GetWindowLongA(program.Window(), GWL_EXSTYLE) & WS_EX_TOPMOST; }));
     ASSERT_TRUE(program.Close());
+}
+
+// The choice in the system menu's "Colours" (posted as the menu's click
+// sends it) takes effect at once and is kept for the next start.
+TEST_F(DarkModeTest, TheChoiceInTheMenuTakesEffectAtOnceAndIsKept)
+{
+    test::WriteDword(PersonalizeKey, "AppsUseLightTheme", 0);
+    struct Step {
+        UINT command;
+        DWORD stored;
+        bool dark;
+    };
+    const Step steps[] = {{CMD_THEME_LIGHT, 1, false}, {CMD_THEME_FOLLOW, 0, true}, {CMD_THEME_DARK, 2, true},
+                          {CMD_THEME_LIGHT, 1, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "command " << step.command);
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        PostMessageA(program.Window(), WM_SYSCOMMAND, step.command, 0);
+        DWORD stored = ~0u;
+        EXPECT_TRUE(test::WaitUntil([&] { return test::ReadDword(test::MainKey, "theme", stored) && stored == step.stored; }));
+        EXPECT_TRUE(test::WaitUntil([&] {
+            return (Luminance(LookOf(program).text.ground) < 0.2) == step.dark;
+        }));
+        ASSERT_TRUE(program.Close());
+
+        // The next start shows the same.
+        test::Program again(folder.Path());
+        ASSERT_TRUE(again.Start());
+        ASSERT_TRUE(again.ShowByHotKey());
+        test::Pump(300);
+        if (step.dark)
+            ExpectDark(LookOf(again));
+        else
+            ExpectLight(LookOf(again));
+        ASSERT_TRUE(again.Close());
+    }
 }
 
 // High contrast takes the system's colours only, over a dark app mode, and
