@@ -273,6 +273,26 @@ TEST_F(DarkModeTest, FollowsAChangeOfTheAppModeWhileItRuns)
     ASSERT_TRUE(program.Close());
 }
 
+// A page with a line too long to wrap is shown in the control that scrolls
+// sideways: dark as well.
+TEST_F(DarkModeTest, TheControlForLongLinesIsDarkToo)
+{
+    test::WriteDword(test::MainKey, "theme", 2);
+    test::WriteFileBytes(folder.File("Info.txt"), std::string(13 * 1024, 'W') + "\r\nshort line");
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    HWND wrapping = program.Edit();
+    test::PressKeys({VK_CONTROL, VK_TAB});
+    ASSERT_TRUE(test::WaitUntil([&] { return program.Edit() != wrapping && IsWindowVisible(program.Edit()); }));
+    ASSERT_TRUE(GetWindowLongA(program.Edit(), GWL_STYLE) & ES_AUTOHSCROLL) << "the control for long lines";
+    test::Pump(300);
+    Colours text = ColoursOf(program.Edit(), ClientOf(program.Edit()));
+    EXPECT_LT(Luminance(text.ground), 0.2) << Hex(text.ground);
+    EXPECT_GE(Contrast(text.ink, text.ground), 7.0) << Hex(text.ink) << " on " << Hex(text.ground);
+    ASSERT_TRUE(program.Close());
+}
+
 // The choice in the system menu's "Colours" (posted as the menu's click
 // sends it) takes effect at once and is kept for the next start.
 TEST_F(DarkModeTest, TheChoiceInTheMenuTakesEffectAtOnceAndIsKept)

@@ -200,6 +200,24 @@ TEST_F(ScreenReaderTest, TheTextIsNamedAfterThePageAndTheTabsAreAListOfPages)
     ASSERT_TRUE(program.Close());
 }
 
+// The control that scrolls sideways, for a page with a line too long to
+// wrap, carries the page's name as the other one does.
+TEST_F(ScreenReaderTest, TheControlForLongLinesIsNamedAfterItsPage)
+{
+    test::WriteFileBytes(folder.File("Info.txt"), std::string(13 * 1024, 'W'));
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    HWND wrapping = program.Edit();
+    test::PressKeys({VK_CONTROL, VK_TAB});
+    ASSERT_TRUE(test::WaitUntil([&] { return program.Edit() != wrapping && IsWindowVisible(program.Edit()); }));
+    EXPECT_TRUE(TextNamed(program.Edit(), "Info"));
+    test::PressKeys({VK_CONTROL, VK_TAB});
+    ASSERT_TRUE(test::WaitUntil([&] { return program.Edit() == wrapping; }));
+    EXPECT_TRUE(TextNamed(wrapping, "Temp"));
+    ASSERT_TRUE(program.Close());
+}
+
 TEST_F(ScreenReaderTest, TheToolBarButtonsAreNamedByTheirTips)
 {
     test::Program program(folder.Path());
