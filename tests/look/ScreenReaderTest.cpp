@@ -241,6 +241,29 @@ TEST_F(ScreenReaderTest, TheToolBarButtonsAreNamedByTheirTips)
     ASSERT_TRUE(program.Close());
 }
 
+// The buttons' names follow the interface language, in its own letters
+// whatever the code page (1252 here).
+TEST_F(ScreenReaderTest, TheButtonsAreNamedInTheInterfaceLanguage)
+{
+    struct Case {
+        DWORD language;
+        const char* addPage;   // UTF-8
+        const char* pin;
+    };
+    const Case cases[] = {{1, "Дадаць закладку", "Паверх іншых вокнаў"},
+                          {2, "Добавить закладку", "Поверх других окон"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pin);
+        test::WriteDword(test::MainKey, "language", c.language);
+        test::Program program(folder.Path(), true);
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        EXPECT_EQ(c.addPage, Accessible(program.PageToolbar()).Name(1));
+        EXPECT_EQ(c.pin, Accessible(program.PinToolbar()).Name(1));
+        ASSERT_TRUE(program.Close());
+    }
+}
+
 TEST_F(ScreenReaderTest, ASwitchAndACaptureRaiseTheEventsAReaderAnnounces)
 {
     test::WriteDword(test::MainKey, "captureKey", CtrlAltJ);
