@@ -4,6 +4,7 @@
 #include "app/Dpi.h"
 #include "app/HotKey.h"
 #include "app/LongLineView.h"
+#include "app/Theme.h"
 #include "notebook/AutoSave.h"
 #include "notebook/UndoHistory.h"
 #include "store/HotKeySetting.h"
@@ -152,6 +153,8 @@ public:
     HistoryState history;
     // Each page's undo and redo steps (notebook/UndoHistory.cpp).
     UndoHistory undo;
+    // The colours in use: light, dark or high contrast (app/Theme.cpp).
+    Theme theme;
 };
 
 // Set once at start-up, before the first window exists.

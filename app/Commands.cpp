@@ -5,6 +5,7 @@
 #include "app/CommonDialogs.h"
 #include "app/FindDialog.h"
 #include "app/Messages.h"
+#include "app/Theme.h"
 #include "dialogs/EarlierTextsDialog.h"
 #include "dialogs/HotKeyDialog.h"
 #include "dialogs/PageProperties.h"
@@ -179,6 +180,7 @@ void BuildSystemMenu()
     AppendMenuA(app.systemMenu, MF_STRING, CMD_FIND, "");
     AppendMenuA(app.systemMenu, MF_STRING, CMD_HOTKEY, "");
     AppendMenuA(app.systemMenu, MF_STRING, CMD_AUTOSTART, "");
+    AppendThemeMenu(app.systemMenu);
     AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(app.systemMenu, MF_STRING, CMD_ABOUT, "");
 

@@ -1,6 +1,7 @@
 // Interface languages: the modules in "lang" under the current directory, and the menu texts.
 #include "app/AppState.h"
 #include "app/Messages.h"
+#include "app/Theme.h"
 #include "res/resource.h"
 #include <cstring>
 
@@ -146,4 +147,5 @@ void AppState::LabelMenus()
         info.cch = LoadInterfaceText(label.text, text, ARRAYSIZE(text));
         SetMenuItemInfoW(label.menu, label.item, FALSE, &info);
     }
+    LabelThemeMenu();
 }

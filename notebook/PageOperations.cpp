@@ -1,4 +1,5 @@
 // Showing, adding, renaming and deleting pages, keeping list, tabs and edit control in step.
+#include "app/Accessibility.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
 #include "store/PageNames.h"
@@ -24,6 +25,7 @@ void SetTabText(HWND tabs, int index, const char* text, UINT message)
     SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
     InvalidateRect(tabs, nullptr, TRUE);
     ValidateRect(tabs, &display);
+    AnnounceTabsChanged();
 }
 
 // From this length on, where the caret of the text being replaced stands
@@ -154,6 +156,7 @@ bool AppState::SelectPage(int index)
         page->ApplyView(editControl, displayScale.Dpi());
     }
     textModified = 0;
+    AnnounceShownPage();
     return true;
 }
 
@@ -233,6 +236,7 @@ bool AppState::RenameCurrentPage(const char* name)
         MoveHistory(pageList.GetFolder() ? pageList.GetFolder() : "c:\\temp", page->GetName(), name);
     page->SetName(name);
     SetTabText(tabControl, pageList.currentIndex, name, TCM_SETITEMA);
+    AnnounceShownPage();
     SaveSettings();
     return true;
 }
@@ -250,6 +254,8 @@ bool AppState::DeletePage(int index)
     pageList.RemoveAt(index);
     if (index == 0)
         pageList.currentIndex = 0;
+    AnnounceTabsChanged();
+    AnnounceShownPage();
     SaveSettings();
     return true;
 }

@@ -182,5 +182,15 @@
 #define IDS_CAPTURE_LABEL       207
 #define IDS_CAPTURE_PAGE_LABEL  208
 #define IDS_CAPTURE_STAMP       209
+/* What a screen reader calls the pin button, which has no tool tip. */
+#define IDS_PIN_NAME            430
+/* The colours: the system menu's pop-up and its three choices. */
+#define IDS_MENU_THEME          431
+#define IDS_THEME_FOLLOW        432
+#define IDS_THEME_LIGHT         433
+#define IDS_THEME_DARK          434
+#define CMD_THEME_FOLLOW        40150
+#define CMD_THEME_LIGHT         40151
+#define CMD_THEME_DARK          40152
 
 #endif
