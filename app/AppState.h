@@ -5,6 +5,7 @@
 #include "app/HotKey.h"
 #include "app/LongLineView.h"
 #include "notebook/AutoSave.h"
+#include "notebook/PageSync.h"
 #include "notebook/UndoHistory.h"
 #include "store/HotKeySetting.h"
 #include "store/PageList.h"
@@ -82,9 +83,10 @@ public:
     bool SaveAtHide();
     // Waits for the writer thread, if it runs, and takes in its result.
     void WaitForBackgroundSave();
-    // Shows the page file's new text, or keeps both versions, when another
-    // program changed it since it was read or written.
-    void CheckPageFile();
+    // Shows the page file's new text, or merges it with the user's, when
+    // another program changed it since it was read or written; the notices
+    // that gives are shown now only when tellNow says so.
+    void CheckPageFile(bool tellNow = true);
     // Shows the notices kept for the user once the window is in front.
     void ShowNotices();
     // A notice not shown now waits for the next show of the window.
@@ -94,6 +96,24 @@ public:
     // The shown text into the page's earlier texts, before the page file's
     // new text replaces it.
     void KeepShownText(const Page& page);
+
+    // The shown page follows its file (notebook/PageSync.cpp): the pages
+    // folder's watcher, its messages and timers, and the line merge.
+    void StartFollowingFolder();
+    void StopFollowingFolder();
+    void OnPagesFolderChanged();
+    void OnSyncTimer(UINT_PTR timer);
+    // ShowNotices once the user has not typed for a moment.
+    void ShowNoticesWhenQuiet();
+    // The shown page's text as it was just read from or written to its file.
+    void NoteBaseText(const std::string& text);
+    // When another program changed the shown page's file, merges its new
+    // text with the edited one into the edit control, for the save that
+    // follows; false when the file is as known or there is nothing to merge
+    // with (no known base, a file gone or not readable whole).
+    bool MergeOutsideChange(Page& page);
+    // A text of the page into its earlier texts.
+    void KeepEarlierText(const Page& page, const std::string& text);
 
     // Undo and redo of the shown page (notebook/UndoHistory.cpp): false when
     // there is no step to undo or redo. The caret ends after the text put
@@ -145,6 +165,7 @@ public:
     // The shown page's file as it was last read or written (notebook/PageText.cpp).
     ShownFile shownFile;
     AutoSaveState autoSave;
+    PageSyncState sync;
     std::wstring notices;         // told once the window is in front
     // The second edit control, for pages with a line too long to wrap.
     LongLineView longLines;

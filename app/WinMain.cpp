@@ -45,6 +45,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     }
 
     WarnIfFolderUnusable(app.mainWindow);
+    app.StartFollowingFolder();
     RegisterShowHotKey(app.mainWindow);
     RegisterCaptureKey(app.mainWindow);
     // Without the hot key the window waits on the task bar instead, where a
@@ -60,6 +61,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
         ShowMainWindow(app.mainWindow);
 
     exitCode = RunMessageLoop(app.mainWindow, accelerators);
+    app.StopFollowingFolder();
 
     UnregisterShowHotKey(app.mainWindow);
     UnregisterCaptureKey(app.mainWindow);

@@ -183,4 +183,7 @@
 #define IDS_CAPTURE_PAGE_LABEL  208
 #define IDS_CAPTURE_STAMP       209
 
+// Pages kept in step with other machines.
+#define IDS_SYNC_BOTH_CHANGED   390
+
 #endif
