@@ -1,5 +1,5 @@
-// The three-way line merge: two line diffs against the base, then the runs of
-// base lines that both sides kept split the texts into stable and changed parts.
+// The three-way line merge: two line diffs against the base give each side's
+// changed runs of lines; runs of both sides that share base lines conflict.
 #include "notebook/LineMerge.h"
 #include <algorithm>
 #include <string_view>
@@ -202,6 +202,31 @@ bool SameLines(const std::vector<int>& x, size_t xFrom, size_t xTo, const std::v
     return xTo - xFrom == yTo - yFrom && std::equal(x.begin() + xFrom, x.begin() + xTo, y.begin() + yFrom);
 }
 
+// A run of base lines that one side replaced, [baseFrom, baseTo), with its
+// own lines [sideFrom, sideTo); an empty base run is an insertion.
+struct Hunk {
+    size_t baseFrom, baseTo, sideFrom, sideTo;
+    bool ours;
+};
+
+void AddHunks(const std::vector<int>& matchOfBase, size_t sideCount, bool ours, std::vector<Hunk>& hunks)
+{
+    const size_t baseCount = matchOfBase.size();
+    size_t i = 0, j = 0;
+    while (i < baseCount || j < sideCount) {
+        if (i < baseCount && matchOfBase[i] == static_cast<int>(j)) {
+            ++i, ++j;
+            continue;
+        }
+        size_t baseTo = i;
+        while (baseTo < baseCount && matchOfBase[baseTo] < 0)
+            ++baseTo;
+        size_t sideTo = baseTo < baseCount ? static_cast<size_t>(matchOfBase[baseTo]) : sideCount;
+        hunks.push_back({i, baseTo, j, sideTo, ours});
+        i = baseTo, j = sideTo;
+    }
+}
+
 class Merger {
 public:
     Merger(const std::string& base, const std::string& ours, const std::string& theirs, const std::string& oursLabel,
@@ -215,33 +240,56 @@ public:
         baseIds = numbers.Of(baseLines);
         oursIds = numbers.Of(oursLines);
         theirsIds = numbers.Of(theirsLines);
+        std::vector<int> oursOf, theirsOf;   // for each base line, its line in ours and theirs, or -1
         Differ(baseIds, oursIds, oursOf).Run();
         Differ(baseIds, theirsIds, theirsOf).Run();
+        AddHunks(oursOf, oursLines.size(), true, hunks);
+        AddHunks(theirsOf, theirsLines.size(), false, hunks);
+        std::stable_sort(hunks.begin(), hunks.end(), [](const Hunk& a, const Hunk& b) {
+            return a.baseFrom != b.baseFrom ? a.baseFrom < b.baseFrom : a.baseTo < b.baseTo;
+        });
         result.oursLineAt.assign(oursLines.size() + 1, 0);
         result.oursLineKept.assign(oursLines.size(), false);
     }
 
+    // Hunks of the two sides that share base lines, or insert at one place,
+    // form a group; changes that only touch stay apart, and both apply.
     void Run()
     {
         result.text.reserve(std::max(oursText.size(), theirsText.size()));
-        size_t i = 0, j = 0, k = 0;
-        while (i < baseLines.size() || j < oursLines.size() || k < theirsLines.size()) {
-            // The next base line that both sides kept, past where they stand.
-            size_t stable = i;
-            while (stable < baseLines.size() &&
-                   !(oursOf[stable] >= static_cast<int>(j) && theirsOf[stable] >= static_cast<int>(k)))
-                ++stable;
-            if (stable == i && stable < baseLines.size() && oursOf[stable] == static_cast<int>(j) &&
-                theirsOf[stable] == static_cast<int>(k)) {
-                TakeOurs(j, j + 1);
-                ++i, ++j, ++k;
-                continue;
+        size_t i = 0, j = 0, k = 0;   // where base, ours and theirs stand
+        for (size_t h = 0; h < hunks.size();) {
+            size_t groupFrom = hunks[h].baseFrom, groupTo = hunks[h].baseTo;
+            bool insertionAtEnd = groupFrom == groupTo;
+            bool hasOurs = false, hasTheirs = false;
+            long oursGrowth = 0, theirsGrowth = 0;
+            size_t next = h;
+            for (; next < hunks.size(); ++next) {
+                const Hunk& hunk = hunks[next];
+                const bool empty = hunk.baseFrom == hunk.baseTo;
+                if (next > h && !(hunk.baseFrom < groupTo || (empty && insertionAtEnd && hunk.baseFrom == groupTo)))
+                    break;
+                if (hunk.baseTo > groupTo) {
+                    groupTo = hunk.baseTo;
+                    insertionAtEnd = false;
+                } else if (empty && hunk.baseFrom == groupTo) {
+                    insertionAtEnd = true;
+                }
+                long growth = static_cast<long>(hunk.sideTo - hunk.sideFrom) - static_cast<long>(hunk.baseTo - hunk.baseFrom);
+                (hunk.ours ? hasOurs : hasTheirs) = true;
+                (hunk.ours ? oursGrowth : theirsGrowth) += growth;
             }
-            size_t oursTo = stable < baseLines.size() ? oursOf[stable] : oursLines.size();
-            size_t theirsTo = stable < baseLines.size() ? theirsOf[stable] : theirsLines.size();
-            Changed(i, stable, j, oursTo, k, theirsTo);
-            i = stable, j = oursTo, k = theirsTo;
+            // The lines both kept, before the group.
+            const size_t stable = groupFrom - i;
+            TakeOurs(j, j + stable);
+            i += stable, j += stable, k += stable;
+            const size_t span = groupTo - groupFrom;
+            const size_t oursTo = j + span + oursGrowth, theirsTo = k + span + theirsGrowth;
+            Changed(hasOurs, hasTheirs, j, oursTo, k, theirsTo);
+            i = groupTo, j = oursTo, k = theirsTo;
+            h = next;
         }
+        TakeOurs(j, oursLines.size());
         result.oursLineAt[oursLines.size()] = result.text.size();
     }
 
@@ -264,15 +312,13 @@ private:
             result.text += "\r\n";
     }
 
-    void Changed(size_t baseFrom, size_t baseTo, size_t oursFrom, size_t oursTo, size_t theirsFrom, size_t theirsTo)
+    void Changed(bool hasOurs, bool hasTheirs, size_t oursFrom, size_t oursTo, size_t theirsFrom, size_t theirsTo)
     {
-        const bool oursSame = SameLines(baseIds, baseFrom, baseTo, oursIds, oursFrom, oursTo);
-        const bool theirsSame = SameLines(baseIds, baseFrom, baseTo, theirsIds, theirsFrom, theirsTo);
-        if (theirsSame || SameLines(oursIds, oursFrom, oursTo, theirsIds, theirsFrom, theirsTo)) {
+        if (!hasTheirs || SameLines(oursIds, oursFrom, oursTo, theirsIds, theirsFrom, theirsTo)) {
             TakeOurs(oursFrom, oursTo);
             return;
         }
-        if (oursSame) {
+        if (!hasOurs) {
             for (size_t line = oursFrom; line < oursTo; ++line)
                 result.oursLineAt[line] = result.text.size();
             Take(Join(theirsLines, theirsFrom, theirsTo));
@@ -296,7 +342,7 @@ private:
     MergeResult& result;
     Lines baseLines, oursLines, theirsLines;
     std::vector<int> baseIds, oursIds, theirsIds;
-    std::vector<int> oursOf, theirsOf;   // for each base line, its line in ours and theirs, or -1
+    std::vector<Hunk> hunks;
 };
 }
 
