@@ -5,6 +5,7 @@
 #include "app/HotKey.h"
 #include "app/LongLineView.h"
 #include "notebook/AutoSave.h"
+#include "notebook/LineMerge.h"
 #include "notebook/PageSync.h"
 #include "notebook/UndoHistory.h"
 #include "store/HotKeySetting.h"
@@ -114,6 +115,14 @@ public:
     bool MergeOutsideChange(Page& page);
     // A text of the page into its earlier texts.
     void KeepEarlierText(const Page& page, const std::string& text);
+    // The shown text replaced by a merge's, as one undo step, the view kept.
+    void ReplaceShownText(Page& page, const std::string& before, const MergeResult& merged);
+    // Sync engines' conflict copies of the listed pages' files are merged
+    // into their pages, and once saved become earlier texts of them.
+    void MergeConflictCopies();
+    void MergeConflictCopy(Page& page, const std::string& copyPath);
+    // The copy's text among the page's earlier texts: false when it is not there.
+    bool KeepCopyAsVersion(const Page& page, const std::string& text);
 
     // Undo and redo of the shown page (notebook/UndoHistory.cpp): false when
     // there is no step to undo or redo. The caret ends after the text put

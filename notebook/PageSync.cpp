@@ -4,7 +4,9 @@
 #include "notebook/PageSync.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
+#include "notebook/ConflictCopies.h"
 #include "notebook/LineMerge.h"
+#include "notebook/PlainFolder.h"
 #include "store/AnsiText.h"
 #include "store/PageNames.h"
 #include "store/ThisCopy.h"
@@ -14,6 +16,8 @@ void AppState::StartFollowingFolder()
 {
     const char* folder = pageList.GetFolder();
     sync.watch.Start(folder ? folder : DefaultPageFolder, mainWindow, PagesFolderChangedMessage);
+    // What came while the program did not run is looked at as a change.
+    PostMessageA(mainWindow, PagesFolderChangedMessage, 0, 0);
 }
 
 void AppState::StopFollowingFolder()
@@ -34,8 +38,11 @@ void AppState::OnSyncTimer(UINT_PTR timer)
     if (timer == FollowFileTimer && autoSave.writer.Running())
         return;
     KillTimer(mainWindow, timer);
-    if (timer == FollowFileTimer && IsWindowVisible(mainWindow) && !IsIconic(mainWindow))
-        CheckPageFile(false);
+    if (timer == FollowFileTimer) {
+        if (IsWindowVisible(mainWindow) && !IsIconic(mainWindow))
+            CheckPageFile(false);
+        MergeConflictCopies();
+    }
     ShowNoticesWhenQuiet();
 }
 
@@ -67,6 +74,23 @@ void AppState::KeepEarlierText(const Page& page, const std::string& text)
     history.Note(keep, pageList.GetFolder());
 }
 
+void AppState::ReplaceShownText(Page& page, const std::string& before, const MergeResult& merged)
+{
+    // The caret, the selection and the first line stay on the lines they were on.
+    page.CaptureView(editControl, displayScale.Dpi());
+    page.selectBegin = static_cast<DWORD>(merged.MapOursOffset(page.selectBegin));
+    page.selectEnd = static_cast<DWORD>(merged.MapOursOffset(page.selectEnd));
+    {
+        UndoHistory::Quiet quiet(undo);
+        undo.Attach(editControl);
+        longLines.Choose(editControl, merged.text);
+        SetWindowTextA(editControl, merged.text.c_str());
+    }
+    // One step: undo brings back the text as it was.
+    undo.AddWhole(&page, before, merged.text);
+    page.ApplyView(editControl, displayScale.Dpi());
+}
+
 bool AppState::MergeOutsideChange(Page& page)
 {
     std::string path;
@@ -87,18 +111,7 @@ bool AppState::MergeOutsideChange(Page& page)
     KeepEarlierText(page, read.text);
     KeepEarlierText(page, ours);
 
-    // The caret, the selection and the first line stay on the lines they were on.
-    page.CaptureView(editControl, displayScale.Dpi());
-    page.selectBegin = static_cast<DWORD>(merged.MapOursOffset(page.selectBegin));
-    page.selectEnd = static_cast<DWORD>(merged.MapOursOffset(page.selectEnd));
-    {
-        UndoHistory::Quiet quiet(undo);
-        undo.Attach(editControl);
-        longLines.Choose(editControl, merged.text);
-        SetWindowTextA(editControl, merged.text.c_str());
-    }
-    undo.AddWhole(&page, ours, merged.text);
-    page.ApplyView(editControl, displayScale.Dpi());
+    ReplaceShownText(page, ours, merged);
 
     // The save that follows compares with the file as merged: a write that
     // lands after the read is kept beside, as any other.
@@ -108,4 +121,110 @@ bool AppState::MergeOutsideChange(Page& page)
     if (merged.conflicts > 0)
         AddNotice(InterfaceText(IDS_SYNC_BOTH_CHANGED) + L"\n\n" + AnsiToWide(page.GetName()), false);
     return true;
+}
+
+bool AppState::KeepCopyAsVersion(const Page& page, const std::string& text)
+{
+    VersionKeep keep;
+    history.Prepare(keep, pageList.GetFolder(), page.GetName());
+    if (keep.folder.empty())
+        return false;
+    KeepTextVersion(keep, text);
+    history.Note(keep, pageList.GetFolder());
+    return keep.error == ERROR_SUCCESS;
+}
+
+void AppState::MergeConflictCopies()
+{
+    // While a box or dialog of the program is open, the next change or start looks.
+    if (sessionEnded || !mainWindow || !IsWindowEnabled(mainWindow))
+        return;
+    const PlainFolder folder(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder);
+    if (!folder.IsPlain())
+        return;
+    // The copies first, then the merges, which write into the folder.
+    struct Found {
+        Page* page;
+        std::string path;
+    };
+    std::vector<Found> copies;
+    const std::string machine = ThisMachineName();
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder.Path() + "\\*.txt").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!folder.Holds(data))
+            continue;
+        std::string pagePath;
+        Page* owner = nullptr;
+        bool aPagesOwn = false;
+        for (Page* page = pageList.GetAt(0); page && !aPagesOwn; page = AsPage(page->Next())) {
+            BuildPageTextPath(pagePath, *page);
+            if (pagePath.empty())
+                continue;
+            const std::string file = pagePath.substr(pagePath.find_last_of('\\') + 1);
+            aPagesOwn = lstrcmpiA(file.c_str(), data.cFileName) == 0;
+            if (!owner && IsConflictCopyOf(data.cFileName, file.substr(0, file.size() - 4), machine))
+                owner = page;
+        }
+        if (owner && !aPagesOwn)
+            copies.push_back({owner, folder.Path() + "\\" + data.cFileName});
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    for (const Found& copy : copies)
+        MergeConflictCopy(*copy.page, copy.path);
+    ShowNoticesWhenQuiet();
+}
+
+void AppState::MergeConflictCopy(Page& page, const std::string& copyPath)
+{
+    PageRead copy;
+    ReadPageFile(copyPath, copy);
+    if (!copy.stamp.exists || copy.error || copy.reason)
+        return;
+    std::string path;
+    BuildPageTextPath(path, page);
+    const std::string fileName = path.substr(path.find_last_of('\\') + 1);
+    const std::string copyName = copyPath.substr(copyPath.find_last_of('\\') + 1);
+    MergeResult merged;
+    if (&page == pageList.GetCurrent()) {
+        // Into the text shown, and saved with it.
+        std::string shown;
+        if (shownFile.readOnly || !CopyEditText(editControl, shown))
+            return;
+        merged = MergeWithoutBase(shown, copy.text, fileName, copyName);
+        if (merged.text != shown) {
+            ReplaceShownText(page, shown, merged);
+            textModified = 1;
+        }
+        if (!SaveTextIfModified())
+            return;
+    } else {
+        PageRead file;
+        ReadPageFile(path, file);
+        if (file.error || file.reason)
+            return;
+        merged = MergeWithoutBase(file.text, copy.text, fileName, copyName);
+        if (merged.text != file.text || !file.stamp.exists) {
+            TextSave save;
+            save.path = path;
+            save.text = merged.text;
+            save.checkStamp = true;
+            save.expected = file.stamp;
+            history.Prepare(save.version, pageList.GetFolder(), page.GetName());
+            RunTextSave(save);
+            history.Note(save.version, pageList.GetFolder());
+            if (!save.written)
+                return;
+            if (!save.kept.empty())
+                NoteKeptVersion(save.kept, false);
+        }
+    }
+    // Merged and saved: the copy is one of the page's earlier texts now, and
+    // goes only when its bytes are kept there and it is still as it was read.
+    if (KeepCopyAsVersion(page, copy.text) && FileMatchesStamp(copyPath, copy.stamp))
+        DeleteFileA(copyPath.c_str());
+    if (merged.conflicts > 0)
+        AddNotice(InterfaceText(IDS_SYNC_BOTH_CHANGED) + L"\n\n" + AnsiToWide(page.GetName()), false);
 }
