@@ -124,6 +124,13 @@ public:
     // The copy's text among the page's earlier texts: false when it is not there.
     bool KeepCopyAsVersion(const Page& page, const std::string& text);
 
+    // The pages folder (notebook/PagesFolderMove.cpp): stores target as this
+    // copy's pages folder and moves every listed page's file and earlier
+    // texts there, a file there already merged with the page's; report says
+    // what moved and what could not. False when anything stayed behind.
+    bool MovePagesFolder(const std::string& target, std::wstring& report);
+    PageFileMove MovePageFile(const Page& page, const std::string& from, const std::string& to);
+
     // Undo and redo of the shown page (notebook/UndoHistory.cpp): false when
     // there is no step to undo or redo. The caret ends after the text put
     // back or redone, with nothing selected.

@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "notebook/Purge.h"
 #include "store/CopyRecord.h"
+#include "store/PagesFolder.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
@@ -28,7 +29,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     AppState& app = *gAppState;
     app.instance = instance;
     app.pageList.SetVersion(MainWindowTitle);
-    app.pageList.SetFolder(folder);
+    // The pages folder this copy was given, or the program folder.
+    std::string pages;
+    app.pageList.SetFolder(ReadPagesFolder(folder, pages) ? pages.c_str() : folder);
     app.SeparateVersionsFromPageFiles();
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES | ICC_HOTKEY_CLASS};

@@ -689,8 +689,16 @@ void PruneHistory(const std::string& root, ULONGLONG capBytes, volatile LONG* st
 
 bool MoveHistory(const std::string& programFolder, const char* oldName, const char* newName)
 {
-    const std::string from = PageHistoryFolder(programFolder, oldName);
-    const std::string to = PageHistoryFolder(programFolder, newName);
+    return MoveVersions(PageHistoryFolder(programFolder, oldName), PageHistoryFolder(programFolder, newName));
+}
+
+bool MoveHistoryToFolder(const std::string& fromFolder, const std::string& toFolder, const char* pageName)
+{
+    return MoveVersions(PageHistoryFolder(fromFolder, pageName), PageHistoryFolder(toFolder, pageName));
+}
+
+bool MoveVersions(const std::string& from, const std::string& to)
+{
     // Only versions lying plainly in the old page's own folder move, one by
     // one: a user's file there, a link and the folder itself stay.
     const PlainFolder source(from);
@@ -702,7 +710,8 @@ bool MoveHistory(const std::string& programFolder, const char* oldName, const ch
     bool all = true;
     for (const HistoryEntry& version : PlainVersions(source)) {
         const std::string name = version.path.substr(version.path.find_last_of('\\') + 1);
-        if (MoveFileExA(version.path.c_str(), (to + "\\" + name).c_str(), MOVEFILE_WRITE_THROUGH))
+        // To another drive too, when the history moves with the pages folder.
+        if (MoveFileExA(version.path.c_str(), (to + "\\" + name).c_str(), MOVEFILE_WRITE_THROUGH | MOVEFILE_COPY_ALLOWED))
             continue;
         // Both pages kept a version in the same second: the moved one takes
         // the next free number of that time.

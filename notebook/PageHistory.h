@@ -123,6 +123,10 @@ void PruneHistory(const std::string& root, ULONGLONG capBytes, volatile LONG* st
 // name into a history the new name already has; other files stay; a version of the same name on both
 // sides keeps both, the moved one under the next free number.
 bool MoveHistory(const std::string& programFolder, const char* oldName, const char* newName);
+// The same for a page's versions from one pages folder's history to another's.
+bool MoveHistoryToFolder(const std::string& fromFolder, const std::string& toFolder, const char* pageName);
+// The same between two page history folders.
+bool MoveVersions(const std::string& from, const std::string& to);
 
 // The run-time state of the earlier texts, one member of AppState: the cap
 // from the registry, the first failure since start and the pruning thread.

@@ -15,6 +15,9 @@ constexpr UINT FollowFileDelayMs = 150;
 constexpr UINT_PTR MergeNoticeTimer = 0x5161;
 constexpr DWORD MergeNoticeQuietMs = 1500;
 
+// What the move to another pages folder did with one page's file.
+enum class PageFileMove { None, Moved, Merged, Stayed };
+
 // One member of the application state.
 struct PageSyncState {
     // The shown page's text as the program last read or wrote it: what both
