@@ -6,6 +6,7 @@
 #include "app/LongLineView.h"
 #include "notebook/AutoSave.h"
 #include "notebook/LineMerge.h"
+#include "notebook/PageListFile.h"
 #include "notebook/PageSync.h"
 #include "notebook/UndoHistory.h"
 #include "store/HotKeySetting.h"
@@ -123,6 +124,21 @@ public:
     void MergeConflictCopy(Page& page, const std::string& copyPath);
     // The copy's text among the page's earlier texts: false when it is not there.
     bool KeepCopyAsVersion(const Page& page, const std::string& text);
+
+    // The page list that travels with the pages folder (notebook/PageListSync.cpp):
+    // merged with this copy's list at start and when the folder changes; each
+    // add, rename and delete made here written into it at once.
+    void SyncPageList();
+    bool ApplyListRecord(const PageListRecord& record);
+    // The page at index takes the name a rename of another copy gave it, its
+    // file and earlier texts with it; false when it keeps its name.
+    bool RenameListedPage(int index, const std::string& newName);
+    void WritePageList(const PageListRecord* record = nullptr);
+    void NotePageRenamed(const char* oldName, const char* newName);
+    void NotePageDeleted(const char* name);
+    std::string PageListPath() const;
+    bool PageListTravels() const;
+    PageListFile ListToWrite(const PageListFile& file) const;
 
     // The pages folder (notebook/PagesFolderMove.cpp): stores target as this
     // copy's pages folder and moves every listed page's file and earlier

@@ -31,7 +31,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     app.pageList.SetVersion(MainWindowTitle);
     // The pages folder this copy was given, or the program folder.
     std::string pages;
-    app.pageList.SetFolder(ReadPagesFolder(folder, pages) ? pages.c_str() : folder);
+    app.sync.listChosen = ReadPagesFolder(folder, pages);
+    app.pageList.SetFolder(app.sync.listChosen ? pages.c_str() : folder);
     app.SeparateVersionsFromPageFiles();
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES | ICC_HOTKEY_CLASS};

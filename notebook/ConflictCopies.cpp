@@ -40,12 +40,14 @@ bool IsDropboxPart(const std::string& rest)
 }
 }
 
-bool IsConflictCopyOf(const std::string& name, const std::string& stem, const std::string& machine)
+bool IsConflictCopyOf(const std::string& name, const std::string& stem, const std::string& machine,
+                      const char* extension)
 {
-    if (stem.empty() || name.size() < stem.size() + 4 || !SameIgnoringCase(name, 0, stem) ||
-        !SameIgnoringCase(name, name.size() - 4, ".txt"))
+    const std::string ending = extension;
+    if (stem.empty() || name.size() < stem.size() + ending.size() || !SameIgnoringCase(name, 0, stem) ||
+        !SameIgnoringCase(name, name.size() - ending.size(), ending))
         return false;
-    const std::string rest = name.substr(stem.size(), name.size() - stem.size() - 4);
+    const std::string rest = name.substr(stem.size(), name.size() - stem.size() - ending.size());
     if (Shaped(rest, ".sync-conflict-99999999-999999-XXXXXXX") || Shaped(rest, " (conflicted copy 9999-99-99 999999)") ||
         IsDropboxPart(rest))
         return true;

@@ -12,4 +12,5 @@
 //   the copy after the machine it kept it on; any other suffix could be a
 //   name the user chose).
 // Letter case is ignored, as the file system does.
-bool IsConflictCopyOf(const std::string& name, const std::string& stem, const std::string& machine);
+bool IsConflictCopyOf(const std::string& name, const std::string& stem, const std::string& machine,
+                      const char* extension = ".txt");

@@ -39,6 +39,7 @@ void AppState::OnSyncTimer(UINT_PTR timer)
         return;
     KillTimer(mainWindow, timer);
     if (timer == FollowFileTimer) {
+        SyncPageList();
         if (IsWindowVisible(mainWindow) && !IsIconic(mainWindow))
             CheckPageFile(false);
         MergeConflictCopies();

@@ -25,4 +25,9 @@ struct PageSyncState {
     std::string baseText;
     bool baseKnown = false;
     FolderWatch watch;
+    // A rename or delete that came with the page list is being made here.
+    bool applyingList = false;
+    // The page list travels with a pages folder the user chose, or one that
+    // holds a list already; the program folder alone keeps none.
+    bool listChosen = false;
 };

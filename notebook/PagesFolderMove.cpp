@@ -113,6 +113,7 @@ bool AppState::MovePagesFolder(const std::string& target, std::wstring& report)
             AddLine(file == PageFileMove::Merged ? mergedList : moved, page->GetName());
     }
     pageList.SetFolder(target.c_str());
+    sync.listChosen = true;
     history.Forget();
     StartFollowingFolder();
     // The shown page from its new place, where it was; its text was saved
