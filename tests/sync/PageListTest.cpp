@@ -4,6 +4,9 @@
 // new one, a page with unsaved text kept and the user told), a conflict copy
 // of the list is merged, and a .txt file no list names never becomes a page.
 #include "FaultSupport.h"
+#include "PropertiesDriver.h"
+#include "res/resource.h"
+#include "store/ThisCopy.h"
 #include "notebook/PageHistory.h"
 #include "notebook/PageListFile.h"
 #include "store/PagesFolder.h"
@@ -141,4 +144,53 @@ TEST_F(PageListTest, RenamesAndDeletesElsewhereHappenHereWithoutLosingText)
         return std::find(listed.begin(), listed.end(), "Main") != listed.end();
     })) << "listed again for the other machines";
     EXPECT_TRUE(test::WaitUntil([&] { return faults::ReadShared(pages.File("Main.txt")) == "unsaved"; }));
+}
+
+TEST_F(PageListTest, AnAddARenameAndADeleteHereGoIntoTheListAtOnce)
+{
+    test::WriteFileBytes(pages.File("Info.txt"), "info text");
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    // A chosen folder without a list gets this copy's.
+    EXPECT_TRUE(test::WaitUntil([&] { return Listed() == std::vector<std::string>{"Main", "Info", "Temp"}; }));
+
+    dialogtest::PropertiesDriver properties(program);
+    ASSERT_TRUE(properties.Open(VK_INSERT));
+    properties.ReplaceName("Ideas");
+    ASSERT_TRUE(properties.PressOk());
+    EXPECT_TRUE(test::WaitUntil([&] { return Listed() == std::vector<std::string>{"Main", "Info", "Temp", "Ideas"}; }));
+
+    // Info shown and renamed.
+    test::PressKeys({VK_CONTROL, VK_TAB});
+    test::PressKeys({VK_CONTROL, VK_TAB});
+    ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "info text"; }));
+    ASSERT_TRUE(properties.Open(VK_RETURN));
+    properties.ReplaceName("Projects");
+    ASSERT_TRUE(properties.PressOk());
+    EXPECT_TRUE(
+        test::WaitUntil([&] { return Listed() == std::vector<std::string>{"Main", "Temp", "Ideas", "Projects"}; }));
+
+    // Temp, the tab after it, deleted with its confirmation.
+    test::PressKeys({VK_CONTROL, VK_TAB});
+    ASSERT_TRUE(test::WaitUntil([&] { return program.TabText(program.SelectedTab()) == "Temp"; }));
+    PostMessageA(program.Window(), WM_SYSCOMMAND, CMD_PAGE_DELETE, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (box = test::FindDialog(program.ProcessId())) != nullptr; }));
+    PostMessageA(box, WM_COMMAND, IDYES, 0);
+    EXPECT_TRUE(test::WaitUntil([&] { return Listed() == std::vector<std::string>{"Main", "Ideas", "Projects"}; }));
+
+    PageListFile list;
+    ASSERT_TRUE(list.Read(ListPath()));
+    ASSERT_EQ(2u, list.records.size());
+    EXPECT_EQ(PageListRecord::Kind::Renamed, list.records[0].kind);
+    EXPECT_EQ("Info", list.records[0].name);
+    EXPECT_EQ("Projects", list.records[0].newName);
+    EXPECT_EQ(PageListRecord::Kind::Deleted, list.records[1].kind);
+    EXPECT_EQ("Temp", list.records[1].name);
+    for (const PageListRecord& record : list.records) {
+        // This copy: the machine and eight hexadecimal digits of its program file.
+        const std::string prefix = ThisMachineName() + "-";
+        EXPECT_EQ(0u, record.writer.find(prefix)) << record.writer;
+        EXPECT_EQ(prefix.size() + 8, record.writer.size()) << record.writer;
+    }
 }
