@@ -105,7 +105,9 @@ public:
     void StopFollowingFolder();
     void OnPagesFolderChanged();
     void OnSyncTimer(UINT_PTR timer);
-    // ShowNotices once the user has not typed for a moment.
+    // A notice naming a page, told once the user has not typed for a
+    // moment (ShowNoticesWhenQuiet) or at the next show.
+    void AddSyncNotice(UINT textId, const char* pageName);
     void ShowNoticesWhenQuiet();
     // The shown page's text as it was just read from or written to its file.
     void NoteBaseText(const std::string& text);

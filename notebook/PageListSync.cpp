@@ -210,7 +210,7 @@ bool AppState::ApplyListRecord(const PageListRecord& record)
     if (pageList.GetCount() < 2)
         return false;
     if (index == pageList.currentIndex && textModified) {
-        AddNotice(InterfaceText(IDS_SYNC_DELETE_KEPT) + L"\n\n" + AnsiToWide(record.name.c_str()), false);
+        AddSyncNotice(IDS_SYNC_DELETE_KEPT, record.name.c_str());
         return false;
     }
     if (index == pageList.currentIndex) {
@@ -273,7 +273,7 @@ bool AppState::RenameListedPage(int index, const std::string& newName)
                 if (keep.folder.empty() || keep.error != ERROR_SUCCESS)
                     return false;
                 if (both.conflicts > 0)
-                    AddNotice(InterfaceText(IDS_SYNC_BOTH_CHANGED) + L"\n\n" + AnsiToWide(newName.c_str()), false);
+                    AddSyncNotice(IDS_SYNC_BOTH_CHANGED, newName.c_str());
             }
             if (!FileMatchesStamp(oldPath, here.stamp) || !DeleteFileA(oldPath.c_str()))
                 return false;

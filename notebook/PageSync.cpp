@@ -47,9 +47,19 @@ void AppState::OnSyncTimer(UINT_PTR timer)
     ShowNoticesWhenQuiet();
 }
 
+void AppState::AddSyncNotice(UINT textId, const char* pageName)
+{
+    AddNotice(InterfaceText(textId) + L"\n\n" + AnsiToWide(pageName), false);
+    sync.noticeWaits = true;
+}
+
 void AppState::ShowNoticesWhenQuiet()
 {
+    // Only a notice of a merge or of the page list is told here; the others
+    // wait for the next show, as they always have.
     if (notices.empty())
+        sync.noticeWaits = false;
+    if (!sync.noticeWaits)
         return;
     LASTINPUTINFO input = {sizeof(input), 0};
     if (GetLastInputInfo(&input) && GetTickCount() - input.dwTime < MergeNoticeQuietMs) {
@@ -120,7 +130,7 @@ bool AppState::MergeOutsideChange(Page& page)
     NoteBaseText(read.text);
     textModified = 1;
     if (merged.conflicts > 0)
-        AddNotice(InterfaceText(IDS_SYNC_BOTH_CHANGED) + L"\n\n" + AnsiToWide(page.GetName()), false);
+        AddSyncNotice(IDS_SYNC_BOTH_CHANGED, page.GetName());
     return true;
 }
 
@@ -227,5 +237,5 @@ void AppState::MergeConflictCopy(Page& page, const std::string& copyPath)
     if (KeepCopyAsVersion(page, copy.text) && FileMatchesStamp(copyPath, copy.stamp))
         DeleteFileA(copyPath.c_str());
     if (merged.conflicts > 0)
-        AddNotice(InterfaceText(IDS_SYNC_BOTH_CHANGED) + L"\n\n" + AnsiToWide(page.GetName()), false);
+        AddSyncNotice(IDS_SYNC_BOTH_CHANGED, page.GetName());
 }

@@ -25,6 +25,8 @@ struct PageSyncState {
     std::string baseText;
     bool baseKnown = false;
     FolderWatch watch;
+    // A notice of a merge or of the page list waits for a quiet moment.
+    bool noticeWaits = false;
     // A rename or delete that came with the page list is being made here.
     bool applyingList = false;
     // The page list travels with a pages folder the user chose, or one that

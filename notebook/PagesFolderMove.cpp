@@ -79,7 +79,7 @@ PageFileMove AppState::MovePageFile(const Page& page, const std::string& from, c
         if (keep.error != ERROR_SUCCESS)
             return PageFileMove::Stayed;
         if (both.conflicts > 0)
-            AddNotice(InterfaceText(IDS_SYNC_BOTH_CHANGED) + L"\n\n" + AnsiToWide(page.GetName()), false);
+            AddSyncNotice(IDS_SYNC_BOTH_CHANGED, page.GetName());
         done = PageFileMove::Merged;
     }
     // Only the bytes that were read go.
