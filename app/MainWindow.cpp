@@ -490,6 +490,12 @@ LRESULT OnControlColour(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(brush);
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+void OnTimer(UINT_PTR timer)
+{
+    gAppState->OnAutoSaveTimer(timer);
+    gAppState->OnSyncTimer(timer);
+}
 }
 
 void HideMainWindow(HWND window)
@@ -549,10 +555,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     // the text is what the user types into.
     case WM_SETFOCUS: SetFocus(gAppState->editControl); return 0;
     case WM_HOTKEY: OnHotKey(window, wParam); return 0;
-    case WM_TIMER: gAppState->OnAutoSaveTimer(wParam); return 0;
+    case WM_TIMER: OnTimer(wParam); return 0;
     case AutoSaveDoneMessage: gAppState->WaitForBackgroundSave(); return 0;
     case ShowNoticesMessage: gAppState->ShowNotices(); return 0;
     case CheckPageFileMessage: gAppState->CheckPageFile(); return 0;
+    case PagesFolderChangedMessage: gAppState->OnPagesFolderChanged(); return 0;
     case LongLineMoveMessage: gAppState->longLines.MoveToUnwrapped(gAppState->editControl); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_QUIRPAD_SHOW: ShowMainWindow(window); return 0;

@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "notebook/Purge.h"
 #include "store/CopyRecord.h"
+#include "store/PagesFolder.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
@@ -28,7 +29,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     AppState& app = *gAppState;
     app.instance = instance;
     app.pageList.SetVersion(MainWindowTitle);
-    app.pageList.SetFolder(folder);
+    // The pages folder this copy was given, or the program folder.
+    std::string pages;
+    app.sync.listChosen = ReadPagesFolder(folder, pages);
+    app.pageList.SetFolder(app.sync.listChosen ? pages.c_str() : folder);
     app.SeparateVersionsFromPageFiles();
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES | ICC_HOTKEY_CLASS};
@@ -45,6 +49,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     }
 
     WarnIfFolderUnusable(app.mainWindow);
+    app.StartFollowingFolder();
     RegisterShowHotKey(app.mainWindow);
     RegisterCaptureKey(app.mainWindow);
     // Without the hot key the window waits on the task bar instead, where a
@@ -60,6 +65,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
         ShowMainWindow(app.mainWindow);
 
     exitCode = RunMessageLoop(app.mainWindow, accelerators);
+    app.StopFollowingFolder();
 
     UnregisterShowHotKey(app.mainWindow);
     UnregisterCaptureKey(app.mainWindow);

@@ -95,6 +95,8 @@ void AppState::AutoSaveNow()
     }
     TextSave save;
     BuildPageTextPath(save.path, *page);
+    // A new text of the file elsewhere is merged into the page before it is written.
+    MergeOutsideChange(*page);
     if (!CopyEditText(editControl, save.text)) {
         autoSave.failureUntold = true;
         return;
@@ -130,6 +132,7 @@ void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
         shownFile.path = save.path;
         shownFile.stamp = save.stamp;
         undo.MarkSavedAt(page, autoSave.undoText);
+        NoteBaseText(save.text);
         // Unchanged only if nothing was typed since the copy. An undo since
         // may have come back to the text before it, which counted as
         // unchanged: the file now holds the newer one, so it is changed again.
@@ -163,7 +166,7 @@ bool AppState::SaveAtHide()
     return false;
 }
 
-void AppState::CheckPageFile()
+void AppState::CheckPageFile(bool tellNow)
 {
     // While a box or dialog of the program is open the owner is disabled; the
     // look waits for the next show or selection rather than open a second box.
@@ -175,9 +178,10 @@ void AppState::CheckPageFile()
     BuildPageTextPath(path, *page);
     if (path != shownFile.path || !FileMatchesStamp(path, shownFile.stamp)) {
         if (textModified && !shownFile.readOnly) {
-            // The save keeps the other program's version beside the page file.
-            // A failure keeps the text as a hide does; the next switch or
-            // close tells.
+            // The save merges the file's new text into the page first (or,
+            // with nothing to merge with, keeps the other program's version
+            // beside the page file). A failure keeps the text as a hide does;
+            // the next switch or close tells.
             if (!SaveTextIfModified())
                 return;
         } else {
@@ -200,7 +204,8 @@ void AppState::CheckPageFile()
             undo.MarkSaved(page);
         }
     }
-    ShowNotices();
+    if (tellNow)
+        ShowNotices();
 }
 
 void AppState::KeepShownText(const Page& page)

@@ -132,6 +132,7 @@ void AppState::LabelMenus()
         {systemMenu, CMD_FIND, IDS_MENU_FIND},
         {systemMenu, CMD_HOTKEY, IDS_MENU_HOTKEY},
         {systemMenu, CMD_AUTOSTART, IDS_MENU_AUTOSTART},
+        {systemMenu, CMD_PAGES_FOLDER, IDS_MENU_PAGES_FOLDER},
         {systemMenu, CMD_ABOUT, IDS_MENU_ABOUT},
     };
     // Set through the wide call, so that the module's letters reach the menu

@@ -170,6 +170,7 @@ bool AppState::AddPage(const Page& page)
     int last = pageList.GetCount() - 1;
     if (SelectPage(last)) {
         SaveSettings();
+        WritePageList();
         return true;
     }
     SendMessageA(tabControl, TCM_DELETEITEM, last, 0);
@@ -234,10 +235,12 @@ bool AppState::RenameCurrentPage(const char* name)
     history.Forget();
     if (!sameFile)
         MoveHistory(pageList.GetFolder() ? pageList.GetFolder() : "c:\\temp", page->GetName(), name);
+    const std::string oldName = page->GetName();
     page->SetName(name);
     SetTabText(tabControl, pageList.currentIndex, name, TCM_SETITEMA);
     AnnounceShownPage();
     SaveSettings();
+    NotePageRenamed(oldName.c_str(), name);
     return true;
 }
 
@@ -251,11 +254,13 @@ bool AppState::DeletePage(int index)
     SendMessageA(tabControl, TCM_DELETEITEM, index, 0);
     // A deleted page's steps go with it.
     undo.Forget(pageList.GetAt(index));
+    const std::string name = pageList.GetAt(index)->GetName();
     pageList.RemoveAt(index);
     if (index == 0)
         pageList.currentIndex = 0;
     AnnounceTabsChanged();
     AnnounceShownPage();
     SaveSettings();
+    NotePageDeleted(name.c_str());
     return true;
 }

@@ -447,6 +447,9 @@ bool AppState::SavePageText(const Page& page)
     // A page that does not show its whole file never replaces it.
     if (current && shownFile.readOnly)
         return true;
+    // A new text of the file elsewhere is merged into the page before it is written.
+    if (shown)
+        MergeOutsideChange(*pageList.GetCurrent());
     if (!CopyEditText(editControl, save.text))
         return false;
     save.checkStamp = shown;
@@ -460,6 +463,7 @@ bool AppState::SavePageText(const Page& page)
         shownFile.path = save.path;
         shownFile.stamp = save.stamp;
         undo.MarkSaved(&page);
+        NoteBaseText(save.text);
     }
     if (!save.kept.empty())
         NoteKeptVersion(save.kept);
@@ -477,6 +481,11 @@ bool AppState::SaveTextUnderName(const char* name)
     // other programs' changes compare with.
     BuildPageTextPath(shownFile.path, target);
     shownFile.stamp = StampOf(shownFile.path);
+    std::string text;
+    if (CopyEditText(editControl, text))
+        NoteBaseText(text);
+    else
+        sync.baseKnown = false;
     return true;
 }
 
@@ -541,6 +550,7 @@ void AppState::LoadPageText(const Page& page)
     }
     shownFile.readOnly = read.error != 0 || read.reason != 0;
     SendMessageA(editControl, EM_SETREADONLY, shownFile.readOnly, 0);
+    NoteBaseText(read.text);
     // One warning for a file, however often it is shown again, until it
     // has been read whole.
     auto warned = std::find(shownFile.readOnlyWarned.begin(), shownFile.readOnlyWarned.end(), shownFile.path);

@@ -23,6 +23,7 @@
 #define IDD_PAGE_PROPERTIES     106
 #define IDD_HOTKEY              115
 #define IDD_EARLIER_TEXTS       120
+#define IDD_PAGES_FOLDER        140
 
 /* Commands, one number for the menus, the tool bars, the accelerators and the code. */
 #define CMD_ABOUT               100
@@ -53,6 +54,7 @@
 #define CMD_EDIT_DELETE         40095
 #define CMD_EDIT_SELECT_ALL     40096
 #define CMD_INSERT_TIME_DATE    40050
+#define CMD_PAGES_FOLDER        40130
 
 /* Children of the main window. */
 #define IDC_PAGE_EDIT           1041
@@ -85,6 +87,11 @@
 #define IDC_EARLIER_RESTORE     1022
 #define IDC_EARLIER_STATUS      1023
 #define IDC_EARLIER_PREVIEW_UNWRAPPED 1024
+
+/* Controls of the pages folder dialog; OK and Cancel are IDOK and IDCANCEL. */
+#define IDC_PAGES_FOLDER_LABEL  1160
+#define IDC_PAGES_FOLDER_PATH   1161
+#define IDC_PAGES_FOLDER_BROWSE 1162
 
 /* Interface strings; a language module holds the same numbers. */
 #define IDS_ABOUT_NOTICE        1
@@ -192,5 +199,18 @@
 #define CMD_THEME_FOLLOW        40150
 #define CMD_THEME_LIGHT         40151
 #define CMD_THEME_DARK          40152
+
+// Pages kept in step with other machines.
+#define IDS_SYNC_BOTH_CHANGED   390
+#define IDS_MENU_PAGES_FOLDER   391
+#define IDS_PAGES_FOLDER_CAPTION 392
+#define IDS_PAGES_FOLDER_LABEL  393
+#define IDS_PAGES_FOLDER_BROWSE 394
+#define IDS_PAGES_FOLDER_MOVED  395
+#define IDS_PAGES_FOLDER_MOVED_LIST 396
+#define IDS_PAGES_FOLDER_MERGED 397
+#define IDS_PAGES_FOLDER_NOT_MOVED 398
+#define IDS_PAGES_FOLDER_FAILED 399
+#define IDS_SYNC_DELETE_KEPT    400
 
 #endif

@@ -218,10 +218,11 @@ TEST_F(SystemMenuTest, SystemMenuGainsPagesLanguagesFindAndAboutWithTheirBitmaps
     EXPECT_NE(0xFFFFFFFFu, GetMenuState(system, SC_CLOSE, MF_BYCOMMAND)) << "the standard items stay";
 
     int count = GetMenuItemCount(system);
-    ASSERT_GE(count, 9);
-    Item first = ItemAt(system, count - 9), pages = ItemAt(system, count - 8), languages = ItemAt(system, count - 7),
-         find = ItemAt(system, count - 6), hotKey = ItemAt(system, count - 5), autostart = ItemAt(system, count - 4),
-         colours = ItemAt(system, count - 3), second = ItemAt(system, count - 2), about = ItemAt(system, count - 1);
+    ASSERT_GE(count, 10);
+    Item first = ItemAt(system, count - 10), pages = ItemAt(system, count - 9), languages = ItemAt(system, count - 8),
+         find = ItemAt(system, count - 7), hotKey = ItemAt(system, count - 6), autostart = ItemAt(system, count - 5),
+         pagesFolder = ItemAt(system, count - 4), colours = ItemAt(system, count - 3), second = ItemAt(system, count - 2),
+         about = ItemAt(system, count - 1);
     EXPECT_TRUE(first.type & MFT_SEPARATOR);
     EXPECT_EQ(app.bookmarksMenu, pages.subMenu);
     EXPECT_EQ("Bookmarks", pages.text);
@@ -234,6 +235,8 @@ TEST_F(SystemMenuTest, SystemMenuGainsPagesLanguagesFindAndAboutWithTheirBitmaps
     EXPECT_EQ("Hot key...", hotKey.text);
     EXPECT_EQ(static_cast<UINT>(CMD_AUTOSTART), autostart.id);
     EXPECT_EQ("Start with Windows", autostart.text);
+    EXPECT_EQ(static_cast<UINT>(CMD_PAGES_FOLDER), pagesFolder.id);
+    EXPECT_EQ("Pages folder...", pagesFolder.text);
     EXPECT_FALSE(hotKey.checked || autostart.checked) << "no pictures";
     EXPECT_TRUE(second.type & MFT_SEPARATOR);
     EXPECT_EQ(static_cast<UINT>(CMD_ABOUT), about.id);
