@@ -338,7 +338,7 @@ TEST_F(SystemMenuTest, DeleteItemIsGrayedInBothMenusWhileOnePageIsLeft)
         test::InProcessApp shell(folder.Path());
         AppState& app = shell.app;
         // The system menu's pop-up is the tab strip's menu itself.
-        ASSERT_EQ(app.bookmarksMenu, GetSubMenu(app.systemMenu, GetMenuItemCount(app.systemMenu) - 8));
+        ASSERT_EQ(app.bookmarksMenu, GetSubMenu(app.systemMenu, GetMenuItemCount(app.systemMenu) - 9));
         EXPECT_EQ(pages == 1, Grayed(GetMenuState(app.bookmarksMenu, CMD_PAGE_DELETE, MF_BYCOMMAND)));
         EXPECT_EQ(pages == 1, Grayed(GetMenuState(app.systemMenu, CMD_PAGE_DELETE, MF_BYCOMMAND)));
         for (UINT other : {CMD_PAGE_NEW, CMD_PAGE_EDIT, CMD_PAGE_EXPORT})
