@@ -182,5 +182,13 @@
 #define IDS_CAPTURE_LABEL       207
 #define IDS_CAPTURE_PAGE_LABEL  208
 #define IDS_CAPTURE_STAMP       209
+// The purge (app/PurgeStart.h).
+#define IDS_PURGE_CAPTION       300
+#define IDS_PURGE_ASK           301
+#define IDS_PURGE_REFUSED       302
+#define IDS_PURGE_KEPT          303
+#define IDS_PURGE_NOT_DELETED   304
+#define IDS_PURGE_SETTINGS_KEPT 305
+#define IDS_PURGE_DONE          306
 
 #endif
