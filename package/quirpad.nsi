@@ -14,7 +14,9 @@
 ;   4 (EXIT_FOLDER) the folder was refused (not quirpad's, or its name is
 ;     beyond the system's code page),
 ;   5 (EXIT_LOCKED) a program file is held open and cannot be replaced.
-; Nothing is changed in any of these cases.
+; Nothing is changed in any of these cases. The uninstaller's purge adds
+;   6 (EXIT_PURGE_INCOMPLETE) a file of quirpad's could not be deleted,
+;   7 (EXIT_PAGES_KEPT) page files this copy has no record of writing stay.
 ;
 ; Defines given by the build: VERSION, OUTFILE, BIN (the folder with
 ; quirpad.exe, lang\ and doc\), ICON.
@@ -40,9 +42,14 @@ ManifestDPIAware true
 !define QUIT_CANNOT_SAVE 3
 ; What quirpad.exe /purge ends with (notebook/Purge.h).
 !define PURGE_SETTINGS_KEPT 3
+!define PURGE_FILES_KEPT 5
 !define EXIT_IN_USE 3
 !define EXIT_FOLDER 4
 !define EXIT_LOCKED 5
+; The uninstaller's purge: 6 a file of quirpad's could not be deleted, 7 page
+; files not on this copy's record of what it wrote were kept.
+!define EXIT_PURGE_INCOMPLETE 6
+!define EXIT_PAGES_KEPT 7
 ; The list of what setup installed, beside uninstall.exe.
 !define RECORD "uninstall.ini"
 ; The files of the package, below the program folder.
@@ -260,7 +267,8 @@ FunctionEnd
 
 ; $0: why $INSTDIR cannot take quirpad: "codepage" (its name has letters the
 ; system's ANSI code page cannot hold, so quirpad could neither read nor save
-; a page there), "foreign" (it holds files, but no quirpad.exe), or "".
+; a page there), "foreign" (it holds files, but neither quirpad.exe nor a
+; record of pages quirpad wrote there), or "".
 Function FolderProblem
     StrCpy $1 0
     ; WC_NO_BEST_FIT_CHARS: a letter that would only look alike counts as lost.
@@ -272,6 +280,11 @@ Function FolderProblem
     ${EndIf}
     StrCpy $0 ""
     ${If} ${FileExists} "$INSTDIR\quirpad.exe"
+        Return
+    ${EndIf}
+    ; Pages an uninstall kept: quirpad's record of what it wrote there
+    ; (notebook/WrittenFiles.h) says the folder is quirpad's.
+    ${If} ${FileExists} "$INSTDIR\quirpad written by *.lst"
         Return
     ${EndIf}
     FindFirst $1 $2 "$INSTDIR\*"
@@ -857,14 +870,22 @@ Section "Uninstall"
 
     ; The pages first, while quirpad.exe is there to name its own files.
     StrCpy $FinishText "$(KeptText)"
+    ; "/uninstalling": the user has been asked here; quirpad names on its
+    ; output the files it left.
     ${If} $Purge == 1
-        ExecWait '"$INSTDIR\quirpad.exe" /purge' $1
+        nsExec::ExecToStack '"$INSTDIR\quirpad.exe" /purge /uninstalling'
+        Pop $1
+        Pop $2
         ${If} $1 == 0
             StrCpy $FinishText "$(PurgedText)"
         ${ElseIf} $1 == ${PURGE_SETTINGS_KEPT}
             StrCpy $FinishText "$(PurgedSettingsKeptText)"
+        ${ElseIf} $1 == ${PURGE_FILES_KEPT}
+            StrCpy $FinishText "$(PurgeFilesKeptText)$\r$\n$2"
+            SetErrorLevel ${EXIT_PAGES_KEPT}
         ${Else}
-            StrCpy $FinishText "$(PurgeIncompleteText)"
+            StrCpy $FinishText "$(PurgeIncompleteText)$\r$\n$2"
+            SetErrorLevel ${EXIT_PURGE_INCOMPLETE}
         ${EndIf}
     ${EndIf}
 
