@@ -92,15 +92,15 @@ public:
     void NoteKept(const char* pageName)
     {
         std::string path;
-        if (PathForName(folder.Path(), pageName, ".txt", path) && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-            outcome.kept.push_back(path);
-    }
-
-    void NoteHistoryLeft()
-    {
-        std::string history = folder.Path() + "\\" + HistoryFolderName;
-        if (GetFileAttributesA(history.c_str()) != INVALID_FILE_ATTRIBUTES)
-            outcome.kept.push_back(history);
+        if (!PathForName(folder.Path(), pageName, ".txt", path))
+            return;
+        // Named as it is spelled on the disk.
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(path.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return;
+        FindClose(search);
+        outcome.kept.push_back(folder.Path() + "\\" + found.cFileName);
     }
 
     bool complete = true;
@@ -230,7 +230,6 @@ PurgeOutcome PurgeCopy(const char* programFolder)
         purge.Run(WrittenFilesIn(folder, &recorded));
         for (int i = 0; i < pages.GetCount(); ++i)
             purge.NoteKept(pages.GetAt(i)->GetName());
-        purge.NoteHistoryLeft();
         // The record stays while anything on it is left, for a purge later.
         if (purge.complete && recorded && !ForgetWrittenFiles(folder)) {
             purge.complete = false;
