@@ -253,10 +253,76 @@ FunctionEnd
 
 ; ---------------------------------------------------------------- install
 
+; The switches and exit codes, on the standard output of whoever started
+; setup (its console, or a pipe), for "/?".
+Function PrintUsage
+    System::Call 'kernel32::GetStdHandle(i -11) p .r0'
+    ${If} $0 P= 0
+    ${OrIf} $0 P= -1
+        System::Call 'kernel32::AttachConsole(i -1)'
+        System::Call 'kernel32::GetStdHandle(i -11) p .r0'
+    ${EndIf}
+    ${If} $0 P<> 0
+    ${AndIf} $0 P<> -1
+        StrCpy $1 "$(UsageText)$\r$\n"
+        StrLen $2 $1
+        ; "m": in the system's ANSI code page, as a console reads it.
+        System::Call 'kernel32::WriteFile(p r0, m r1, i r2, *i 0, p 0)'
+    ${EndIf}
+FunctionEnd
+
+; With no /D=, an install that an entry names is upgraded where it is: the
+; first entry's, else any other's whose quirpad.exe is still there.
+Function FindInstalled
+    ${If} ${FileExists} "$INSTDIR\quirpad.exe"
+        Return
+    ${EndIf}
+    StrCpy $1 0
+    ${Do}
+        EnumRegKey $2 HKCU "${UNINSTALL_ROOT}" $1
+        ${If} $2 == ""
+            ${ExitDo}
+        ${EndIf}
+        IntOp $1 $1 + 1
+        StrCpy $3 $2 8
+        ${If} $2 == "quirpad"
+        ${OrIf} $3 == "quirpad-"
+            ReadRegStr $4 HKCU "${UNINSTALL_ROOT}\$2" "InstallLocation"
+            ${If} $4 != ""
+            ${AndIf} ${FileExists} "$4\quirpad.exe"
+                StrCpy $INSTDIR $4
+                ${ExitDo}
+            ${EndIf}
+        ${EndIf}
+    ${Loop}
+FunctionEnd
+
 Function .onInit
     StrCpy $Autostart 1
     StrCpy $AutostartChosen 0
     ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/?" $R1
+    ${IfNot} ${Errors}
+        Call PrintUsage
+        SetErrorLevel 0
+        Quit
+    ${EndIf}
+    ; NSIS takes /D= off its own copy of the command line, and passes over
+    ; one that names a file for its default folder: the process's own
+    ; command line says what was given.
+    System::Call 'kernel32::GetCommandLineW() w .r1'
+    ClearErrors
+    ${GetOptions} $1 "/D=" $R1
+    ${If} ${Errors}
+        Call FindInstalled
+    ${ElseIf} ${FileExists} "$R1"
+    ${AndIfNot} ${FileExists} "$R1\*.*"
+        StrCpy $INSTDIR $R1
+        MessageBox MB_OK|MB_ICONSTOP "$(FolderIsFile)" /SD IDOK
+        SetErrorLevel ${EXIT_FOLDER}
+        Quit
+    ${EndIf}
     ClearErrors
     ${GetOptions} $R0 "/NOAUTOSTART" $R1
     ${IfNot} ${Errors}
@@ -265,7 +331,8 @@ Function .onInit
     ${EndIf}
 FunctionEnd
 
-; $0: why $INSTDIR cannot take quirpad: "codepage" (its name has letters the
+; $0: why $INSTDIR cannot take quirpad: "file" (it names a file, not a
+; folder), "codepage" (its name has letters the
 ; system's ANSI code page cannot hold, so quirpad could neither read nor save
 ; a page there), "foreign" (it holds files, but neither quirpad.exe nor a
 ; record of pages quirpad wrote there), or "".
@@ -279,6 +346,11 @@ Function FolderProblem
         Return
     ${EndIf}
     StrCpy $0 ""
+    ${If} ${FileExists} "$INSTDIR"
+    ${AndIfNot} ${FileExists} "$INSTDIR\*.*"
+        StrCpy $0 "file"
+        Return
+    ${EndIf}
     ${If} ${FileExists} "$INSTDIR\quirpad.exe"
         Return
     ${EndIf}
@@ -331,6 +403,11 @@ Function AcceptFolder
             StrCpy $0 0
             Return
         ${EndIf}
+    ${EndIf}
+    ${If} $0 == "file"
+        MessageBox MB_OK|MB_ICONSTOP "$(FolderIsFile)" /SD IDOK
+        StrCpy $0 0
+        Return
     ${EndIf}
     ${If} $0 == "codepage"
         Call WorkingFolder
@@ -621,7 +698,19 @@ Section "quirpad" SectionProgram
 
     ; Opening it from the Start menu or Start's search shows the pad, and
     ; starts quirpad first when it does not run.
-    CreateShortCut "$SMPROGRAMS\$MenuShortcut" "$INSTDIR\quirpad.exe" "/show" "" 0 SW_SHOWNORMAL "" "quirpad"
+    ; A shortcut of that name that starts something else is the user's.
+    StrCpy $0 "$SMPROGRAMS\$MenuShortcut"
+    Call ShortcutIsOurs
+    ${If} $0 == 1
+    ${OrIfNot} ${FileExists} "$SMPROGRAMS\$MenuShortcut"
+        CreateShortCut "$SMPROGRAMS\$MenuShortcut" "$INSTDIR\quirpad.exe" "/show" "" 0 SW_SHOWNORMAL "" "quirpad"
+    ${Else}
+        StrCpy $0 "$SMPROGRAMS\$MenuShortcut"
+        Call ShortcutTarget
+        StrCpy $7 $0
+        DetailPrint "$(MenuShortcutKept)"
+        MessageBox MB_OK|MB_ICONINFORMATION "$(MenuShortcutKept)" /SD IDOK
+    ${EndIf}
     Call UpdateStartupShortcut
 
     !define KEY "${UNINSTALL_ROOT}\$Entry"

@@ -24,6 +24,9 @@ LangString FolderRefused ${LANG_ENGLISH} "$INSTDIR already holds files that are 
 LangString FolderCodePage ${LANG_ENGLISH} "quirpad cannot use $INSTDIR: its name has letters that the system$\'s code page cannot hold, so pages could be neither read nor saved there. Nothing has been installed. Choose a folder whose name has none of these letters, such as$\r$\n$0"
 LangString FileLocked ${LANG_ENGLISH} "The file $INSTDIR\$6 is in use by another program and cannot be replaced. Nothing has been changed. Close that program and run this again."
 LangString ReadmeKept ${LANG_ENGLISH} "A file of your own, $INSTDIR\$Readme, is kept as it is; the documentation goes beside it."
+LangString FolderIsFile ${LANG_ENGLISH} "$INSTDIR is a file, not a folder. Nothing has been installed. Choose a folder."
+LangString MenuShortcutKept ${LANG_ENGLISH} "Your Start menu shortcut $SMPROGRAMS\$MenuShortcut starts $7, not this quirpad, and is kept as it is: this quirpad has no Start menu shortcut."
+LangString UsageText ${LANG_ENGLISH} "quirpad setup$\r$\n  /S  silent$\r$\n  /NOAUTOSTART  no Startup shortcut$\r$\n  /PAGES=<folder>  the pages folder of a new copy$\r$\n  /D=<folder>  the program folder (last, without quotes)$\r$\nExit codes: 0 done, 1 cancelled, 2 failed otherwise, 3 quirpad runs from this folder and cannot save a page, 4 the folder was refused, 5 a program file is held open; nothing is changed with 3, 4 or 5."
 
 LangString OptionsTitle ${LANG_BELARUSIAN} "Налады"
 LangString OptionsSubtitle ${LANG_BELARUSIAN} "Выберыце, калі запускаецца quirpad."
@@ -49,6 +52,9 @@ LangString FolderRefused ${LANG_BELARUSIAN} "У $INSTDIR ужо ёсць фай�
 LangString FolderCodePage ${LANG_BELARUSIAN} "quirpad не можа карыстацца $INSTDIR: у назве ёсць літары, якіх няма ў кодавай старонцы сістэмы, таму старонкі там нельга ні прачытаць, ні захаваць. Нічога не ўсталявана. Выберыце папку без такіх літар, напрыклад$\r$\n$0"
 LangString FileLocked ${LANG_BELARUSIAN} "Файл $INSTDIR\$6 заняты іншай праграмай, і яго нельга замяніць. Нічога не зменена. Закрыйце тую праграму і запусціце гэта зноў."
 LangString ReadmeKept ${LANG_BELARUSIAN} "Ваш уласны файл $INSTDIR\$Readme застаецца як ёсць; дакументацыя кладзецца побач."
+LangString FolderIsFile ${LANG_BELARUSIAN} "$INSTDIR — гэта файл, а не папка. Нічога не ўсталявана. Выберыце папку."
+LangString MenuShortcutKept ${LANG_BELARUSIAN} "Ваш цэтлік у меню «Пуск» $SMPROGRAMS\$MenuShortcut запускае $7, а не гэты quirpad, і застаецца як ёсць: у гэтага quirpad няма цэтліка ў меню «Пуск»."
+LangString UsageText ${LANG_BELARUSIAN} "Усталёўка quirpad$\r$\n  /S  без пытанняў$\r$\n  /NOAUTOSTART  без цэтліка ў аўтазагрузцы$\r$\n  /PAGES=<папка>  папка старонак новай копіі$\r$\n  /D=<папка>  папка праграмы (апошнім, без двукоссяў)$\r$\nКоды выхаду: 0 зроблена, 1 скасавана, 2 іншая памылка, 3 quirpad працуе з гэтай папкі і не можа захаваць старонку, 4 папка адхілена, 5 файл праграмы адкрыты; пры 3, 4 і 5 нічога не зменена."
 
 LangString OptionsTitle ${LANG_RUSSIAN} "Параметры"
 LangString OptionsSubtitle ${LANG_RUSSIAN} "Выберите, когда запускается quirpad."
@@ -74,3 +80,6 @@ LangString FolderRefused ${LANG_RUSSIAN} "В $INSTDIR уже есть файлы
 LangString FolderCodePage ${LANG_RUSSIAN} "quirpad не может пользоваться $INSTDIR: в имени есть буквы, которых нет в кодовой странице системы, поэтому страницы там нельзя ни прочитать, ни сохранить. Ничего не установлено. Выберите папку без таких букв, например$\r$\n$0"
 LangString FileLocked ${LANG_RUSSIAN} "Файл $INSTDIR\$6 занят другой программой, и его нельзя заменить. Ничего не изменено. Закройте ту программу и запустите это снова."
 LangString ReadmeKept ${LANG_RUSSIAN} "Ваш собственный файл $INSTDIR\$Readme остаётся как есть; документация кладётся рядом."
+LangString FolderIsFile ${LANG_RUSSIAN} "$INSTDIR — это файл, а не папка. Ничего не установлено. Выберите папку."
+LangString MenuShortcutKept ${LANG_RUSSIAN} "Ваш ярлык в меню «Пуск» $SMPROGRAMS\$MenuShortcut запускает $7, а не этот quirpad, и остаётся как есть: у этого quirpad нет ярлыка в меню «Пуск»."
+LangString UsageText ${LANG_RUSSIAN} "Установка quirpad$\r$\n  /S  без вопросов$\r$\n  /NOAUTOSTART  без ярлыка в автозагрузке$\r$\n  /PAGES=<папка>  папка страниц новой копии$\r$\n  /D=<папка>  папка программы (последним, без кавычек)$\r$\nКоды выхода: 0 готово, 1 отменено, 2 иная ошибка, 3 quirpad работает из этой папки и не может сохранить страницу, 4 папка отклонена, 5 файл программы открыт; при 3, 4 и 5 ничего не изменено."

@@ -176,6 +176,7 @@ protected:
         if (!uninstaller.Start(command.substr(1, quote - 1), scratch.Path(), arguments) ||
             !uninstaller.WaitForEnd(SetupWaitMs))
             return false;
+        lastUninstallExit = uninstaller.ExitCode();
         EXPECT_FALSE(installed.empty()) << "setup listed what it installed";
         for (const std::string& file : installed)
             EXPECT_TRUE(file == "uninstall.exe" || !test::FileExists(folder + "\\" + file))
@@ -200,7 +201,26 @@ protected:
     }
 
     test::ScratchFolder scratch;
+    DWORD lastUninstallExit = ~0u;   // of the last Uninstall
 };
+
+// The file in which a copy of quirpad notes what it wrote in a folder.
+bool IsPadsRecord(const std::string& name)
+{
+    return name.rfind("quirpad written by ", 0) == 0 && name.size() > 23 && name.substr(name.size() - 4) == ".lst";
+}
+
+// Pages as an earlier run left them (PlantPages), then written by the pad
+// in folder, as a line added to each: its own from then on.
+void PadWritesPlantedPages(const std::string& folder, bool installed)
+{
+    std::unique_ptr<test::Program> pad = installed ? std::make_unique<test::Program>(test::Program::InstalledThere{}, folder)
+                                                   : std::make_unique<test::Program>(folder);
+    ASSERT_TRUE(pad->Start());
+    for (const auto& page : PlantedPages)
+        ASSERT_EQ(0u, test::RunToEnd(folder + "\\quirpad.exe", folder, "/append " + page.first + " added", 20000));
+    ASSERT_TRUE(pad->Close());
+}
 
 std::vector<std::string> Sorted(std::vector<std::string> names)
 {
@@ -210,15 +230,22 @@ std::vector<std::string> Sorted(std::vector<std::string> names)
 
 // The package's files, shortcuts and entry for a setup into folder, which
 // holds the page files of pages and nothing else of the user's.
-void ExpectInstalledIn(const std::string& folder, bool startup, const std::vector<std::string>& pages = {})
+void ExpectInstalledIn(const std::string& folder, bool startup, const std::vector<std::string>& pages = {},
+                       bool padWrote = false)
 {
     for (const char* file : {"quirpad.exe", "lang\\by.dll", "lang\\ru.dll", "doc\\README.txt", "uninstall.exe"})
         EXPECT_TRUE(test::FileExists(folder + "\\" + file)) << file;
-    // Beside the program only the pages, never a .txt of the package.
+    // Beside the program only the pages, never a .txt of the package, and
+    // the pad's record of what it wrote when it wrote there.
     std::vector<std::string> files = {"quirpad.exe", "uninstall.exe", "uninstall.ini"};
     for (const std::string& page : pages)
         files.push_back(page + ".txt");
-    EXPECT_EQ(Sorted(files), Sorted(test::FilesIn(folder)));
+    std::vector<std::string> found = test::FilesIn(folder);
+    auto record = std::find_if(found.begin(), found.end(), IsPadsRecord);
+    EXPECT_EQ(padWrote, record != found.end()) << "the pad's record";
+    if (record != found.end())
+        found.erase(record);
+    EXPECT_EQ(Sorted(files), Sorted(found));
     std::string readme;
     EXPECT_TRUE(test::ReadFileBytes(folder + "\\doc\\README.txt", readme));
     EXPECT_NE(std::string::npos, readme.find("quirpad " QUIRPAD_VERSION)) << readme.substr(0, 80);
@@ -485,7 +512,7 @@ TEST_F(SetupTest, UpgradeOverARunningQuirpadSavesItsTextKeepsEveryPageAndStartsT
             EXPECT_EQ(name == shown ? typed : text, test::FileText(folder + "\\" + name + ".txt"));
         }
         EXPECT_EQ(PlantedNames, Sorted(test::SubkeyNames(test::PagesKey))) << "the settings are kept";
-        ExpectInstalledIn(folder, c.startup, PlantedNames);
+        ExpectInstalledIn(folder, c.startup, PlantedNames, true);
 
         HWND now = nullptr;
         ASSERT_TRUE(
@@ -590,12 +617,14 @@ TEST_F(SetupTest, UninstallWithPurgeRemovesThePagesAndSettingsToo)
     ASSERT_EQ(0u, RunSetup("/S"));
     std::string folder = DefaultFolder();
     PlantPages(folder);
+    PadWritesPlantedPages(folder, true);
     // Another copy's Startup shortcut is that copy's, and stays.
     test::ScratchFolder other;
     std::string otherProgram = other.File("quirpad.exe");
     ASSERT_TRUE(test::WriteShortcut(StartupShortcut(), otherProgram));
 
     ASSERT_TRUE(Uninstall(folder, " /PURGE"));
+    EXPECT_EQ(0u, lastUninstallExit);
     EXPECT_TRUE(test::WaitUntil([&] { return !test::FileExists(folder); })) << "nothing left in it";
     EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
     EXPECT_EQ(otherProgram, test::ReadShortcut(StartupShortcut()).target);
@@ -672,13 +701,23 @@ TEST_F(SetupTest, UninstallLeavesEveryFileOfTheUsersAndPurgeTakesOnlyThePagesThe
         WriteFiles(folder, UsersFiles);
         PlantPages(folder);
         WriteFiles(folder, ProgramsOwnFiles);
+        PadWritesPlantedPages(folder, false);
         FolderState expected = StateOf(folder);
         expected.erase("quirpad.exe");
         if (purge) {
-            for (const auto& page : PlantedPages)
-                expected.erase(page.first + ".txt");
-            for (const auto& file : ProgramsOwnFiles)
-                expected.erase(file.first);
+            // What the pad wrote, the files kept beside its pages and the
+            // versions in their history folders; a deleted page's history,
+            // which it has no record of, stays.
+            for (auto at = expected.begin(); at != expected.end();) {
+                const std::string& name = at->first;
+                bool pages = IsPadsRecord(name) || ProgramsOwnFiles.count(name) != 0;
+                for (const auto& page : PlantedPages)
+                    pages = pages || name == page.first + ".txt" ||
+                            (name.rfind("history\\" + page.first + "\\", 0) == 0 && !UsersFiles.count(name));
+                if (name.rfind("history\\Gone\\", 0) == 0)
+                    pages = false;
+                at = pages ? expected.erase(at) : std::next(at);
+            }
         }
 
         ASSERT_EQ(0u, RunSetup("/S /NOAUTOSTART /D=" + folder));
@@ -690,6 +729,7 @@ TEST_F(SetupTest, UninstallLeavesEveryFileOfTheUsersAndPurgeTakesOnlyThePagesThe
         EXPECT_EQ(folder + "\\doc\\quirpad README.txt", readme);
 
         ASSERT_TRUE(Uninstall(folder, purge ? " /PURGE" : ""));
+        EXPECT_EQ(0u, lastUninstallExit);
         EXPECT_EQ("", Differences(expected, StateOf(folder)));
         EXPECT_FALSE(test::KeyExists(UninstallKey));
         if (purge)
@@ -768,10 +808,13 @@ TEST_F(SetupTest, APortableCopyThatRunsKeepsRunningWithItsPagesAndSettingsThroug
     expectUntouched("install");
     ASSERT_EQ(0u, RunSetup("/S"));
     expectUntouched("upgrade");
-    test::WriteFileBytes(DefaultFolder() + "\\Main.txt", "the installed copy's Main page");
+    // A listed page's file that the installed copy has no record of writing.
+    test::WriteFileBytes(DefaultFolder() + "\\Main.txt", "not written by the installed copy");
     ASSERT_TRUE(Uninstall(DefaultFolder(), " /PURGE"));
+    EXPECT_EQ(7u, lastUninstallExit) << "pages kept";
     expectUntouched("uninstall with /PURGE");
-    EXPECT_FALSE(test::FileExists(DefaultFolder() + "\\Main.txt")) << "the installed copy's own page is removed";
+    EXPECT_EQ("not written by the installed copy", test::FileText(DefaultFolder() + "\\Main.txt"));
+    DeleteFileA((DefaultFolder() + "\\Main.txt").c_str());
 
     // Ended, the portable copy has noted itself with its settings: a purge
     // of the installed copy still keeps them.
@@ -1076,4 +1119,180 @@ TEST_F(SetupTest, AFolderBeyondTheCodePageTypedOnTheFolderPageIsRefusedWithOneTh
     PostMessageA(box, WM_COMMAND, IDYES, 0);
     EXPECT_TRUE(setup.WaitForEnd(20000));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.c_str()));
+}
+
+namespace {
+// Runs exe with arguments and its standard output into a file; the exit
+// code (~0u if it hangs) and whether a window of its own showed meanwhile.
+struct RunOutput {
+    DWORD exitCode = ~0u;
+    std::string output;
+    bool windowShown = false;
+};
+RunOutput RunWithOutput(const std::string& exe, const test::ScratchFolder& scratch, const std::string& arguments)
+{
+    RunOutput run;
+    std::string outputFile = scratch.File("output.txt");
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE output = CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    std::string commandLine = "\"" + exe + "\" " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    PROCESS_INFORMATION info = {};
+    bool started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                  scratch.Path().c_str(), &startup, &info) != 0;
+    CloseHandle(output);
+    if (!started)
+        return run;
+    for (DWORD waited = 0; waited < SetupWaitMs && WaitForSingleObject(info.hProcess, 50) == WAIT_TIMEOUT; waited += 50)
+        for (HWND window : test::ProcessWindows(info.dwProcessId))
+            run.windowShown = run.windowShown || IsWindowVisible(window);
+    if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &run.exitCode);
+    else
+        TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    test::ReadFileBytes(outputFile, run.output);
+    return run;
+}
+}
+
+TEST_F(SetupTest, PagesAnUninstallKeptAreTakenUpAgainInTheirFolderSilentOrNot)
+{
+    for (bool silent : {true, false}) {
+        SCOPED_TRACE(silent ? "silent" : "with the wizard");
+        Clean();
+        ASSERT_EQ(0u, RunSetup("/S"));
+        const std::string folder = DefaultFolder();
+        PlantPages(folder);
+        PadWritesPlantedPages(folder, true);
+        ASSERT_TRUE(Uninstall(folder));
+        ASSERT_FALSE(test::FileExists(folder + "\\quirpad.exe"));
+        const FolderState kept = StateOf(folder);
+
+        if (silent) {
+            ASSERT_EQ(0u, RunSetup("/S"));
+        } else {
+            test::Process setup;
+            ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
+            HWND window = nullptr;
+            ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+            HWND showNow = WalkToFinishPage(window, [](HWND) {});
+            ASSERT_NE(nullptr, showNow) << "the finish page, with no question about the folder";
+            PostMessageA(showNow, BM_CLICK, 0, 0);
+            ASSERT_TRUE(test::WaitUntil([&] { return SendMessageA(showNow, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+            Click(GetDlgItem(window, IDOK));
+            ASSERT_TRUE(setup.WaitForEnd(20000));
+            EXPECT_EQ(0u, setup.ExitCode());
+        }
+        EXPECT_FALSE(test::FileExists(folder + "\\quirpad")) << "no subfolder";
+        ExpectInstalledIn(folder, true, PlantedNames, true);
+        FolderState now = StateOf(folder);
+        for (const auto& [name, file] : kept)
+            EXPECT_TRUE(now.count(name) && now[name].bytes == file.bytes) << name << " as the uninstall kept it";
+
+        test::Program pad(test::Program::InstalledThere{}, folder);
+        ASSERT_TRUE(pad.Start());
+        ASSERT_TRUE(pad.ShowByHotKey());
+        const std::string shown = pad.TabText(pad.SelectedTab());
+        ASSERT_TRUE(PlantedPages.count(shown)) << shown;
+        EXPECT_EQ(test::FileText(folder + "\\" + shown + ".txt"), pad.EditText());
+        EXPECT_NE(std::string::npos, pad.EditText().find("added")) << "the page's text shows";
+        ASSERT_TRUE(pad.Close());
+    }
+}
+
+TEST_F(SetupTest, WithTwoInstallsAndOneUninstalledASetupUpgradesTheOneLeft)
+{
+    const std::string first = scratch.File("E4"), second = scratch.File("E5");
+    ASSERT_EQ(0u, RunSetup("/S /NOAUTOSTART /D=" + first));
+    ASSERT_EQ(0u, RunSetup("/S /NOAUTOSTART /D=" + second));
+    const std::string secondEntry = std::string(UninstallKey) + "-2";
+    ASSERT_TRUE(Uninstall(first));
+    ASSERT_TRUE(test::KeyExists(secondEntry));
+    const std::string uninstallRoot = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    auto entries = [&] {
+        std::vector<std::string> ours;
+        for (const std::string& name : test::SubkeyNames(uninstallRoot))
+            if (name.rfind("quirpad", 0) == 0)
+                ours.push_back(name);
+        return ours;
+    };
+    ASSERT_EQ(std::vector<std::string>{"quirpad-2"}, entries());
+    test::WriteFileBytes(second + "\\quirpad.exe", "an older program file");
+
+    ASSERT_EQ(0u, RunSetup("/S"));
+    EXPECT_FALSE(test::FileExists(DefaultFolder() + "\\quirpad.exe")) << "no new install";
+    EXPECT_EQ(std::vector<std::string>{"quirpad-2"}, entries()) << "one entry";
+    std::string program;
+    test::ReadFileBytes(second + "\\quirpad.exe", program);
+    EXPECT_NE("an older program file", program) << "the install left was upgraded";
+    std::string location;
+    EXPECT_TRUE(test::ReadString(secondEntry, "InstallLocation", location));
+    EXPECT_EQ(second, location);
+    ASSERT_TRUE(Uninstall(second, "", secondEntry));
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(SetupTest, TheUsersOwnStartMenuShortcutStaysByteForByteThroughInstallUpgradeAndUninstall)
+{
+    test::ScratchFolder portable;
+    test::Program copy(portable.Path());
+    ASSERT_TRUE(test::WriteShortcut(StartMenuShortcut(), portable.File("quirpad.exe")));
+    std::string before;
+    ASSERT_TRUE(test::ReadFileBytes(StartMenuShortcut(), before));
+    struct Step {
+        const char* name;
+        std::function<bool()> run;
+    } steps[] = {
+        {"install", [&] { return RunSetup("/S") == 0; }},
+        {"upgrade", [&] { return RunSetup("/S") == 0; }},
+        {"uninstall", [&] { return Uninstall(DefaultFolder()); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(step.run());
+        std::string now;
+        EXPECT_TRUE(test::ReadFileBytes(StartMenuShortcut(), now));
+        EXPECT_EQ(before, now);
+    }
+}
+
+TEST_F(SetupTest, EachFailureHasItsExitCode)
+{
+    // /D= naming a file: refused, the file as it was, nothing installed.
+    const std::string file = scratch.File("a file.txt");
+    test::WriteFileBytes(file, "not a folder");
+    EXPECT_EQ(4u, RunSetup("/S /D=" + file));
+    EXPECT_EQ("not a folder", test::FileText(file));
+    EXPECT_FALSE(test::KeyExists(UninstallKey));
+    EXPECT_FALSE(test::FileExists(DefaultFolder() + "\\quirpad.exe"));
+
+    // /?: the switches and exit codes, no window, nothing installed.
+    RunOutput usage = RunWithOutput(SetupExe(), scratch, "/?");
+    EXPECT_EQ(0u, usage.exitCode);
+    EXPECT_FALSE(usage.windowShown);
+    for (const char* part : {"/S", "/NOAUTOSTART", "/D=", "Exit codes: 0 done"})
+        EXPECT_NE(std::string::npos, usage.output.find(part)) << part << " in:\n" << usage.output;
+    EXPECT_FALSE(test::KeyExists(UninstallKey));
+
+    // A page file held open while the uninstaller purges: named, and kept
+    // with this copy's record for a later purge.
+    ASSERT_EQ(0u, RunSetup("/S"));
+    const std::string folder = DefaultFolder();
+    PlantPages(folder);
+    PadWritesPlantedPages(folder, true);
+    HANDLE held = CreateFileA((folder + "\\Main.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_TRUE(Uninstall(folder, " /PURGE"));
+    CloseHandle(held);
+    EXPECT_EQ(6u, lastUninstallExit);
+    EXPECT_TRUE(test::FileExists(folder + "\\Main.txt"));
+    std::vector<std::string> files = test::FilesIn(folder);
+    EXPECT_EQ(1, std::count_if(files.begin(), files.end(), IsPadsRecord)) << "the record stays";
+    EXPECT_TRUE(test::KeyExists(test::PageKey("Main"))) << "the settings stay";
 }
