@@ -584,13 +584,26 @@ FunctionEnd
 ; The same shortcut that the system menu's "Start with Windows" makes
 ; (app/Autostart.cpp): quirpad.lnk, the program file without arguments,
 ; started in the program folder, described "quirpad". Another copy's
-; shortcut of that name is that copy's and stays.
+; shortcut of that name is that copy's and stays, unless the user, asked,
+; gives it to this one.
 Function UpdateStartupShortcut
     StrCpy $0 "$SMSTARTUP\quirpad.lnk"
     Call ShortcutIsOurs
     ${If} $Autostart == 1
+        ${If} $0 == 0
+        ${AndIf} ${FileExists} "$SMSTARTUP\quirpad.lnk"
+            ; It starts something else: the user chooses (a silent setup leaves it).
+            StrCpy $0 "$SMSTARTUP\quirpad.lnk"
+            Call ShortcutTarget
+            StrCpy $7 $0
+            DetailPrint "$(StartupTaken)"
+            StrCpy $0 0
+            MessageBox MB_YESNO|MB_ICONQUESTION "$(StartupTaken)$\r$\n$\r$\n$(StartupTakeOver)" /SD IDNO IDNO +2
+            StrCpy $0 1
+        ${ElseIf} $0 == 0
+            StrCpy $0 1
+        ${EndIf}
         ${If} $0 == 1
-        ${OrIfNot} ${FileExists} "$SMSTARTUP\quirpad.lnk"
             SetOutPath "$INSTDIR"
             CreateShortCut "$SMSTARTUP\quirpad.lnk" "$INSTDIR\quirpad.exe" "" "" 0 SW_SHOWNORMAL "" "quirpad"
         ${EndIf}
@@ -862,9 +875,23 @@ FunctionEnd
 Function FinishPre
     Call ReadKeyName
     StrCpy $FinishText "$(FinishKeyText)"
+    ${If} $OtherRunning != ""
+        StrCpy $FinishText "$FinishText$\r$\n$\r$\n$(OtherRunningFinish)"
+    ${EndIf}
 FunctionEnd
 
+; Only one quirpad runs at a time: while another folder's runs, a start of
+; this one would show that one, whose pages are others.
 Function ShowNow
+    Call RunningProgram
+    StrCpy $OtherRunning $0
+    StrCpy $0 "$INSTDIR\quirpad.exe"
+    Call LongPath
+    ${If} $OtherRunning != ""
+    ${AndIf} $OtherRunning != $0
+        MessageBox MB_OK|MB_ICONINFORMATION "$(ShowNowOther)"
+        Return
+    ${EndIf}
     SetOutPath "$INSTDIR"
     Exec '"$INSTDIR\quirpad.exe" /show'
 FunctionEnd

@@ -362,13 +362,21 @@ const std::vector<std::string> PlantedNames = {"Main", "Notes", "README"};
 // Next on the folder page, then on the options page (once each, by what each
 // page shows) after options has seen its box; the finish page's "Show quirpad
 // now", or null.
-HWND WalkToFinishPage(HWND window, const std::function<void(HWND)>& options)
+HWND WalkToFinishPage(HWND window, const std::function<void(HWND)>& options,
+                      const std::function<void(HWND)>& answer = nullptr)
 {
     HWND showNow = nullptr;
     bool folderDone = false, optionsDone = false;
+    DWORD setupId = 0;
+    GetWindowThreadProcessId(window, &setupId);
     for (int step = 0; step < 150 && !(showNow = ControlWithText(window, "Show quirpad now")); ++step) {
         HWND next = GetDlgItem(window, IDOK);
-        if (!folderDone && ControlWithText(window, "Destination Folder")) {
+        HWND box = answer ? SetupMessageBox(setupId, window) : nullptr;
+        if (box) {
+            test::Pump(200);
+            answer(box);
+            test::WaitUntil([&] { return !IsWindow(box); });
+        } else if (!folderDone && ControlWithText(window, "Destination Folder")) {
             Click(next);
             folderDone = true;
         } else if (HWND box = optionsDone ? nullptr : ControlWithText(window, "Start quirpad when I sign in")) {
@@ -1295,4 +1303,57 @@ TEST_F(SetupTest, EachFailureHasItsExitCode)
     std::vector<std::string> files = test::FilesIn(folder);
     EXPECT_EQ(1, std::count_if(files.begin(), files.end(), IsPadsRecord)) << "the record stays";
     EXPECT_TRUE(test::KeyExists(test::PageKey("Main"))) << "the settings stay";
+}
+
+TEST_F(SetupTest, AnotherCopysStartupShortcutIsTheUsersChoiceAndItsRunningPadIsNamedAndNotShownForThisOne)
+{
+    test::ScratchFolder portable;
+    test::Program copy(portable.Path());
+    ASSERT_TRUE(test::WriteShortcut(StartupShortcut(), portable.File("quirpad.exe")));
+    std::string before;
+    ASSERT_TRUE(test::ReadFileBytes(StartupShortcut(), before));
+    ASSERT_TRUE(copy.Start());
+
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes: the shortcut starts this one" : "No: the shortcut stays");
+        test::Process setup;
+        ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
+        HWND window = nullptr;
+        ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+        std::string asked;
+        HWND showNow = WalkToFinishPage(
+            window, [](HWND box) { SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0); },   // ticked
+            [&](HWND box) {
+                asked += test::DialogText(box);
+                PostMessageA(box, WM_COMMAND, answer, 0);
+            });
+        ASSERT_NE(nullptr, showNow);
+        EXPECT_NE(std::string::npos, asked.find("starts another copy, " + portable.File("quirpad.exe"))) << asked;
+        std::string text;
+        for (HWND control : VisibleControls(window))
+            text += test::WindowText(control) + "\n";
+        EXPECT_NE(std::string::npos, text.find("Another quirpad is running, from " + portable.File("quirpad.exe")))
+            << text;
+
+        // Show quirpad now, checked: says why not, and starts nothing.
+        ASSERT_EQ(BST_CHECKED, SendMessageA(showNow, BM_GETCHECK, 0, 0));
+        Click(GetDlgItem(window, IDOK));
+        HWND box = nullptr;
+        ASSERT_TRUE(test::WaitUntil([&] { return (box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+        test::Pump(200);
+        EXPECT_NE(std::string::npos, test::DialogText(box).find("cannot be shown now")) << test::DialogText(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(setup.WaitForEnd(20000));
+        EXPECT_EQ(0u, setup.ExitCode());
+        test::Pump(1000);
+        EXPECT_EQ(copy.ProcessId(), ProcessOf(RunningWindow())) << "the other copy still the one that runs";
+
+        std::string now;
+        EXPECT_TRUE(test::ReadFileBytes(StartupShortcut(), now));
+        if (answer == IDNO)
+            EXPECT_EQ(before, now);
+        else
+            EXPECT_EQ(DefaultFolder() + "\\quirpad.exe", test::ReadShortcut(StartupShortcut()).target);
+    }
+    EXPECT_TRUE(copy.Close());
 }
