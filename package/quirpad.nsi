@@ -36,6 +36,8 @@ ManifestDPIAware true
 !define UNINSTALL_ROOT "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 !define UNINSTALL_KEY "${UNINSTALL_ROOT}\quirpad"
 !define SETTINGS_KEY "SOFTWARE\tolvex\quirpad"
+; Each copy's pages folder: a value named by its program folder.
+!define FOLDERS_KEY "${SETTINGS_KEY}\folders"
 ; The class of quirpad's main window (app/MainWindow.h).
 !define WINDOW_CLASS "QUIRPAD"
 ; What quirpad.exe /quitifsaved ends with when a page cannot be saved (app/CommandLine.h).
@@ -87,6 +89,8 @@ Var OtherRunning     ; the program file of a quirpad from another folder that ru
 Var Entry            ; this folder's key name under Uninstall
 Var MenuShortcut     ; this folder's Start menu shortcut
 Var Readme           ; the documentation's name below the program folder
+Var PagesWanted      ; the pages folder asked for (/PAGES= or its page), or ""
+Var PagesBox
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -95,6 +99,7 @@ Var Readme           ; the documentation's name below the program folder
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom OptionsPage OptionsLeave
+Page custom PagesPage PagesLeave
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_PAGE_CUSTOMFUNCTION_PRE FinishPre
 !define MUI_FINISHPAGE_TEXT "$FinishText"
@@ -323,6 +328,12 @@ Function .onInit
         SetErrorLevel ${EXIT_FOLDER}
         Quit
     ${EndIf}
+    StrCpy $PagesWanted ""
+    ClearErrors
+    ${GetOptions} $R0 "/PAGES=" $R1
+    ${IfNot} ${Errors}
+        StrCpy $PagesWanted $R1
+    ${EndIf}
     ClearErrors
     ${GetOptions} $R0 "/NOAUTOSTART" $R1
     ${IfNot} ${Errors}
@@ -470,6 +481,95 @@ Function OptionsLeave
         StrCpy $Autostart 0
     ${EndIf}
     StrCpy $AutostartChosen 1
+FunctionEnd
+
+; $0: the folder this copy's pages are in now: its value under the
+; settings' folders, else the program folder.
+Function CurrentPagesFolder
+    ReadRegStr $0 HKCU "${FOLDERS_KEY}" "$INSTDIR"
+    ${If} $0 == ""
+        StrCpy $0 $INSTDIR
+    ${EndIf}
+FunctionEnd
+
+; $1: 1 when the folder $0 holds page files already: a copy's record of
+; what it wrote there, or the file of a page the settings list.
+Function HoldsPages
+    StrCpy $1 0
+    ${If} ${FileExists} "$0\quirpad written by *.lst"
+        StrCpy $1 1
+        Return
+    ${EndIf}
+    StrCpy $2 0
+    ${Do}
+        EnumRegKey $3 HKCU "${SETTINGS_KEY}\pages" $2
+        ${If} $3 == ""
+            ${ExitDo}
+        ${EndIf}
+        IntOp $2 $2 + 1
+        ${If} ${FileExists} "$0\$3.txt"
+            StrCpy $1 1
+            ${ExitDo}
+        ${EndIf}
+    ${Loop}
+FunctionEnd
+
+; The pages folder asked for becomes this copy's only while its pages
+; folder now holds none of its pages: quirpad itself moves pages, on
+; request, with "Pages folder..." in its window menu.
+Function ApplyPagesFolder
+    ${If} $PagesWanted == ""
+        Return
+    ${EndIf}
+    StrCpy $1 $PagesWanted 1 -1
+    ${If} $1 == "\"
+        StrLen $1 $PagesWanted
+        ${If} $1 > 3
+            StrCpy $PagesWanted $PagesWanted -1
+        ${EndIf}
+    ${EndIf}
+    Call CurrentPagesFolder
+    ${If} $0 == $PagesWanted
+        Return
+    ${EndIf}
+    Call HoldsPages
+    ${If} $1 == 1
+        DetailPrint "$(PagesFolderLeft)"
+        MessageBox MB_OK|MB_ICONINFORMATION "$(PagesFolderLeft)" /SD IDOK
+        Return
+    ${EndIf}
+    CreateDirectory $PagesWanted
+    ${If} $PagesWanted == $INSTDIR
+        DeleteRegValue HKCU "${FOLDERS_KEY}" "$INSTDIR"
+    ${Else}
+        WriteRegStr HKCU "${FOLDERS_KEY}" "$INSTDIR" $PagesWanted
+    ${EndIf}
+FunctionEnd
+
+Function PagesPage
+    !insertmacro MUI_HEADER_TEXT "$(PagesTitle)" "$(PagesSubtitle)"
+    nsDialogs::Create 1018
+    Pop $0
+    ${NSD_CreateLabel} 0 0 100% 36u "$(PagesLabel)"
+    Pop $0
+    ${If} $PagesWanted != ""
+        StrCpy $0 $PagesWanted
+    ${Else}
+        Call CurrentPagesFolder
+    ${EndIf}
+    ${NSD_CreateText} 0 40u 100% 12u "$0"
+    Pop $PagesBox
+    nsDialogs::Show
+FunctionEnd
+
+Function PagesLeave
+    ${NSD_GetText} $PagesBox $1
+    Call CurrentPagesFolder
+    ${If} $1 == $0
+        StrCpy $PagesWanted ""
+    ${Else}
+        StrCpy $PagesWanted $1
+    ${EndIf}
 FunctionEnd
 
 ; $0: 1 when the list of an earlier setup into this folder names the file $0
@@ -764,6 +864,7 @@ Section "quirpad" SectionProgram
         ${EndIf}
     ${EndIf}
 
+    Call ApplyPagesFolder
     Call RestartEnded
 SectionEnd
 

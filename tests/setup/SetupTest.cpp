@@ -363,10 +363,11 @@ const std::vector<std::string> PlantedNames = {"Main", "Notes", "README"};
 // page shows) after options has seen its box; the finish page's "Show quirpad
 // now", or null.
 HWND WalkToFinishPage(HWND window, const std::function<void(HWND)>& options,
-                      const std::function<void(HWND)>& answer = nullptr)
+                      const std::function<void(HWND)>& answer = nullptr,
+                      const std::function<void(HWND)>& pages = nullptr)
 {
     HWND showNow = nullptr;
-    bool folderDone = false, optionsDone = false;
+    bool folderDone = false, optionsDone = false, pagesDone = false;
     DWORD setupId = 0;
     GetWindowThreadProcessId(window, &setupId);
     for (int step = 0; step < 150 && !(showNow = ControlWithText(window, "Show quirpad now")); ++step) {
@@ -383,6 +384,16 @@ HWND WalkToFinishPage(HWND window, const std::function<void(HWND)>& options,
             options(box);
             Click(next);
             optionsDone = true;
+        } else if (!pagesDone && optionsDone && ControlWithText(window, "Pages folder")) {
+            // Its one box holds the pages folder.
+            for (HWND control : VisibleControls(window)) {
+                char type[16] = "";
+                GetClassNameA(control, type, ARRAYSIZE(type));
+                if (pages && lstrcmpiA(type, "Edit") == 0)
+                    pages(control);
+            }
+            Click(next);
+            pagesDone = true;
         }
         test::Pump(200);
     }
@@ -1356,4 +1367,55 @@ TEST_F(SetupTest, AnotherCopysStartupShortcutIsTheUsersChoiceAndItsRunningPadIsN
             EXPECT_EQ(DefaultFolder() + "\\quirpad.exe", test::ReadShortcut(StartupShortcut()).target);
     }
     EXPECT_TRUE(copy.Close());
+}
+
+TEST_F(SetupTest, APagesFolderIsGivenOnlyToACopyWhosePagesAreNotElsewhereYet)
+{
+    const std::string foldersKey = std::string(test::MainKey) + "\\folders";
+    const std::string pages = scratch.File("synced pages");
+    auto pagesFolder = [&] {
+        std::string value;
+        return test::ReadString(foldersKey, DefaultFolder().c_str(), value) ? value : "<none>";
+    };
+
+    // A first install, silent and with the wizard's page.
+    ASSERT_EQ(0u, RunSetup("/S /PAGES=" + pages));
+    EXPECT_EQ(pages, pagesFolder());
+    EXPECT_TRUE(test::FileExists(pages));
+    Clean();
+    test::RemoveTree(pages);
+    {
+        test::Process setup;
+        ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
+        HWND window = nullptr;
+        ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+        std::string offered;
+        HWND showNow = WalkToFinishPage(window, [](HWND) {}, nullptr, [&](HWND box) {
+            offered = test::WindowText(box);
+            SetWindowTextA(box, pages.c_str());
+        });
+        ASSERT_NE(nullptr, showNow);
+        EXPECT_EQ(DefaultFolder(), offered) << "the program folder, where pages go without one";
+        PostMessageA(showNow, BM_CLICK, 0, 0);
+        ASSERT_TRUE(test::WaitUntil([&] { return SendMessageA(showNow, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+        Click(GetDlgItem(window, IDOK));
+        ASSERT_TRUE(setup.WaitForEnd(20000));
+        EXPECT_EQ(0u, setup.ExitCode());
+    }
+    EXPECT_EQ(pages, pagesFolder());
+    Clean();
+    test::RemoveTree(pages);
+
+    // A copy whose pages are in its folder keeps them there: the pad moves
+    // them, on request.
+    ASSERT_EQ(0u, RunSetup("/S"));
+    PlantPages(DefaultFolder());
+    PadWritesPlantedPages(DefaultFolder(), true);
+    const FolderState before = StateOf(DefaultFolder());
+    ASSERT_EQ(0u, RunSetup("/S /PAGES=" + pages));
+    EXPECT_EQ("<none>", pagesFolder());
+    EXPECT_FALSE(test::FileExists(pages));
+    FolderState after = StateOf(DefaultFolder());
+    for (const auto& page : PlantedPages)
+        EXPECT_EQ(before.at(page.first + ".txt").bytes, after[page.first + ".txt"].bytes) << page.first;
 }
