@@ -650,7 +650,8 @@ FunctionEnd
 
 ; Nothing is replaced unless every program file that is there can be: a
 ; file held open (a language module in use, say) stops setup with
-; EXIT_LOCKED and its name, before the first file is written.
+; EXIT_LOCKED and its name, before the first file is written. $R7 and $R8
+; name files not to look at (the running pad's own, before it is ended).
 Function CheckReplaceable
     ${ForEach} $5 1 5 + 1
         ${Select} $5
@@ -666,6 +667,8 @@ Function CheckReplaceable
                 StrCpy $6 $Readme
         ${EndSelect}
         ${If} $6 != ""
+        ${AndIf} $6 != $R7
+        ${AndIf} $6 != $R8
         ${AndIf} ${FileExists} "$INSTDIR\$6"
             ClearErrors
             FileOpen $0 "$INSTDIR\$6" a
@@ -787,17 +790,48 @@ Section "quirpad" SectionProgram
     ; The new program, unpacked to setup's own temporary folder, sends the
     ; quit: a folder from an older ZIP may hold a program that does not know
     ; /quitifsaved yet.
+    ; A file held by another program stops setup before this folder's
+    ; quirpad is ended: "nothing is changed" holds for it too. Only the
+    ; program file and the language module it has open are its own to hold.
+    StrCpy $R7 ""
+    StrCpy $R8 ""
+    Call RunningProgram
+    StrCpy $1 $0
+    StrCpy $0 "$INSTDIR\quirpad.exe"
+    Call LongPath
+    ${If} $1 == $0
+    ${OrIf} $1 == "?"
+        StrCpy $R7 "quirpad.exe"
+        ReadRegDWORD $2 HKCU "${SETTINGS_KEY}" "language"
+        ${If} $2 == 1
+            StrCpy $R8 "lang\by.dll"
+        ${ElseIf} $2 == 2
+            StrCpy $R8 "lang\ru.dll"
+        ${EndIf}
+    ${EndIf}
+    Call CheckReplaceable
+    StrCpy $R7 ""
+    StrCpy $R8 ""
+
     InitPluginsDir
     SetOutPath "$PLUGINSDIR\quit"
     File "${BIN}\quirpad.exe"
     StrCpy $0 "$PLUGINSDIR\quit\quirpad.exe"
     Call EndRunning
     SetOutPath "$PLUGINSDIR"
-    RMDir /r "$PLUGINSDIR\quit"
     Call CheckReplaceable
 
+    ; The copy that sent the quit is the one installed: the package's size
+    ; counts it once.
     SetOutPath "$INSTDIR"
-    File "${BIN}\quirpad.exe"
+    ClearErrors
+    CopyFiles /SILENT "$PLUGINSDIR\quit\quirpad.exe" "$INSTDIR"
+    ${If} ${Errors}
+        Call RestartEnded
+        SetErrorLevel 2
+        Abort
+    ${EndIf}
+    RMDir /r "$PLUGINSDIR\quit"
     SetOutPath "$INSTDIR\lang"
     File "${BIN}\lang\by.dll"
     File "${BIN}\lang\ru.dll"

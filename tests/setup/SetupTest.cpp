@@ -873,7 +873,32 @@ TEST_F(SetupTest, AProgramFileHeldOpenFailsTheSetupWithItsOwnCodeAndChangesNothi
     HANDLE held = CreateFileA((folder + "\\lang\\ru.dll").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
 
+    // This folder's quirpad runs, with a line being added from a pipe that
+    // stays open: it is neither ended nor started again.
+    test::Program pad(test::Program::InstalledThere{}, folder);
+    ASSERT_TRUE(pad.Start());
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);   // the end of the input is this test's alone
+    test::Process append;
+    ASSERT_TRUE(append.StartWithHandles(folder + "\\quirpad.exe", folder, "/append Log -", readEnd, nullptr));
+    CloseHandle(readEnd);
+    DWORD written = 0;
+    WriteFile(writeEnd, "a line from a pipe", 18, &written, nullptr);
+
     EXPECT_EQ(5u, RunSetup("/S"));
+    EXPECT_TRUE(pad.Running()) << "ended with " << pad.ExitCode();
+    EXPECT_EQ(pad.ProcessId(), ProcessOf(RunningWindow())) << "not started again";
+    CloseHandle(writeEnd);
+    ASSERT_TRUE(append.WaitForEnd(20000));
+    EXPECT_EQ(0u, append.ExitCode());
+    EXPECT_EQ("a line from a pipe", test::FileText(folder + "\\Log.txt"));
+    ASSERT_TRUE(pad.Close());
+    DeleteFileA((folder + "\\Log.txt").c_str());
+    for (const std::string& file : test::FilesIn(folder))
+        if (IsPadsRecord(file))
+            DeleteFileA((folder + "\\" + file).c_str());
     CloseHandle(held);
     EXPECT_EQ("", Differences(before, StateOf(folder)));
     EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
