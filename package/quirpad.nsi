@@ -52,6 +52,8 @@ ManifestDPIAware true
 ; files not on this copy's record of what it wrote were kept.
 !define EXIT_PURGE_INCOMPLETE 6
 !define EXIT_PAGES_KEPT 7
+; The size of uninstall.exe and uninstall.ini, in KB.
+!define UNINSTALLER_KB 147
 ; The list of what setup installed, beside uninstall.exe.
 !define RECORD "uninstall.ini"
 ; The files of the package, below the program folder.
@@ -774,6 +776,10 @@ Function WriteRecord
 FunctionEnd
 
 Section "quirpad" SectionProgram
+    ; The folder page's figure counts the files packed here; the uninstaller
+    ; that WriteUninstaller makes and its list are not among them (the
+    ; setup's test holds the figure to the installed files' size).
+    AddSize ${UNINSTALLER_KB}
     SetShellVarContext current
     ; A silent setup has had no folder page.
     ${If} ${Silent}

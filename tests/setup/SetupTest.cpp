@@ -362,6 +362,9 @@ const std::vector<std::string> PlantedNames = {"Main", "Notes", "README"};
 // Next on the folder page, then on the options page (once each, by what each
 // page shows) after options has seen its box; the finish page's "Show quirpad
 // now", or null.
+// What the last folder page walked past said of the space needed.
+std::string lastSpaceRequired;
+
 HWND WalkToFinishPage(HWND window, const std::function<void(HWND)>& options,
                       const std::function<void(HWND)>& answer = nullptr,
                       const std::function<void(HWND)>& pages = nullptr)
@@ -378,6 +381,9 @@ HWND WalkToFinishPage(HWND window, const std::function<void(HWND)>& options,
             answer(box);
             test::WaitUntil([&] { return !IsWindow(box); });
         } else if (!folderDone && ControlWithText(window, "Destination Folder")) {
+            for (HWND control : VisibleControls(window))
+                if (test::WindowText(control).rfind("Space required: ", 0) == 0)
+                    lastSpaceRequired = test::WindowText(control);
             Click(next);
             folderDone = true;
         } else if (HWND box = optionsDone ? nullptr : ControlWithText(window, "Start quirpad when I sign in")) {
@@ -687,6 +693,15 @@ TEST_F(SetupTest, FinishPageNamesTheShowKeyAsQuirpadDoesAndShowsIt)
         for (HWND control : VisibleControls(window))
             text += test::WindowText(control) + "\n";
         EXPECT_NE(std::string::npos, text.find("Press " + name + " to show quirpad.")) << text;
+        // The folder page's figure is what the installed files take (the
+        // entry's size, in KB, counts each of them), give or take the rounding.
+        double shown = 0;
+        char unit[8] = "";
+        ASSERT_EQ(2, sscanf(lastSpaceRequired.c_str(), "Space required: %lf %7s", &shown, unit)) << lastSpaceRequired;
+        const double shownKB = std::string(unit) == "MB" ? shown * 1024 : shown;
+        DWORD installedKB = 0;
+        ASSERT_TRUE(test::ReadDword(UninstallKey, "EstimatedSize", installedKB));
+        EXPECT_NEAR(installedKB, shownKB, installedKB * 0.05) << lastSpaceRequired << " for " << installedKB << " KB";
         EXPECT_NE(std::string::npos, text.find(DefaultFolder())) << text;
 
         if (!c.showNow) {
