@@ -71,13 +71,13 @@ ShowUninstDetails hide
 ; Windows wants four numbers there: 0.3.0321 gives 0.3.321.0.
 !searchparse "${VERSION}" "" VERSION_MAJOR "." VERSION_MINOR "." VERSION_BUILD
 VIProductVersion "${VERSION_MAJOR}.${VERSION_MINOR}.${VERSION_BUILD}.0"
-VIAddVersionKey /LANG=0 "ProductName" "quirpad"
-VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=0 "CompanyName" "tolvex"
+VIAddVersionKey /LANG=1033 "ProductName" "quirpad"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "CompanyName" "tolvex"
 ; The uninstaller is made from the same program, and carries the same resource.
-VIAddVersionKey /LANG=0 "FileDescription" "quirpad setup and uninstaller"
-VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) tolvex"
+VIAddVersionKey /LANG=1033 "FileDescription" "quirpad setup and uninstaller"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) tolvex"
 
 Var Autostart        ; 1: make the Startup shortcut
 Var AutostartChosen  ; the user has left the options page once

@@ -977,6 +977,16 @@ TEST_F(SetupTest, TheProgramAndTheUninstallerCarryVersionResources)
     EXPECT_EQ("tolvex", VersionString(uninstaller, "CompanyName"));
     EXPECT_NE(std::string::npos, VersionString(uninstaller, "FileDescription").find("uninstall"))
         << VersionString(uninstaller, "FileDescription");
+
+    for (const char* module : {"by.dll", "ru.dll"}) {
+        SCOPED_TRACE(module);
+        const std::string path = DefaultFolder() + "\\lang\\" + module;
+        EXPECT_EQ(QUIRPAD_VERSION, VersionString(path, "FileVersion", &fixed));
+        EXPECT_EQ(MAKELONG(minor, major), fixed.dwFileVersionMS);
+        EXPECT_EQ(static_cast<DWORD>(VFT_DLL), fixed.dwFileType);
+        EXPECT_EQ(module, VersionString(path, "OriginalFilename"));
+        EXPECT_EQ("tolvex", VersionString(path, "CompanyName"));
+    }
 }
 
 namespace {
