@@ -602,7 +602,61 @@ FunctionEnd
 
 ; $Readme: doc\README.txt, unless a file of that name is there that no setup
 ; put there (the user's own): then doc\quirpad README.txt, or none at all.
+; $R1: 1 when the files $R2 and $R3 hold the same text, line for line.
+Function SameText
+    StrCpy $R1 0
+    ClearErrors
+    FileOpen $R4 $R2 r
+    ${If} ${Errors}
+        Return
+    ${EndIf}
+    FileOpen $R5 $R3 r
+    ${If} ${Errors}
+        FileClose $R4
+        Return
+    ${EndIf}
+    ${Do}
+        ClearErrors
+        FileRead $R4 $R6
+        StrCpy $R8 0
+        ${If} ${Errors}
+            StrCpy $R8 1
+        ${EndIf}
+        ClearErrors
+        FileRead $R5 $R7
+        StrCpy $R9 0
+        ${If} ${Errors}
+            StrCpy $R9 1
+        ${EndIf}
+        ${If} $R8 == 1
+        ${OrIf} $R9 == 1
+            ${If} $R8 == $R9
+                StrCpy $R1 1
+            ${EndIf}
+            ${ExitDo}
+        ${EndIf}
+        ${If} $R6 S!= $R7
+            ${ExitDo}
+        ${EndIf}
+    ${Loop}
+    FileClose $R4
+    FileClose $R5
+FunctionEnd
+
 Function ChooseReadme
+    ; The README a ZIP folder brought is this very file: it is not the
+    ; user's, and gets no twin.
+    InitPluginsDir
+    SetOutPath "$PLUGINSDIR"
+    File "/oname=$PLUGINSDIR\README.txt" "${BIN}\doc\README.txt"
+    StrCpy $R2 "$PLUGINSDIR\README.txt"
+    StrCpy $R3 "$INSTDIR\doc\README.txt"
+    Call SameText
+    Delete "$PLUGINSDIR\README.txt"
+    ${If} $R1 == 1
+        StrCpy $Readme "doc\README.txt"
+        Return
+    ${EndIf}
     ${ForEach} $5 1 2 + 1
         ${If} $5 == 1
             StrCpy $Readme "doc\README.txt"
@@ -884,6 +938,10 @@ Section "quirpad" SectionProgram
     WriteRegDWORD HKCU "${KEY}" "NoRepair" 1
     ${If} $Readme != ""
         WriteRegStr HKCU "${KEY}" "Readme" "$INSTDIR\$Readme"
+        ; Apps & features' help and about links: the documentation, the one
+        ; page quirpad has.
+        WriteRegStr HKCU "${KEY}" "HelpLink" "$INSTDIR\$Readme"
+        WriteRegStr HKCU "${KEY}" "URLInfoAbout" "$INSTDIR\$Readme"
     ${EndIf}
     ${GetTime} "" "L" $0 $1 $2 $3 $4 $5 $6
     WriteRegStr HKCU "${KEY}" "InstallDate" "$2$1$0"

@@ -302,6 +302,12 @@ void ExpectInstalledIn(const std::string& folder, bool startup, const std::vecto
     std::string readmeEntry, date;
     EXPECT_TRUE(test::ReadString(UninstallKey, "Readme", readmeEntry));
     EXPECT_EQ(folder + "\\doc\\README.txt", readmeEntry);
+    for (const char* link : {"HelpLink", "URLInfoAbout"}) {
+        std::string value;
+        EXPECT_TRUE(test::ReadString(UninstallKey, link, value)) << link;
+        EXPECT_EQ(readmeEntry, value) << link;
+    }
+    EXPECT_EQ(std::vector<std::string>{"README.txt"}, test::FilesIn(folder + "\\doc")) << "one README";
     SYSTEMTIME today;
     GetLocalTime(&today);
     char expectedDate[16];
@@ -512,6 +518,10 @@ TEST_F(SetupTest, UpgradeOverARunningQuirpadSavesItsTextKeepsEveryPageAndStartsT
             folder = scratch.File("quirpad from the ZIP");
             ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
             old = std::make_unique<test::Program>(folder, true);
+            // The ZIP's README, which the setup's is.
+            CreateDirectoryA((folder + "\\doc").c_str(), nullptr);
+            ASSERT_TRUE(CopyFileA((test::ProgramDir() + "\\doc\\README.txt").c_str(),
+                                  (folder + "\\doc\\README.txt").c_str(), FALSE));
             switches += " /D=" + folder;
         } else {
             ASSERT_EQ(0u, RunSetup(switches));
