@@ -93,6 +93,7 @@ Var MenuShortcut     ; this folder's Start menu shortcut
 Var Readme           ; the documentation's name below the program folder
 Var PagesWanted      ; the pages folder asked for (/PAGES= or its page), or ""
 Var PagesBox
+Var PagesDir         ; uninstall: where this copy's pages are
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -1184,6 +1185,12 @@ Section "Uninstall"
     Call un.EndRunning
 
     ; The pages first, while quirpad.exe is there to name its own files.
+    ; Kept, they stay where they are, and so does the setting that names
+    ; their folder: a setup into this folder again shows them.
+    ReadRegStr $PagesDir HKCU "${FOLDERS_KEY}" "$INSTDIR"
+    ${If} $PagesDir == ""
+        StrCpy $PagesDir $INSTDIR
+    ${EndIf}
     StrCpy $FinishText "$(KeptText)"
     ; "/uninstalling": the user has been asked here; quirpad names on its
     ; output the files it left.
