@@ -608,7 +608,8 @@ TEST_F(SetupTest, UpgradeWhoseQuitFailsChangesNothing)
     HWND window = nullptr, box = nullptr;
     ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
     for (int step = 0; step < 150 && !(box = SetupMessageBox(setup.Id(), window)); ++step) {
-        if (ControlWithText(window, "Destination Folder") || ControlWithText(window, "Start quirpad when I sign in"))
+        if (ControlWithText(window, "Destination Folder") || ControlWithText(window, "Start quirpad when I sign in") ||
+            ControlWithText(window, "Pages folder"))
             Click(GetDlgItem(window, IDOK));
         test::Pump(300);
     }
@@ -1122,6 +1123,8 @@ TEST_F(SetupTest, AFolderOfTheUsersTypedOnTheFolderPageIsQuestionedBeforeAnythin
     Click(GetDlgItem(window, IDOK));
     ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Start quirpad when I sign in") != nullptr; }));
     Click(GetDlgItem(window, IDOK));
+    ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Pages folder") != nullptr; }));
+    Click(GetDlgItem(window, IDOK));
     HWND showNow = nullptr;
     ASSERT_TRUE(test::WaitUntil([&] { return (showNow = ControlWithText(window, "Show quirpad now")) != nullptr; },
                                 SetupWaitMs));
@@ -1479,3 +1482,4 @@ TEST_F(SetupTest, APagesFolderIsGivenOnlyToACopyWhosePagesAreNotElsewhereYet)
     for (const auto& page : PlantedPages)
         EXPECT_EQ(before.at(page.first + ".txt").bytes, after[page.first + ".txt"].bytes) << page.first;
 }
+
