@@ -1098,6 +1098,13 @@ FunctionEnd
 
 ; ---------------------------------------------------------------- uninstall
 
+; A program file that runs cannot delete itself: the system's command
+; processor deletes the file $R9 by its name, and then the folder $R8 if
+; that emptied it, once this process has let go of it (it tries for a minute).
+Function un.DeleteAfterEnd
+    ExecShell "open" "$SYSDIR\cmd.exe" '/c for /l %i in (1,1,30) do @(ping -n 3 127.0.0.1 >nul & del /f /q "$R9" 2>nul & if not exist "$R9" (rmdir "$R8" 2>nul & exit))' SW_HIDE
+FunctionEnd
+
 Function un.onInit
     StrCpy $Purge 0
     ${GetParameters} $R0
@@ -1112,7 +1119,9 @@ Function un.onInit
         ${EndIf}
         Delete "$INSTDIR\uninstall.exe"
         RMDir "$INSTDIR"
-        Delete /REBOOTOK "$EXEPATH"
+        StrCpy $R9 $EXEPATH
+        StrCpy $R8 ""
+        Call un.DeleteAfterEnd
         Quit
     ${EndIf}
     ClearErrors
@@ -1244,8 +1253,17 @@ Section "Uninstall"
             System::Call 'kernel32::GetCurrentProcessId() i .r1'
             Exec '"$0" /CLEANUP=$1 _?=$INSTDIR'
         ${Else}
-            Delete /REBOOTOK $0
+            StrCpy $R9 $0
+            StrCpy $R8 ""
+            Call un.DeleteAfterEnd
         ${EndIf}
+    ${EndIf}
+    ; Started without _?=, this is the system's copy in a folder of its own
+    ; in the temporary folder: that goes too.
+    ${If} $EXEDIR != $INSTDIR
+        StrCpy $R9 $EXEPATH
+        StrCpy $R8 $EXEDIR
+        Call un.DeleteAfterEnd
     ${EndIf}
 
     ${If} $OtherRunning != ""

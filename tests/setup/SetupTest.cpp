@@ -10,6 +10,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -172,6 +173,7 @@ protected:
         std::string arguments = command.substr(quote + 2);
         arguments.insert(std::min(arguments.find(" _?="), arguments.size()), extra);
         std::vector<std::string> installed = RecordedFiles(folder);
+        const std::vector<std::string> temporary = TemporaryEntries();
         test::Process uninstaller;
         if (!uninstaller.Start(command.substr(1, quote - 1), scratch.Path(), arguments) ||
             !uninstaller.WaitForEnd(SetupWaitMs))
@@ -183,7 +185,29 @@ protected:
                 << file << " is removed when the uninstaller ends";
         // Windows moves the uninstaller that runs out of the folder; under
         // Wine a copy of it deletes it a moment after it has ended.
-        return test::WaitUntil([&] { return !test::FileExists(folder + "\\uninstall.exe"); }, 10000);
+        bool gone = test::WaitUntil([&] { return !test::FileExists(folder + "\\uninstall.exe"); }, 10000);
+        EXPECT_TRUE(test::WaitUntil([&] { return TemporaryEntries() == temporary; }, 15000))
+            << "nothing of the uninstaller's left in the temporary folder";
+        return gone;
+    }
+
+    // The names in the temporary folder, sorted.
+    static std::vector<std::string> TemporaryEntries()
+    {
+        char folder[MAX_PATH] = "";
+        GetTempPathA(ARRAYSIZE(folder), folder);
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((std::string(folder) + "*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return names;
+        do {
+            if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
+                names.push_back(found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     // The files that setup's list beside the uninstaller names.
@@ -1483,3 +1507,16 @@ TEST_F(SetupTest, APagesFolderIsGivenOnlyToACopyWhosePagesAreNotElsewhereYet)
         EXPECT_EQ(before.at(page.first + ".txt").bytes, after[page.first + ".txt"].bytes) << page.first;
 }
 
+
+TEST_F(SetupTest, AnUninstallStartedWithoutItsFolderLeavesNothingInTheTemporaryFolder)
+{
+    ASSERT_EQ(0u, RunSetup("/S"));
+    const std::string folder = DefaultFolder();
+    const std::vector<std::string> temporary = TemporaryEntries();
+    // As many package managers start it: the uninstaller alone, with /S.
+    ASSERT_EQ(0u, test::RunToEnd(folder + "\\uninstall.exe", scratch.Path(), "/S", SetupWaitMs));
+    EXPECT_TRUE(test::WaitUntil([&] { return !test::FileExists(folder + "\\quirpad.exe"); }, 20000));
+    EXPECT_TRUE(test::WaitUntil([&] { return !test::FileExists(folder + "\\uninstall.exe"); }, 20000));
+    EXPECT_TRUE(test::WaitUntil([&] { return TemporaryEntries() == temporary; }, 20000));
+    EXPECT_FALSE(test::KeyExists(UninstallKey));
+}
