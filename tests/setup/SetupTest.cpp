@@ -264,7 +264,7 @@ void ExpectInstalledIn(const std::string& folder, bool startup, const std::vecto
     std::vector<std::string> files = {"quirpad.exe", "uninstall.exe", "uninstall.ini"};
     for (const std::string& page : pages)
         files.push_back(page + ".txt");
-    std::vector<std::string> found = test::FilesIn(folder);
+    std::vector<std::string> found = test::FilesIn(folder, true);
     auto record = std::find_if(found.begin(), found.end(), IsPadsRecord);
     EXPECT_EQ(padWrote, record != found.end()) << "the pad's record";
     if (record != found.end())
@@ -946,7 +946,7 @@ TEST_F(SetupTest, AProgramFileHeldOpenFailsTheSetupWithItsOwnCodeAndChangesNothi
     EXPECT_EQ("a line from a pipe", test::FileText(folder + "\\Log.txt"));
     ASSERT_TRUE(pad.Close());
     DeleteFileA((folder + "\\Log.txt").c_str());
-    for (const std::string& file : test::FilesIn(folder))
+    for (const std::string& file : test::FilesIn(folder, true))
         if (IsPadsRecord(file))
             DeleteFileA((folder + "\\" + file).c_str());
     CloseHandle(held);
@@ -1398,7 +1398,7 @@ TEST_F(SetupTest, EachFailureHasItsExitCode)
     CloseHandle(held);
     EXPECT_EQ(6u, lastUninstallExit);
     EXPECT_TRUE(test::FileExists(folder + "\\Main.txt"));
-    std::vector<std::string> files = test::FilesIn(folder);
+    std::vector<std::string> files = test::FilesIn(folder, true);
     EXPECT_EQ(1, std::count_if(files.begin(), files.end(), IsPadsRecord)) << "the record stays";
     EXPECT_TRUE(test::KeyExists(test::PageKey("Main"))) << "the settings stay";
 }

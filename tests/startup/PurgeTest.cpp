@@ -115,7 +115,8 @@ protected:
         return purged;
     }
 
-    std::map<std::string, std::string> Files() const { return test::FolderSnapshot(folder.Path()); }
+    // With the records: this copy's goes with the purge, another's stays.
+    std::map<std::string, std::string> Files() const { return test::FolderSnapshot(folder.Path(), "", true); }
 
     // This copy's record among the files, by its name.
     static std::string OwnRecord(const std::map<std::string, std::string>& files)
@@ -253,7 +254,7 @@ TEST_F(PurgeTest, APageFileHeldOpenLeavesTheRecordAndSettingsForALaterPurge)
     Purged again = Run("/purge /uninstalling");
     EXPECT_EQ(0u, again.exitCode) << again.output;
     EXPECT_EQ("<none>", PageText("Work"));
-    EXPECT_EQ(std::vector<std::string>{"quirpad.exe"}, test::FilesIn(folder.Path()));
+    EXPECT_EQ(std::vector<std::string>{"quirpad.exe"}, test::FilesIn(folder.Path(), true));
     EXPECT_FALSE(test::KeyExists(test::MainKey));
 }
 
@@ -278,5 +279,5 @@ TEST_F(PurgeTest, ThePagesFolderTheSettingsGiveThisCopyIsPurgedToo)
     Purged purged = Run("/purge /uninstalling");
     EXPECT_EQ(0u, purged.exitCode) << purged.output;
     EXPECT_EQ((std::map<std::string, std::string>{{"mine.txt", "the user's own"}}),
-              test::FolderSnapshot(pages.Path()));
+              test::FolderSnapshot(pages.Path(), "", true));
 }
