@@ -6,7 +6,7 @@
 #include "app/HotKey.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "notebook/Purge.h"
+#include "app/PurgeStart.h"
 #include "store/CopyRecord.h"
 #include "store/PagesFolder.h"
 #include "res/resource.h"
@@ -18,9 +18,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     StartCommand command = ParseCommandLine(arguments, &append);
     char folder[MAX_PATH];
     GetProgramFolder(folder, ARRAYSIZE(folder));
-    // Whatever runs: another copy's window is none of the purge's business.
-    if (command == StartCommand::Purge)
-        return PurgeCopy(folder);
+    // Before any hand-over: the purge looks at what runs itself.
+    if (command == StartCommand::Purge || command == StartCommand::PurgeByUninstaller)
+        return RunPurge(folder, command == StartCommand::PurgeByUninstaller);
     int exitCode = 0;
     if (HandToRunningInstance(instance, command, exitCode, append))
         return exitCode;

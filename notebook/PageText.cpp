@@ -1,5 +1,6 @@
 // Page text files: <folder>\<name>.txt holding the edit control's bytes as they are.
 #include "notebook/PageText.h"
+#include "notebook/WrittenFiles.h"
 #include "notebook/FileHandle.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
@@ -375,6 +376,7 @@ void RunTextSave(TextSave& save)
     else
         DropPendingVersion(save.version);
     if (save.written) {
+        NoteSavedPage(save.path, save.kept, save.version.kept.empty() ? std::string() : save.version.folder);
         save.stamp = StampOf(save.path);
         save.stamp.hashed = true;
         save.stamp.hash = HashOfBytes(save.text.data(), save.text.size());

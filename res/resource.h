@@ -213,4 +213,13 @@
 #define IDS_PAGES_FOLDER_FAILED 399
 #define IDS_SYNC_DELETE_KEPT    400
 
+// The purge (app/PurgeStart.h).
+#define IDS_PURGE_CAPTION       300
+#define IDS_PURGE_ASK           301
+#define IDS_PURGE_REFUSED       302
+#define IDS_PURGE_KEPT          303
+#define IDS_PURGE_NOT_DELETED   304
+#define IDS_PURGE_SETTINGS_KEPT 305
+#define IDS_PURGE_DONE          306
+
 #endif
