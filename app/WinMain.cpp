@@ -30,6 +30,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     app.pageList.SetVersion(MainWindowTitle);
     app.pageList.SetFolder(folder);
     app.SeparateVersionsFromPageFiles();
+    app.ApplyTypingJournals();
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES | ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&controls);

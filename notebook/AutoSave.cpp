@@ -80,6 +80,8 @@ void AppState::OnAutoSaveTimer(UINT_PTR timer)
     KillTimer(mainWindow, AutoSavePauseTimer);
     KillTimer(mainWindow, AutoSaveLongestTimer);
     autoSave.longestTimerSet = false;
+    // A pause: what was typed goes to the device, whatever the save does.
+    journal.Flush();
     AutoSaveNow();
 }
 
@@ -104,6 +106,7 @@ void AppState::AutoSaveNow()
     history.Prepare(save.version, pageList.GetFolder(), page->GetName());
     const unsigned generation = autoSave.generation;
     autoSave.undoText = undo.TextNow(page);
+    autoSave.journalMark = journal.Mark();
     // The copy is the window thread's part; a long text is written elsewhere,
     // so typing goes on meanwhile.
     if (save.text.size() > BackgroundSaveBytes && autoSave.writer.Start(save, generation, mainWindow))
@@ -130,6 +133,7 @@ void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
         shownFile.path = save.path;
         shownFile.stamp = save.stamp;
         undo.MarkSavedAt(page, autoSave.undoText);
+        journal.Saved(save.text, autoSave.journalMark);
         // Unchanged only if nothing was typed since the copy. An undo since
         // may have come back to the text before it, which counted as
         // unchanged: the file now holds the newer one, so it is changed again.

@@ -8,11 +8,8 @@
 #include "app/EditMenu.h"
 #include <algorithm>
 
-namespace {
-// The control keeps double-byte text as characters (Wine's does: a place
-// counts characters) or as bytes (the system's ANSI control does). Asked
-// once of a hidden control, with a character of the code page.
-bool UnitsAreCharacters()
+// Asked once of a hidden control, with a character of the code page.
+bool EditUnitsAreCharacters()
 {
     static int answer = -1;
     if (answer >= 0)
@@ -40,9 +37,15 @@ bool UnitsAreCharacters()
     return answer != 0;
 }
 
+namespace {
 bool IsLead(const std::string& text, size_t at)
 {
     return at + 1 < text.size() && IsDBCSLeadByte(static_cast<BYTE>(text[at]));
+}
+
+bool UnitsAreCharacters()
+{
+    return EditUnitsAreCharacters();
 }
 
 // The byte where the unit at units begins, counted from the byte from.
@@ -56,6 +59,19 @@ size_t ByteOfUnit(const std::string& text, LONG units, size_t from = 0)
     return std::min(at, text.size());
 }
 
+}
+
+size_t ByteOfEditUnit(const std::string& text, LONG units, bool unitsAreCharacters)
+{
+    if (!unitsAreCharacters)
+        return std::min(text.size(), static_cast<size_t>(std::max(units, 0L)));
+    size_t at = 0;
+    for (; units > 0 && at < text.size(); --units)
+        at += at + 1 < text.size() && IsDBCSLeadByte(static_cast<BYTE>(text[at])) ? 2 : 1;
+    return std::min(at, text.size());
+}
+
+namespace {
 LONG UnitsOf(const std::string& text, size_t from = 0, size_t to = std::string::npos)
 {
     to = std::min(to, text.size());
@@ -244,6 +260,20 @@ KeyEdit EditOfCharacter(WPARAM character, bool selection)
     return {StepKind::Typing, 0, 0};
 }
 
+// A step of the shown page: into its journal before the message that made
+// it returns, then into its history.
+void AddStep(Page* page, UndoStep step)
+{
+    AppState& app = *gAppState;
+    app.journal.Record(step.start, step.removedUnits, step.inserted);
+    app.undo.Add(page, std::move(step));
+}
+
+// Read around the selection as far as the text goes: for keys whose reach
+// the control decides (Ctrl+Delete takes a word, or under Wine the rest of
+// the line).
+constexpr LONG WholeReach = 0x3FFFFFFF;
+
 // A change under way: the text around the selection as it was before it.
 struct PendingChange {
     Page* page = nullptr;
@@ -282,6 +312,38 @@ bool BeginChange(HWND edit, PendingChange& change, StepKind kind, LONG before, L
     return true;
 }
 
+// A change made that the reads around the selection did not hold: the
+// control's own one-step undo, emptied after every step, holds just this
+// change, so taking it back and forth gives the text before it. Where even
+// that fails, the history starts again from the text as it stands.
+void AddWholeStep(HWND edit, WNDPROC original, Page* page)
+{
+    std::string after, before, again;
+    if (!WholeText(edit, after)) {
+        gAppState->undo.Forget(page);
+        return;
+    }
+    const bool undone = CallWindowProcA(original, edit, EM_UNDO, 0, 0) && WholeText(edit, before);
+    CallWindowProcA(original, edit, EM_UNDO, 0, 0);
+    if (!WholeText(edit, again) || again != after) {
+        CallWindowProcA(original, edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(after.c_str()));
+        gAppState->undo.Forget(page);
+        gAppState->journal.Record(0, WholeReach, after);
+        return;
+    }
+    if (!undone)
+        before = after;
+    if (before == after) {
+        gAppState->undo.Forget(page);
+        gAppState->journal.Record(0, WholeReach, after);
+        return;
+    }
+    UndoStep step = DifferenceOf(0, before, after);
+    step.kind = StepKind::Other;
+    step.time = GetTickCount();
+    AddStep(page, std::move(step));
+}
+
 // The change made since BeginChange, if the control made one, as a step.
 void EndChange(HWND edit, WNDPROC original, PendingChange& change)
 {
@@ -301,22 +363,23 @@ void EndChange(HWND edit, WNDPROC original, PendingChange& change)
             step.start = change.from;
             step.kind = change.kind;
             step.time = GetTickCount();
-            history.Add(change.page, std::move(step));
+            AddStep(change.page, std::move(step));
             CallWindowProcA(original, edit, EM_EMPTYUNDOBUFFER, 0, 0);
             return;
         }
     }
-    // Where the text cannot be read, the steps would no longer fit the text.
     const LONG newTo = change.to + (newLength - change.length);
     std::string now;
     if (!change.read || newTo < change.from || !TextAt(edit, change.from, newTo, now)) {
-        history.Forget(change.page);
+        // The change reached past what was read: one step of the whole text.
+        AddWholeStep(edit, original, change.page);
+        CallWindowProcA(original, edit, EM_EMPTYUNDOBUFFER, 0, 0);
         return;
     }
     UndoStep step = DifferenceOf(change.from, change.old, now, change.kind == StepKind::Delete);
     step.kind = change.kind;
     step.time = GetTickCount();
-    history.Add(change.page, std::move(step));
+    AddStep(change.page, std::move(step));
     // The control's own one-step undo would only keep a second copy.
     CallWindowProcA(original, edit, EM_EMPTYUNDOBUFFER, 0, 0);
 }
@@ -365,10 +428,17 @@ LRESULT RecordSetText(HWND edit, WNDPROC original, WPARAM wParam, LPARAM lParam)
     ++history.recording;
     LRESULT result = CallWindowProcA(original, edit, WM_SETTEXT, wParam, lParam);
     --history.recording;
-    if (read && WholeText(edit, after))
-        history.AddWhole(page, before, after);
-    else
+    if (read && WholeText(edit, after)) {
+        UndoStep step = DifferenceOf(0, before, after);
+        step.kind = StepKind::Other;
+        step.time = GetTickCount();
+        AddStep(page, std::move(step));
+    } else {
         history.Forget(page);
+        std::string text;
+        WholeText(edit, text);
+        app.journal.Record(0, WholeReach, text);
+    }
     return result;
 }
 
@@ -467,8 +537,13 @@ LRESULT CALLBACK PageEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
             // Shift+Delete cuts, Delete over a selection takes it away: one step each.
             if (GetKeyState(VK_SHIFT) < 0 || selectBegin != selectEnd)
                 return RecordChange(edit, original, message, wParam, lParam, StepKind::Other);
+            if (GetKeyState(VK_CONTROL) < 0)
+                return RecordChange(edit, original, message, wParam, lParam, StepKind::Other, 0, WholeReach);
             return RecordChange(edit, original, message, wParam, lParam, StepKind::Delete, 0, 3);
         }
+        // Ctrl+Backspace takes away as far as the control decides.
+        if (wParam == VK_BACK && GetKeyState(VK_CONTROL) < 0)
+            return RecordChange(edit, original, message, wParam, lParam, StepKind::Other, WholeReach, 0);
         // Shift+Insert pastes.
         if (wParam == VK_INSERT)
             return RecordChange(edit, original, message, wParam, lParam, StepKind::Other);

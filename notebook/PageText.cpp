@@ -460,6 +460,7 @@ bool AppState::SavePageText(const Page& page)
         shownFile.path = save.path;
         shownFile.stamp = save.stamp;
         undo.MarkSaved(&page);
+        journal.Saved(save.text, journal.Mark());
     }
     if (!save.kept.empty())
         NoteKeptVersion(save.kept);
@@ -477,6 +478,9 @@ bool AppState::SaveTextUnderName(const char* name)
     // other programs' changes compare with.
     BuildPageTextPath(shownFile.path, target);
     shownFile.stamp = StampOf(shownFile.path);
+    std::string text;
+    CopyEditText(editControl, text);
+    journal.Start(JournalPath(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder, name), text);
     return true;
 }
 
@@ -541,6 +545,9 @@ void AppState::LoadPageText(const Page& page)
     }
     shownFile.readOnly = read.error != 0 || read.reason != 0;
     SendMessageA(editControl, EM_SETREADONLY, shownFile.readOnly, 0);
+    // Changes from here on start from the file's text.
+    const char* folder = pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder;
+    journal.Start(shownFile.readOnly ? std::string() : JournalPath(folder, page.GetName()), read.text);
     // One warning for a file, however often it is shown again, until it
     // has been read whole.
     auto warned = std::find(shownFile.readOnlyWarned.begin(), shownFile.readOnlyWarned.end(), shownFile.path);

@@ -270,6 +270,7 @@ bool AppState::StepThroughHistory(bool redo)
         return false;
     const LONG replaced = redo ? step->removedUnits : step->insertedUnits;
     ReplaceQuietly(undo, editControl, step->start, step->start + replaced, redo ? step->inserted : step->removed);
+    journal.Record(step->start, replaced, redo ? step->inserted : step->removed);
     if (redo)
         undo.StepForward(page);
     else
