@@ -106,7 +106,7 @@ void AppState::AutoSaveNow()
     history.Prepare(save.version, pageList.GetFolder(), page->GetName());
     const unsigned generation = autoSave.generation;
     autoSave.undoText = undo.TextNow(page);
-    autoSave.journalMark = journal.Mark();
+    autoSave.journalMark = journal.MarkCopy();
     // The copy is the window thread's part; a long text is written elsewhere,
     // so typing goes on meanwhile.
     if (save.text.size() > BackgroundSaveBytes && autoSave.writer.Start(save, generation, mainWindow))

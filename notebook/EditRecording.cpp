@@ -6,6 +6,9 @@
 #include "notebook/UndoHistory.h"
 #include "app/AppState.h"
 #include "app/EditMenu.h"
+#include "app/Messages.h"
+#include "store/AnsiText.h"
+#include "res/resource.h"
 #include <algorithm>
 
 // Asked once of a hidden control, with a character of the code page.
@@ -117,6 +120,11 @@ const char* BreakOfLength(LRESULT gap)
 // 16-bit buffer size.
 constexpr LRESULT LongestLineRead = 16 * 1024;
 constexpr LONG LongestRangeRead = 4 * 1024;
+
+// Read around the selection as far as the text goes: for keys whose reach
+// the control decides (Ctrl+Delete takes a word, or under Wine the rest of
+// the line).
+constexpr LONG WholeReach = 0x3FFFFFFF;
 
 // The units [from, to) read line by line; false where that cannot be done.
 bool ReadFromLines(HWND edit, LONG from, LONG to, std::string& text)
@@ -252,6 +260,9 @@ struct KeyEdit {
 
 KeyEdit EditOfCharacter(WPARAM character, bool selection)
 {
+    // Ctrl+Backspace's character: the control decides how far it reaches.
+    if (character == 0x7F)
+        return {StepKind::Other, WholeReach, 0};
     if (character == '\b')
         return selection ? KeyEdit{StepKind::Other, 0, 0} : KeyEdit{StepKind::Backspace, 3, 0};
     // The control keys (Ctrl+V, Ctrl+X) each make one edit of their own.
@@ -268,11 +279,6 @@ void AddStep(Page* page, UndoStep step)
     app.journal.Record(step.start, step.removedUnits, step.inserted);
     app.undo.Add(page, std::move(step));
 }
-
-// Read around the selection as far as the text goes: for keys whose reach
-// the control decides (Ctrl+Delete takes a word, or under Wine the rest of
-// the line).
-constexpr LONG WholeReach = 0x3FFFFFFF;
 
 // A change under way: the text around the selection as it was before it.
 struct PendingChange {
@@ -472,8 +478,14 @@ bool OnDoubleByte(HWND edit, WNDPROC original, UINT message, WPARAM wParam, LRES
     if (gLeadByte) {
         const char lead = gLeadByte;
         gLeadByte = 0;
-        result = InsertCharacter(edit, original, lead, static_cast<char>(wParam));
-        return true;
+        // Only a byte that completes a character of the code page goes with
+        // it; any other key is itself, and the lead byte goes.
+        const char pair[2] = {lead, static_cast<char>(wParam)};
+        wchar_t wide[2];
+        if (wParam < 0x100 && MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, wide, 2) == 1) {
+            result = InsertCharacter(edit, original, lead, static_cast<char>(wParam));
+            return true;
+        }
     }
     if (wParam < 0x100 && IsDBCSLeadByte(static_cast<BYTE>(wParam))) {
         gLeadByte = static_cast<char>(wParam);
@@ -486,6 +498,25 @@ bool OnDoubleByte(HWND edit, WNDPROC original, UINT message, WPARAM wParam, LRES
 bool IsCaretKey(WPARAM key)
 {
     return key >= VK_PRIOR && key <= VK_DOWN;
+}
+
+// The characters that a key just pressed gives, still in the queue as the
+// system keeps them (UTF-16): a letter that the code page cannot hold would
+// reach this ANSI window as '?', and is refused with a word instead.
+void RefuseLettersNotInCodePage(HWND edit)
+{
+    MSG message;
+    bool refused = false;
+    while (PeekMessageW(&message, edit, WM_CHAR, WM_CHAR, PM_NOREMOVE | PM_NOYIELD) && message.wParam >= 0x80 &&
+           !CodePageHolds(static_cast<wchar_t>(message.wParam))) {
+        PeekMessageW(&message, edit, WM_CHAR, WM_CHAR, PM_REMOVE | PM_NOYIELD);
+        refused = true;
+    }
+    if (!refused)
+        return;
+    AppState& app = *gAppState;
+    MessageBeep(MB_ICONWARNING);
+    app.capture.note.Show(app.instance, InterfaceText(IDS_KEY_NOT_IN_CODE_PAGE), app.displayScale.Dpi());
 }
 
 LRESULT CALLBACK PageEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
@@ -532,6 +563,9 @@ LRESULT CALLBACK PageEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
             return result;
         return RecordChange(edit, original, message, wParam, lParam, StepKind::Typing);
     case WM_KEYDOWN:
+        // A lead byte left alone goes at the next key.
+        gLeadByte = 0;
+        RefuseLettersNotInCodePage(edit);
         if (wParam == VK_DELETE) {
             SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectBegin), reinterpret_cast<LPARAM>(&selectEnd));
             // Shift+Delete cuts, Delete over a selection takes it away: one step each.
@@ -571,10 +605,12 @@ LRESULT CALLBACK PageEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
         return app.undo.NextUndo(app.pageList.GetCurrent()) != nullptr;
     case EM_SETSEL:
     case WM_LBUTTONDOWN:
+        gLeadByte = 0;
         if (!app.undo.IsQuiet())
             app.undo.CloseRun(app.pageList.GetCurrent());
         break;
     case WM_KILLFOCUS:
+        gLeadByte = 0;
         if (gComposing) {
             // A composition that the focus leaves ends there.
             result = CallWindowProcA(original, edit, message, wParam, lParam);

@@ -172,32 +172,6 @@ FileStamp WriteStampOf(const std::string& path)
     stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return stamp;
 }
-
-// A double-byte code page cannot carry every byte sequence: the edit control
-// would hold other bytes (a lone lead byte, an invalid pair, a lead byte that
-// takes the line break after it), and a save would write those. A single-byte
-// code page gives back every byte, and text in the ASCII range needs no look.
-bool SurvivesCodePage(const std::string& text)
-{
-    CPINFO info = {};
-    if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize < 2)
-        return true;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return true;
-    const int length = static_cast<int>(text.size());
-    int wideLength = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-    if (wideLength <= 0)
-        return false;
-    try {
-        std::wstring wide(wideLength, L'\0');
-        MultiByteToWideChar(CP_ACP, 0, text.data(), length, &wide[0], wideLength);
-        std::string back(text.size(), '\0');
-        int backLength = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, &back[0], length, nullptr, nullptr);
-        return backLength == length && back == text;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
 }
 
 // Only a file or folder that is not there makes an empty page: any other

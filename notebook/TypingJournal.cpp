@@ -23,6 +23,8 @@ constexpr char JournalSuffix[] = ".journal";
 constexpr char JournalMagic[8] = {'Q', 'P', 'J', 'O', 'U', 'R', '1', '\n'};
 constexpr DWORD UnitsAreCharactersFlag = 1;
 constexpr DWORD RecordTag = 0x4A525051;
+// A record of no change: a save copied the text as the changes before it left it.
+constexpr LONG CopyMark = -1;
 
 struct JournalHead {
     char magic[8];
@@ -147,14 +149,18 @@ bool ReadJournal(const std::string& path, JournalContents& contents)
         RecordHead record;
         memcpy(&record, bytes.data() + at, sizeof(record));
         const char* inserted = bytes.data() + at + sizeof(record);
-        if (record.tag != RecordTag || record.length > bytes.size() - at - sizeof(record) || record.start < 0 ||
-            record.removedUnits < 0 || record.check != RecordCheck(record, inserted))
+        if (record.tag != RecordTag || record.length > bytes.size() - at - sizeof(record) ||
+            record.start < CopyMark || record.removedUnits < 0 || record.check != RecordCheck(record, inserted))
             break;
+        at += sizeof(record) + record.length;
+        if (record.start == CopyMark) {
+            contents.copied.push_back(contents.text);
+            continue;
+        }
         const size_t from = ByteOfEditUnit(contents.text, record.start, characters);
         const size_t to = UnitEnd(contents.text, from, record.removedUnits, characters);
         contents.text.replace(from, to - from, inserted, record.length);
         ++contents.changes;
-        at += sizeof(record) + record.length;
     }
     return contents.changes > 0;
 }
@@ -222,6 +228,13 @@ void TypingJournal::Record(LONG start, LONG removedUnits, const std::string& ins
     }
 }
 
+size_t TypingJournal::MarkCopy()
+{
+    if (!changes.empty())
+        Record(CopyMark, 0, std::string());
+    return changes.size();
+}
+
 void TypingJournal::Saved(const std::string& text, size_t mark)
 {
     base = text;
@@ -273,10 +286,15 @@ void AppState::ApplyTypingJournals()
         PageRead read;
         if (!IsReservedDeviceName(page->GetName()))
             ReadPageFile(pagePath, read);
-        // Only over the very text the changes started from: a file that
-        // another program changed since keeps that program's text.
-        bool placed = contents.text == contents.base;
-        if (!placed && read.error == 0 && read.reason == 0 && read.text == contents.base) {
+        // Only over the very text the changes started from, or one that a
+        // save ended by the kill had written: a file that another program
+        // changed since keeps that program's text.
+        const bool readWhole = read.error == 0 && read.reason == 0;
+        bool placed = contents.text == contents.base || (readWhole && read.text == contents.text);
+        const bool fits = readWhole && (read.text == contents.base ||
+                                        std::find(contents.copied.begin(), contents.copied.end(), read.text) !=
+                                            contents.copied.end());
+        if (!placed && fits) {
             VersionKeep before;
             history.Prepare(before, folder, page->GetName());
             KeepTextVersion(before, read.text);

@@ -23,6 +23,9 @@ struct JournalContents {
     std::string base;
     std::string text;
     size_t changes = 0;
+    // The texts that a save was writing when the journal ended: the page
+    // file may hold one of them.
+    std::vector<std::string> copied;
 };
 bool ReadJournal(const std::string& path, JournalContents& contents);
 
@@ -42,6 +45,9 @@ public:
     void Record(LONG start, LONG removedUnits, const std::string& inserted);
     // The mark of a save's copy of the text: the changes up to here are in it.
     size_t Mark() const { return changes.size(); }
+    // A save that runs beside the window's thread copied the text here: a
+    // start after a kill finds the page file at this text, or before it.
+    size_t MarkCopy();
     // The text copied at mark is in the page file now: only what came after
     // the copy stays in the journal, which now starts from that text.
     void Saved(const std::string& text, size_t mark);

@@ -66,12 +66,16 @@ TEST_F(CaptureKeyTest, TheKeyAddsTheClipboardsTextAndANoteThatTakesNoFocus)
     };
     const Case cases[] = {
         {"text", [] { return test::CopyToClipboard("copied text"); }, "Added to Info", "kept line\r\ncopied text"},
-        // Converted to the code page (1252 here): what it lacks becomes "?".
-        {"Unicode only", [] { return CopyUnicodeOnly(L"caf\u00e9 \u0436"); }, "Added to Info",
-         "kept line\r\ncopied text\r\ncaf\xe9 ?"},
-        {"no text", CopyNoText, "Nothing to add", "kept line\r\ncopied text\r\ncaf\xe9 ?"},
+        // Converted to the code page (1252 here): what it lacks becomes "?",
+        // and the note says how many; no look-alike stands in for a letter.
+        {"Unicode only", [] { return CopyUnicodeOnly(L"caf\u00e9 \u0436"); },
+         "Added, with 1 characters that this code page cannot hold", "kept line\r\ncopied text\r\ncaf\xe9 ?"},
+        {"letters outside the code page", [] { return CopyUnicodeOnly(L"\u03a9 \u2713 \u6f22"); },
+         "Added, with 3 characters that this code page cannot hold",
+         "kept line\r\ncopied text\r\ncaf\xe9 ?\r\n? ? ?"},
+        {"no text", CopyNoText, "Nothing to add", "kept line\r\ncopied text\r\ncaf\xe9 ?\r\n? ? ?"},
         {"empty text", [] { return test::CopyToClipboard(""); }, "Nothing to add",
-         "kept line\r\ncopied text\r\ncaf\xe9 ?"},
+         "kept line\r\ncopied text\r\ncaf\xe9 ?\r\n? ? ?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clipboard);
@@ -104,7 +108,7 @@ TEST_F(CaptureKeyTest, TheKeyAddsTheClipboardsTextAndANoteThatTakesNoFocus)
     EXPECT_EQ(HTTRANSPARENT, SendMessageA(note, WM_NCHITTEST, 0, 0));
     EXPECT_TRUE(GetWindowLongA(note, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
     ASSERT_TRUE(program.Close());
-    EXPECT_EQ("kept line\r\ncopied text\r\ncaf\xe9 ?\r\nonce more", PageText("Info"));
+    EXPECT_EQ("kept line\r\ncopied text\r\ncaf\xe9 ?\r\n? ? ?\r\nonce more", PageText("Info"));
 }
 
 TEST_F(CaptureKeyTest, WithTheTimeAndDateEachLineStartsWithThemOnTheFirstPageWhenTheChosenIsGone)
