@@ -333,3 +333,54 @@ TEST_F(AppendTest, WhileTheWindowIsShownARefusalIsToldInABoxThere)
     EXPECT_EQ(3, program.TabCount());
     ASSERT_TRUE(program.Close());
 }
+
+// Another program's line is no typing of the user's: Ctrl+Z right after an
+// append takes back the user's last typing and the line stays, in the page
+// and in its file; a refused append leaves no step that could bring it in.
+TEST_F(AppendTest, CtrlZAfterAnAppendTakesBackTheUsersTypingAndNeverTheLine)
+{
+    test::WriteFileBytes(folder.File("Main.txt"), "first");
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    auto becomes = [&](const std::string& text) {
+        return test::WaitUntil([&] { return program.EditText() == text; }, 3000);
+    };
+    test::PressKeys({VK_CONTROL, VK_END});
+    test::TypeText(" mine");
+    ASSERT_TRUE(becomes("first mine"));
+
+    // Refused: the page file is read-only, so the save fails and the line is
+    // taken out again, told in a box over the window.
+    SetFileAttributesA(folder.File("Main.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    Result refused = Append("Main appended");
+    SetFileAttributesA(folder.File("Main.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(1u, refused.exitCode);
+    ASSERT_TRUE(test::WaitUntil([&] { return test::FindDialog(program.ProcessId()) != nullptr; }));
+    PostMessageA(test::FindDialog(program.ProcessId()), WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return !test::FindDialog(program.ProcessId()); }));
+    ASSERT_TRUE(test::WaitUntilActivated([&] { return program.Focus() == program.Edit(); }));
+    EXPECT_EQ("first mine", program.EditText());
+    test::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(becomes("first")) << program.EditText();
+    test::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(becomes("first")) << "no step of the refused line: " << program.EditText();
+    test::PressKeys({VK_CONTROL, 'Y'});
+    EXPECT_TRUE(becomes("first mine")) << program.EditText();
+
+    // Accepted: the line goes in after the typing and is saved with it.
+    Result accepted = Append("Main appended");
+    EXPECT_EQ(0u, accepted.exitCode) << accepted.error;
+    EXPECT_TRUE(becomes("first mine\r\nappended")) << program.EditText();
+    EXPECT_EQ("first mine\r\nappended", PageText("Main"));
+    test::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(becomes("first\r\nappended")) << "the user's typing goes, the line stays: " << program.EditText();
+    test::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(becomes("first\r\nappended")) << program.EditText();
+    test::PressKeys({VK_CONTROL, 'Y'});
+    EXPECT_TRUE(becomes("first mine\r\nappended")) << program.EditText();
+    test::PressKeys({VK_CONTROL, 'Z'});
+    ASSERT_TRUE(becomes("first\r\nappended"));
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ("first\r\nappended", PageText("Main")) << "the saved text keeps the line";
+}
