@@ -102,8 +102,9 @@ AppendOutcome AppendToShownPage(Page& page, const std::string& line)
     if (!CopyEditText(app.editControl, shown))
         return Refused(NotWrittenWhy(page.GetName(), app.shownFile.path, GetLastError()));
     const BYTE wasModified = app.textModified;
-    // Places in the control count characters, which the wide length gives.
-    DWORD before = static_cast<DWORD>(GetWindowTextLengthW(app.editControl));
+    // Places in the control's own units (characters in Wine's control, bytes
+    // in the system's ANSI one); the wide length is neither under Wine.
+    DWORD before = static_cast<DWORD>(EditTextUnits(app.editControl));
     std::string added = JoinedAsLine(shown, line).substr(shown.size());
     // Another program's line is no typing of the user's: it ends the typing
     // run and is no step, so Ctrl+Z takes back the user's typing and the line
@@ -113,15 +114,14 @@ AppendOutcome AppendToShownPage(Page& page, const std::string& line)
     UndoHistory::Quiet quiet(app.undo);
     ReplaceInPage(before, before, added, true);
     // A control that could not take it all (no memory) would save without it.
-    int addedLength = MultiByteToWideChar(CP_ACP, 0, added.data(), static_cast<int>(added.size()), nullptr, 0);
-    bool taken = static_cast<DWORD>(GetWindowTextLengthW(app.editControl)) == before + addedLength;
+    bool taken = static_cast<DWORD>(EditTextUnits(app.editControl)) == before + TextUnits(added);
     if (taken && app.SavePageText(page)) {
         app.textModified = 0;
         return Written();
     }
     DWORD error = taken ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
     // Not written, so not added: the window shows what it showed before.
-    DWORD after = static_cast<DWORD>(GetWindowTextLengthW(app.editControl));
+    DWORD after = static_cast<DWORD>(EditTextUnits(app.editControl));
     ReplaceInPage(before, after, "", true);
     app.textModified = wasModified;
     std::string path;

@@ -88,14 +88,27 @@ LONG UnitsOf(const std::string& text, size_t from = 0, size_t to = std::string::
     return units;
 }
 
+}
+
+LONG TextUnits(const std::string& text)
+{
+    return UnitsOf(text);
+}
+
 // The length of the text in units, from its last line: no copy of the text.
-LONG UnitLength(HWND edit)
+LONG EditTextUnits(HWND edit)
 {
     LRESULT lines = SendMessageA(edit, EM_GETLINECOUNT, 0, 0);
     LRESULT last = SendMessageA(edit, EM_LINEINDEX, lines > 0 ? lines - 1 : 0, 0);
     if (last < 0)
         return 0;
     return static_cast<LONG>(last + SendMessageA(edit, EM_LINELENGTH, last, 0));
+}
+
+namespace {
+LONG UnitLength(HWND edit)
+{
+    return EditTextUnits(edit);
 }
 
 bool WholeText(HWND edit, std::string& text)

@@ -62,6 +62,9 @@ UndoStep DifferenceOf(LONG start, const std::string& before, const std::string& 
 bool EditUnitsAreCharacters();
 // The byte of text where unit units begins, counted as the control counts.
 size_t ByteOfEditUnit(const std::string& text, LONG units, bool unitsAreCharacters);
+// The length in those units of an edit control's text, and of a text.
+LONG EditTextUnits(HWND edit);
+LONG TextUnits(const std::string& text);
 
 // Caps: past them the oldest steps go first; the newest is always kept.
 constexpr size_t MaxStepsPerPage = 1000;

@@ -156,13 +156,15 @@ InputText InputAsCodePage(const std::string& bytes, std::string& text)
         return InputText::Empty;
     if (rest.find('\0') != std::string::npos)
         return InputText::NotText;
-    // UTF-8 beyond ASCII is read as such: a code page's own letters beyond
-    // ASCII are seldom also UTF-8.
+    // UTF-8 with its mark, and UTF-8 beyond ASCII, are read as such: a code
+    // page's own letters beyond ASCII are seldom also UTF-8.
     std::wstring wide;
-    if (GetACP() != CP_UTF8 && !IsAscii(rest) && FromUtf8(rest.data(), static_cast<int>(rest.size()), wide))
-        return FromWide(wide, text);
-    if (marked && GetACP() != CP_UTF8)
-        return InputText::NotText;
+    if (marked || (!IsAscii(rest) && GetACP() != CP_UTF8)) {
+        if (FromUtf8(rest.data(), static_cast<int>(rest.size()), wide))
+            return FromWide(wide, text);
+        if (marked)
+            return InputText::NotText;
+    }
     if (!SurvivesCodePage(rest))
         return InputText::NotText;
     text = rest;

@@ -384,3 +384,66 @@ TEST_F(AppendTest, CtrlZAfterAnAppendTakesBackTheUsersTypingAndNeverTheLine)
     ASSERT_TRUE(program.Close());
     EXPECT_EQ("first\r\nappended", PageText("Main")) << "the saved text keeps the line";
 }
+
+// /append - under the code pages 1252, 1251 and 932 (the same test runs under
+// each): each input is added as exactly its text in the page's code page, or
+// refused with exit 1 and its reason, and the page shows whole afterwards.
+TEST_F(AppendTest, StandardInputIsItsExactTextOrRefusedWithItsReason)
+{
+    const UINT page = GetACP();
+    ASSERT_TRUE(page == 1252 || page == 1251 || page == 932) << page;
+    const char* const refusedNotText = "no text";
+    const char* const refusedNotHeld = "cannot hold";
+    const char* const nothing = "Nothing to add";
+    struct Case {
+        const char* name;
+        std::string input;
+        // The line added under 1252, 1251 and 932; or, starting with '!', a
+        // part of the reason it is refused.
+        std::string added[3];
+    };
+    const std::string utf16Tea("\xFF\xFEt\0e\0a\0", 8);
+    const std::string utf16Cafe("\xFF\xFE" "c\0a\0f\0\xE9\0", 10);
+    const std::string sjisA = "\x82\xA0";
+    auto refused = [](const char* why) { return std::string("!") + why; };
+    const Case cases[] = {
+        {"a zero byte", std::string("before\0after", 12),
+         {refused(refusedNotText), refused(refusedNotText), refused(refusedNotText)}},
+        {"UTF-16 with its mark", utf16Tea, {"tea", "tea", "tea"}},
+        {"UTF-16 beyond ASCII", utf16Cafe, {"caf\xE9", refused(refusedNotHeld), refused(refusedNotHeld)}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFtea\n", {"tea\r\n", "tea\r\n", "tea\r\n"}},
+        {"empty", "", {refused(nothing), refused(nothing), refused(nothing)}},
+        {"UTF-8 German", "gr\xC3\xBC\xC3\x9F\n",
+         {"gr\xFC\xDF\r\n", refused(refusedNotHeld), refused(refusedNotHeld)}},
+        {"UTF-8 Russian", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+         {refused(refusedNotHeld), "\xCF\xF0\xE8\xE2\xE5\xF2", "\x84\x50\x84\x82\x84\x79\x84\x72\x84\x75\x84\x84"}},
+        {"the code page's own bytes", page == 1252 ? "caf\xE9" : page == 1251 ? "\xCF\xF0" : sjisA,
+         {"caf\xE9", "\xCF\xF0", sjisA}},
+        {"a lead byte before the line break", "dot\x95\n", {"dot\x95\r\n", "dot\x95\r\n", refused(refusedNotText)}},
+    };
+    const int column = page == 1252 ? 0 : page == 1251 ? 1 : 2;
+    test::WriteFileBytes(folder.File("Main.txt"), "kept\r\n");
+    std::string expected = "kept\r\n";
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string& added = c.added[column];
+        Result result = Append("Main -", c.input);
+        if (added[0] == '!') {
+            EXPECT_EQ(1u, result.exitCode);
+            EXPECT_TRUE(Contains(result.error, added.substr(1))) << result.error;
+        } else {
+            EXPECT_EQ(0u, result.exitCode) << result.error;
+            if (!expected.empty() && expected.back() != '\n')
+                expected += "\r\n";
+            expected += added;
+        }
+        EXPECT_EQ(expected, PageText("Main"));
+    }
+    // The page shows its whole file, and can be edited.
+    ASSERT_TRUE(program.ShowByHotKey());
+    EXPECT_EQ(expected, program.EditText());
+    EXPECT_FALSE(GetWindowLongA(program.Edit(), GWL_STYLE) & ES_READONLY) << "the page shows its whole file";
+    ASSERT_TRUE(program.Close());
+}
