@@ -227,3 +227,42 @@ TEST_F(CaptureKeyTest, TheCaptureSwitchDoesWhatTheKeyDoesAndSaysSoInItsExitCode)
     }
     ASSERT_TRUE(program.Close());
 }
+
+// Another program that holds the clipboard open for a second is waited for;
+// one that holds it past the wait is told as a busy clipboard, never as
+// nothing to add.
+TEST_F(CaptureKeyTest, AClipboardHeldOpenByAnotherProgramIsWaitedForOrToldBusy)
+{
+    test::WriteDword(test::MainKey, "captureKey", CtrlAltJ);
+    test::WriteString(test::MainKey, "capturePage", "Info");
+    test::WriteFileBytes(folder.File("Info.txt"), "kept line\r\n");
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    test::OtherWindow other;
+    ASSERT_TRUE(other.TakeFocus());
+    struct Case {
+        DWORD heldMs;
+        const char* note;
+        const char* file;
+    };
+    const Case cases[] = {
+        {1000, "Added to Info", "kept line\r\nheld text"},
+        {3500, "The clipboard is busy", "kept line\r\nheld text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.heldMs) + " ms");
+        ASSERT_TRUE(test::CopyToClipboard("held text"));
+        ASSERT_TRUE(OpenClipboard(other.Handle()));
+        const DWORD start = GetTickCount();
+        test::PressKeys({VK_CONTROL, VK_MENU, 'J'});
+        HWND note = nullptr;
+        test::WaitUntil([&] { return (note = NoteOf(program.ProcessId())) != nullptr; },
+                        c.heldMs - (GetTickCount() - start));
+        CloseClipboard();
+        ASSERT_TRUE(test::WaitUntil([&] { return (note = NoteOf(program.ProcessId())) != nullptr; }));
+        EXPECT_EQ(c.note, test::WideWindowText(note));
+        EXPECT_EQ(c.file, PageText("Info"));
+        ASSERT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(note); }, 5000));
+    }
+    ASSERT_TRUE(program.Close());
+}
