@@ -112,3 +112,59 @@ TEST_F(TypingJournalTest, FortyKeysThirtyMillisecondsApartSurviveAKillTenMillise
     }
     EXPECT_EQ(0, tally.crashes);
 }
+
+// A journal that a sync program brought from another machine (this one's,
+// renamed to another computer's name) is never applied here, and stays as it
+// came; and a journal whose last record a kill cut short gives the keys
+// before that record.
+TEST_F(TypingJournalTest, AnotherMachinesJournalIsLeftAloneAndACutRecordEndsTheJournal)
+{
+    const std::string before = "written before\r\n";
+    test::WriteFileBytes(folder.File("Main.txt"), before);
+    std::string typed;
+    {
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.ShowByHotKey());
+        test::PressKeys({VK_CONTROL, VK_END});
+        typed = TypeFast(12);
+        Sleep(10);
+        program.Kill();
+    }
+    std::string journal;
+    for (const std::string& name : test::FilesIn(folder.File("history\\Main")))
+        if (name.compare(0, 7, "typing ") == 0)
+            journal = folder.File("history\\Main\\" + name);
+    ASSERT_FALSE(journal.empty()) << "the kill left the journal";
+    std::string bytes;
+    ASSERT_TRUE(test::ReadFileBytes(journal, bytes));
+
+    struct Case {
+        const char* name;
+        std::string file;      // the journal's name
+        std::string bytes;     // and its bytes
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"another machine's", "typing OTHER-PC.journal", bytes, before},
+        // The last record's letter lies in the last byte.
+        {"the last record cut short", journal.substr(journal.find_last_of('\\') + 1),
+         bytes.substr(0, bytes.size() - 1), before + typed.substr(0, typed.size() - 1)},
+    };
+    DeleteFileA(journal.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetRegistry();
+        test::WriteFileBytes(folder.File("Main.txt"), before);
+        const std::string path = folder.File("history\\Main\\" + c.file);
+        test::WriteFileBytes(path, c.bytes);
+        test::Program program(folder.Path());
+        ASSERT_TRUE(program.Start());
+        EXPECT_EQ(c.shown, program.EditText());
+        EXPECT_EQ(c.shown, test::FileText(folder.File("Main.txt")));
+        ASSERT_TRUE(program.Close());
+        if (c.shown == before)
+            EXPECT_EQ(c.bytes, test::FileText(path)) << "another machine's journal stays as it came";
+        DeleteFileA(path.c_str());
+    }
+}
