@@ -29,6 +29,7 @@ constexpr LONG CopyMark = -1;
 struct JournalHead {
     char magic[8];
     DWORD flags;
+    DWORD codePage;   // places count characters of this code page, with the flag
     DWORD baseLength;
     DWORD check;   // of the base
 };
@@ -64,6 +65,7 @@ std::string HeadBytes(const std::string& base, bool unitsAreCharacters)
     JournalHead head = {};
     memcpy(head.magic, JournalMagic, sizeof(head.magic));
     head.flags = unitsAreCharacters ? UnitsAreCharactersFlag : 0;
+    head.codePage = GetACP();
     head.baseLength = static_cast<DWORD>(base.size());
     head.check = CheckOf(base.data(), base.size());
     return std::string(reinterpret_cast<const char*>(&head), sizeof(head)) + base;
@@ -135,11 +137,16 @@ bool ReadJournal(const std::string& path, JournalContents& contents)
     }
     JournalHead head;
     memcpy(&head, bytes.data(), sizeof(head));
-    if (memcmp(head.magic, JournalMagic, sizeof(head.magic)) != 0 ||
-        head.baseLength > bytes.size() - sizeof(head) ||
+    const bool characters = (head.flags & UnitsAreCharactersFlag) != 0;
+    // Characters of another code page would put each change elsewhere.
+    if (memcmp(head.magic, JournalMagic, sizeof(head.magic)) != 0 || (characters && head.codePage != GetACP())) {
+        contents.unreadable = true;
+        return false;
+    }
+    // A head cut short: the kill came before the first change was whole.
+    if (head.baseLength > bytes.size() - sizeof(head) ||
         head.check != CheckOf(bytes.data() + sizeof(head), head.baseLength))
         return false;
-    const bool characters = (head.flags & UnitsAreCharactersFlag) != 0;
     contents.base.assign(bytes, sizeof(head), head.baseLength);
     contents.text = contents.base;
     contents.changes = 0;
@@ -278,9 +285,13 @@ void AppState::ApplyTypingJournals()
     for (Page* page = pageList.GetAt(0); page; page = AsPage(page->Next())) {
         const std::string path = JournalPath(folder, page->GetName());
         JournalContents contents;
-        if (path.empty() || !PlainFolder(path.substr(0, path.find_last_of('\\'))).IsPlain() ||
-            !ReadJournal(path, contents))
+        if (path.empty() || !PlainFolder(path.substr(0, path.find_last_of('\\'))).IsPlain())
             continue;
+        if (!ReadJournal(path, contents)) {
+            if (contents.unreadable)
+                journal.Keep(path);
+            continue;
+        }
         std::string pagePath;
         BuildPageTextPath(pagePath, *page);
         PageRead read;

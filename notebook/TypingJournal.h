@@ -26,6 +26,9 @@ struct JournalContents {
     // The texts that a save was writing when the journal ended: the page
     // file may hold one of them.
     std::vector<std::string> copied;
+    // The file holds something this program cannot read as its journal here
+    // (another head, or places in characters of another code page): left as it is.
+    bool unreadable = false;
 };
 bool ReadJournal(const std::string& path, JournalContents& contents);
 
