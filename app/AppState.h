@@ -9,6 +9,7 @@
 #include "notebook/LineMerge.h"
 #include "notebook/PageListFile.h"
 #include "notebook/PageSync.h"
+#include "notebook/TypingJournal.h"
 #include "notebook/UndoHistory.h"
 #include "store/HotKeySetting.h"
 #include "store/PageList.h"
@@ -68,6 +69,10 @@ public:
     bool SaveTextUnderName(const char* name);
     // At start: no version stays a second name of its page file (SeparateFromPageFile).
     void SeparateVersionsFromPageFiles();
+    // At start: each page's typing journal of this machine goes into its page
+    // file where it fits it, else into its earlier texts, and the user is told
+    // (notebook/TypingJournal.cpp).
+    void ApplyTypingJournals();
 
     // A file of that page name that no page shows any more is moved aside to
     // a name that says so (notebook/EarlierFiles.cpp); kept is its new path,
@@ -210,6 +215,8 @@ public:
     UndoHistory undo;
     // The colours in use: light, dark or high contrast (app/Theme.cpp).
     Theme theme;
+    // The shown page's changes on disk as they happen (notebook/TypingJournal.cpp).
+    TypingJournal journal;
 };
 
 // Set once at start-up, before the first window exists.

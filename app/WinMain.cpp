@@ -34,6 +34,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     app.sync.listChosen = ReadPagesFolder(folder, pages);
     app.pageList.SetFolder(app.sync.listChosen ? pages.c_str() : folder);
     app.SeparateVersionsFromPageFiles();
+    app.ApplyTypingJournals();
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES | ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&controls);

@@ -80,6 +80,8 @@ void AppState::OnAutoSaveTimer(UINT_PTR timer)
     KillTimer(mainWindow, AutoSavePauseTimer);
     KillTimer(mainWindow, AutoSaveLongestTimer);
     autoSave.longestTimerSet = false;
+    // A pause: what was typed goes to the device, whatever the save does.
+    journal.Flush();
     AutoSaveNow();
 }
 
@@ -106,6 +108,7 @@ void AppState::AutoSaveNow()
     history.Prepare(save.version, pageList.GetFolder(), page->GetName());
     const unsigned generation = autoSave.generation;
     autoSave.undoText = undo.TextNow(page);
+    autoSave.journalMark = journal.MarkCopy();
     // The copy is the window thread's part; a long text is written elsewhere,
     // so typing goes on meanwhile.
     if (save.text.size() > BackgroundSaveBytes && autoSave.writer.Start(save, generation, mainWindow))
@@ -133,6 +136,7 @@ void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
         shownFile.stamp = save.stamp;
         undo.MarkSavedAt(page, autoSave.undoText);
         NoteBaseText(save.text);
+        journal.Saved(save.text, autoSave.journalMark);
         // Unchanged only if nothing was typed since the copy. An undo since
         // may have come back to the text before it, which counted as
         // unchanged: the file now holds the newer one, so it is changed again.

@@ -3,6 +3,7 @@
 #include "notebook/ConflictCopies.h"
 #include "notebook/FileHandle.h"
 #include "notebook/PlainFolder.h"
+#include "notebook/WrittenFiles.h"
 #include "store/PageNames.h"
 #include "store/RegistryPaths.h"
 #include "store/ThisCopy.h"
@@ -758,6 +759,9 @@ bool MoveVersions(const std::string& from, const std::string& to)
         return true;
     if (to.empty() || !MakePageFolder(to) || !PlainFolder(to).IsPlain())
         return false;
+    // <pages folder>\history\<page>: the purge takes it for this copy's.
+    const std::string root = to.substr(0, to.find_last_of('\\'));
+    NoteWrittenFile(root.substr(0, root.find_last_of('\\')), to);
     bool all = true;
     for (const HistoryEntry& version : PlainVersions(source)) {
         const std::string name = version.path.substr(version.path.find_last_of('\\') + 1);
@@ -819,8 +823,11 @@ void HistoryState::Note(const VersionKeep& keep, const char* programFolder)
         failure = keep.error;
         failedFolder = keep.folder;
     }
-    if (!keep.kept.empty())
+    if (!keep.kept.empty()) {
+        if (programFolder)
+            NoteWrittenFile(programFolder, keep.folder);
         StartPruning(programFolder);
+    }
 }
 
 void HistoryState::StartPruning(const char* programFolder)

@@ -10,6 +10,7 @@
 #include "notebook/LineMerge.h"
 #include "notebook/PageListFile.h"
 #include "notebook/PlainFolder.h"
+#include "notebook/WrittenFiles.h"
 #include "store/AnsiText.h"
 #include "store/PageNames.h"
 #include "store/RegistryPaths.h"
@@ -103,7 +104,10 @@ void AppState::WritePageList(const PageListRecord* record)
     file.Read(PageListPath());
     if (record)
         file.records.push_back(*record);
-    if (ListToWrite(file).Write(PageListPath()) && record && record->time > ReadSeen())
+    if (!ListToWrite(file).Write(PageListPath()))
+        return;
+    NoteWrittenFile(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder, PageListPath());
+    if (record && record->time > ReadSeen())
         WriteSeen(record->time);
 }
 

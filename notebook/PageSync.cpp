@@ -97,8 +97,10 @@ void AppState::ReplaceShownText(Page& page, const std::string& before, const Mer
         longLines.Choose(editControl, merged.text);
         SetWindowTextA(editControl, merged.text.c_str());
     }
-    // One step: undo brings back the text as it was.
+    // One step: undo brings back the text as it was. The journal holds the
+    // merged text until it is saved.
     undo.AddWhole(&page, before, merged.text);
+    journal.RecordWholeText(merged.text);
     page.ApplyView(editControl, displayScale.Dpi());
 }
 

@@ -173,32 +173,6 @@ FileStamp WriteStampOf(const std::string& path)
     stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return stamp;
 }
-
-// A double-byte code page cannot carry every byte sequence: the edit control
-// would hold other bytes (a lone lead byte, an invalid pair, a lead byte that
-// takes the line break after it), and a save would write those. A single-byte
-// code page gives back every byte, and text in the ASCII range needs no look.
-bool SurvivesCodePage(const std::string& text)
-{
-    CPINFO info = {};
-    if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize < 2)
-        return true;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return true;
-    const int length = static_cast<int>(text.size());
-    int wideLength = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-    if (wideLength <= 0)
-        return false;
-    try {
-        std::wstring wide(wideLength, L'\0');
-        MultiByteToWideChar(CP_ACP, 0, text.data(), length, &wide[0], wideLength);
-        std::string back(text.size(), '\0');
-        int backLength = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, &back[0], length, nullptr, nullptr);
-        return backLength == length && back == text;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
 }
 
 // Only a file or folder that is not there makes an empty page: any other
@@ -466,6 +440,7 @@ bool AppState::SavePageText(const Page& page)
         shownFile.stamp = save.stamp;
         undo.MarkSaved(&page);
         NoteBaseText(save.text);
+        journal.Saved(save.text, journal.Mark());
     }
     if (!save.kept.empty())
         NoteKeptVersion(save.kept);
@@ -488,6 +463,7 @@ bool AppState::SaveTextUnderName(const char* name)
         NoteBaseText(text);
     else
         sync.baseKnown = false;
+    journal.Start(JournalPath(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder, name), text);
     return true;
 }
 
@@ -553,6 +529,9 @@ void AppState::LoadPageText(const Page& page)
     shownFile.readOnly = read.error != 0 || read.reason != 0;
     SendMessageA(editControl, EM_SETREADONLY, shownFile.readOnly, 0);
     NoteBaseText(read.text);
+    // Changes from here on start from the file's text.
+    const char* folder = pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder;
+    journal.Start(shownFile.readOnly ? std::string() : JournalPath(folder, page.GetName()), read.text);
     // One warning for a file, however often it is shown again, until it
     // has been read whole.
     auto warned = std::find(shownFile.readOnlyWarned.begin(), shownFile.readOnlyWarned.end(), shownFile.path);

@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "notebook/FileHandle.h"
 #include "notebook/LineMerge.h"
+#include "notebook/WrittenFiles.h"
 #include "store/AnsiText.h"
 #include "store/PageNames.h"
 #include "store/PagesFolder.h"
@@ -46,10 +47,12 @@ PageFileMove AppState::MovePageFile(const Page& page, const std::string& from, c
         return PageFileMove::None;
     if (!IsPlainFile(source))
         return PageFileMove::Stayed;
-    if (GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)
-                   ? PageFileMove::Moved
-                   : PageFileMove::Stayed;
+    if (GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (!MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
+            return PageFileMove::Stayed;
+        NoteWrittenFile(to, target);
+        return PageFileMove::Moved;
+    }
     PageRead here, there;
     ReadPageFile(source, here);
     ReadPageFile(target, there);

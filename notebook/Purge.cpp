@@ -6,6 +6,7 @@
 #include "notebook/PageHistory.h"
 #include "notebook/PageText.h"
 #include "notebook/PlainFolder.h"
+#include "notebook/TypingJournal.h"
 #include "notebook/WrittenFiles.h"
 #include "store/CopyRecord.h"
 #include "store/PageList.h"
@@ -75,9 +76,14 @@ public:
 
     void Run(const std::vector<std::string>& recorded)
     {
+        // What another copy wrote too is the other copy's as well: deleted
+        // here, a sync engine would take it from every machine.
+        const std::vector<std::string> shared = WrittenByOthersIn(folder);
         for (const std::string& name : recorded) {
             size_t slash = name.find('\\');
-            if (slash == std::string::npos)
+            if (Lists(shared, name))
+                NoteShared(name);
+            else if (slash == std::string::npos)
                 RemoveFile(name);
             else if (SameNameIgnoringCase(name.substr(0, slash).c_str(), HistoryFolderName) &&
                      name.find('\\', slash + 1) == std::string::npos)
@@ -100,12 +106,33 @@ public:
         if (search == INVALID_HANDLE_VALUE)
             return;
         FindClose(search);
-        outcome.kept.push_back(folder.Path() + "\\" + found.cFileName);
+        Keep(folder.Path() + "\\" + found.cFileName);
     }
 
     bool complete = true;
 
 private:
+    static bool Lists(const std::vector<std::string>& names, const std::string& name)
+    {
+        for (const std::string& listed : names)
+            if (SameNameIgnoringCase(listed.c_str(), name.c_str()))
+                return true;
+        return false;
+    }
+
+    void Keep(const std::string& path)
+    {
+        if (!Lists(outcome.kept, path))
+            outcome.kept.push_back(path);
+    }
+
+    void NoteShared(const std::string& name)
+    {
+        const std::string path = folder.Path() + "\\" + name;
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            Keep(path);
+    }
+
     // The recorded file, the program's temporary beside it and, for a page
     // file, the files the program kept beside it.
     void RemoveFile(const std::string& name)
@@ -136,7 +163,9 @@ private:
         for (const std::string& name : EntriesOf(page, false)) {
             ULONGLONG time;
             int number;
-            if (ParseVersionFileName(name, time, number) || IsVersionTemporaryName(name))
+            // This machine's journal only: another's came with a sync engine.
+            if (ParseVersionFileName(name, time, number) || IsVersionTemporaryName(name) ||
+                SameNameIgnoringCase(name.c_str(), JournalFileName().c_str()))
                 Remove(page.Path() + "\\" + name);
         }
         RemoveDirectoryA(page.Path().c_str());

@@ -20,7 +20,7 @@ constexpr int PurgeRefused = 6;        // this folder's quirpad runs: nothing de
 
 struct PurgeOutcome {
     int exitCode = PurgeDone;
-    std::vector<std::string> kept;         // files of listed pages that the record does not list
+    std::vector<std::string> kept;         // files of listed pages that the record does not list, or another copy's lists too
     std::vector<std::string> notDeleted;   // this copy's files that could not be deleted
 };
 

@@ -2,6 +2,7 @@
 // and kept in memory, written whole beside itself and moved over the old one.
 #include "notebook/WrittenFiles.h"
 #include "notebook/FileHandle.h"
+#include "notebook/PlainFolder.h"
 #include "store/PageNames.h"
 #include "store/ThisCopy.h"
 #include <windows.h>
@@ -40,10 +41,10 @@ std::string Folded(const std::string& name)
 
 std::string RecordPath(const std::string& folder) { return folder + "\\" + WrittenFilesName(); }
 
-bool ReadRecord(const std::string& folder, std::vector<std::string>& names)
+bool ReadRecordFile(const std::string& path, std::vector<std::string>& names)
 {
     names.clear();
-    FileHandle file(CreateFileA(RecordPath(folder).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.IsValid())
         return false;
@@ -70,6 +71,11 @@ bool ReadRecord(const std::string& folder, std::vector<std::string>& names)
         head = false;
     }
     return true;
+}
+
+bool ReadRecord(const std::string& folder, std::vector<std::string>& names)
+{
+    return ReadRecordFile(RecordPath(folder), names);
 }
 
 bool WriteRecord(const std::string& folder, const std::vector<std::string>& names)
@@ -158,6 +164,24 @@ void NoteSavedPage(const std::string& pagePath, const std::string& keptBeside, c
         NoteWrittenFile(folder, keptBeside);
     if (!versionFolder.empty())
         NoteWrittenFile(folder, versionFolder);
+}
+
+std::vector<std::string> WrittenByOthersIn(const PlainFolder& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder.Path() + "\\*.lst").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    const std::string own = WrittenFilesName();
+    do {
+        std::vector<std::string> listed;
+        if (IsWrittenFilesName(found.cFileName) && !SameNameIgnoringCase(found.cFileName, own.c_str()) &&
+            folder.Holds(found) && ReadRecordFile(folder.Path() + "\\" + found.cFileName, listed))
+            names.insert(names.end(), listed.begin(), listed.end());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
 }
 
 std::vector<std::string> WrittenFilesIn(const std::string& folder, bool* recorded)

@@ -25,5 +25,9 @@ void NoteSavedPage(const std::string& pagePath, const std::string& keptBeside, c
 // false when there is no record (nothing this copy wrote, or a folder an
 // earlier version wrote in).
 std::vector<std::string> WrittenFilesIn(const std::string& folder, bool* recorded = nullptr);
+// The names that the other copies' records in folder list: files that
+// another copy, here or on a machine that shares the folder, wrote too.
+class PlainFolder;
+std::vector<std::string> WrittenByOthersIn(const PlainFolder& folder);
 // Deletes this copy's record in folder; true when it is gone.
 bool ForgetWrittenFiles(const std::string& folder);

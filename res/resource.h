@@ -222,4 +222,13 @@
 #define IDS_PURGE_SETTINGS_KEPT 305
 #define IDS_PURGE_DONE          306
 
+/* The typing journal, typed letters, /append's and the capture key's input:
+   "%s" is the page's name, or the count of characters in the capture's note. */
+#define IDS_JOURNAL_KEPT        360
+#define IDS_KEY_NOT_IN_CODE_PAGE 361
+#define IDS_CAPTURE_ADDED_LOST  362
+#define IDS_CAPTURE_BUSY        363
+#define IDS_APPEND_NOT_IN_CODE_PAGE 364
+#define IDS_APPEND_NOT_TEXT     365
+
 #endif

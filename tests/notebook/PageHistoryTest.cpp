@@ -201,7 +201,13 @@ TEST_F(PageHistoryTest, HistoryMBZeroKeepsNoVersions)
     shell.Type("x");
     ASSERT_TRUE(shell.app.SaveTextIfModified());
     EXPECT_EQ("x", PageText("Main"));
-    EXPECT_FALSE(test::FileExists(folder.File("history"))) << "nothing is kept";
+    // Only the page's typing journal, which the save emptied: no version.
+    const std::vector<std::string> files = test::FilesIn(folder.File("history\\Main"));
+    EXPECT_TRUE(test::FilesIn(folder.File("history")).empty());
+    for (const std::string& name : files) {
+        EXPECT_EQ(0u, name.compare(0, 7, "typing ")) << name << ": nothing is kept";
+        EXPECT_EQ("", test::FileText(folder.File("history\\Main\\" + name)));
+    }
 }
 
 TEST_F(PageHistoryTest, AnUnwritableHistoryFolderNeverStopsASaveAndTheDialogSaysWhy)

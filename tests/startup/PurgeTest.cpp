@@ -14,6 +14,7 @@
 namespace {
 constexpr DWORD PurgeWaitMs = 30000;
 constexpr char AnotherCopysRecord[] = "quirpad written by OTHERPC-0badf00d.lst";
+constexpr char AnotherMachinesRecord[] = "quirpad written by LAPTOP-12345678.lst";
 
 // Files of the user's beside the pages, several with names a rule by pattern
 // alone would take for the program's, and another copy's record naming some.
@@ -122,7 +123,8 @@ protected:
     static std::string OwnRecord(const std::map<std::string, std::string>& files)
     {
         for (const auto& entry : files)
-            if (entry.first.rfind("quirpad written by ", 0) == 0 && entry.first != AnotherCopysRecord)
+            if (entry.first.rfind("quirpad written by ", 0) == 0 && entry.first != AnotherCopysRecord &&
+                entry.first != AnotherMachinesRecord)
                 return entry.first;
         return "";
     }
@@ -137,10 +139,12 @@ TEST_F(PurgeTest, InItsOwnFolderItRemovesExactlyThePagesItWroteTheirHistoryAndKe
     struct Case {
         const char* name;
         bool earlierPage;   // a listed page whose file the pad never wrote
+        bool sharedWork;    // another machine's copy wrote Work and Main's history there too
         DWORD exitCode;
     } cases[] = {
-        {"only pages this copy wrote", false, 0},
-        {"and a listed page an earlier version wrote", true, 5},
+        {"only pages this copy wrote", false, false, 0},
+        {"and a listed page an earlier version wrote", true, false, 5},
+        {"and pages a copy on another machine wrote too", false, true, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,21 +159,27 @@ TEST_F(PurgeTest, InItsOwnFolderItRemovesExactlyThePagesItWroteTheirHistoryAndKe
             test::WriteDword(test::PageKey("Old"), "FirstLine", 0);
             WriteFiles(folder.Path(), {{"Old.txt", "written before there was a record"}});
         }
+        if (c.sharedWork)
+            WriteFiles(folder.Path(), {{AnotherMachinesRecord, "quirpad written files\r\nWork.txt\r\nhistory\\Main\r\n"}});
         std::map<std::string, std::string> expected = Files();
         const std::string record = OwnRecord(expected);
         ASSERT_NE("", record) << "the pad noted what it wrote";
         for (const auto& entry : Files())
-            if (entry.first.rfind("history\\Main\\", 0) == 0 && entry.first != "history\\Main\\mine.txt")
+            if (!c.sharedWork && entry.first.rfind("history\\Main\\", 0) == 0 &&
+                entry.first != "history\\Main\\mine.txt")
                 expected.erase(entry.first);
         for (const char* gone : {"Main.txt", "Work.txt", "Main (changed elsewhere 2026-05-01 09-30).txt"})
-            expected.erase(gone);
+            if (!c.sharedWork || std::string(gone) != "Work.txt")
+                expected.erase(gone);
         expected.erase(record);
 
         Purged purged = Run("/purge /uninstalling");
         EXPECT_EQ(c.exitCode, purged.exitCode);
         EXPECT_EQ("", Differences(expected, Files()));
         EXPECT_EQ("", purged.box) << "the uninstaller has asked already";
-        if (c.earlierPage) {
+        if (c.sharedWork) {
+            EXPECT_NE(std::string::npos, purged.output.find(folder.File("Work.txt"))) << purged.output;
+        } else if (c.earlierPage) {
             EXPECT_NE(std::string::npos, purged.output.find(folder.File("Old.txt"))) << purged.output;
             EXPECT_TRUE(test::KeyExists(test::PageKey("Old"))) << "the settings stay with the page kept";
         } else {
