@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,19 @@ FolderState StateOf(const std::string& folder)
 {
     FolderState state;
     AddFiles(folder, "", state);
+    return state;
+}
+
+// The state without the typing journals: a running pad writes its own as it
+// goes, whatever a setup does.
+FolderState WithoutJournals(FolderState state)
+{
+    for (auto entry = state.begin(); entry != state.end();) {
+        const std::string name = entry->first.substr(entry->first.find_last_of('\\') + 1);
+        entry = name.rfind("typing ", 0) == 0 && name.size() > 8 && name.compare(name.size() - 8, 8, ".journal") == 0
+                    ? state.erase(entry)
+                    : std::next(entry);
+    }
     return state;
 }
 
@@ -605,11 +619,11 @@ TEST_F(SetupTest, UpgradeWhoseQuitFailsChangesNothing)
     // Marks that a setup going on would change.
     ASSERT_TRUE(DeleteFileA(StartMenuShortcut().c_str()));
     test::WriteString(UninstallKey, "DisplayVersion", "0.0.1");
-    FolderState before = StateOf(folder);
+    FolderState before = WithoutJournals(StateOf(folder));
 
     // The program's own code for "quirpad runs and cannot save".
     EXPECT_EQ(3u, RunSetup("/S"));
-    EXPECT_EQ("", Differences(before, StateOf(folder)));
+    EXPECT_EQ("", Differences(before, WithoutJournals(StateOf(folder))));
     EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
     std::string version;
     EXPECT_TRUE(test::ReadString(UninstallKey, "DisplayVersion", version));
@@ -645,7 +659,7 @@ TEST_F(SetupTest, UpgradeWhoseQuitFailsChangesNothing)
     test::Pump(1000);
     PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(setup.WaitForEnd(20000));
-    EXPECT_EQ("", Differences(before, StateOf(folder)));
+    EXPECT_EQ("", Differences(before, WithoutJournals(StateOf(folder))));
     EXPECT_EQ(typed, old.EditText());
 
     RemoveDirectoryA(page.c_str());
