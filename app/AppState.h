@@ -122,16 +122,20 @@ public:
     // follows; false when the file is as known or there is nothing to merge
     // with (no known base, a file gone or not readable whole).
     bool MergeOutsideChange(Page& page);
-    // A text of the page into its earlier texts.
-    void KeepEarlierText(const Page& page, const std::string& text);
+    // A text of the page into its earlier texts in folder (the pages folder
+    // when null): false when it is not there.
+    bool KeepEarlierText(const char* pageName, const std::string& text, const char* folder = nullptr);
+    // Writes text over the page's file at path, read at expected, as a save
+    // does: the text it replaces kept first, nothing written when another
+    // program changed the file since.
+    TextSave SaveOverFile(const char* pageName, const std::string& path, const std::string& text,
+                          const FileStamp& expected, const char* folder = nullptr);
     // The shown text replaced by a merge's, as one undo step, the view kept.
     void ReplaceShownText(Page& page, const std::string& before, const MergeResult& merged);
     // Sync engines' conflict copies of the listed pages' files are merged
     // into their pages, and once saved become earlier texts of them.
     void MergeConflictCopies();
     void MergeConflictCopy(Page& page, const std::string& copyPath);
-    // The copy's text among the page's earlier texts: false when it is not there.
-    bool KeepCopyAsVersion(const Page& page, const std::string& text);
 
     // The page list that travels with the pages folder (notebook/PageListSync.cpp):
     // merged with this copy's list at start and when the folder changes; each

@@ -260,21 +260,8 @@ bool AppState::RenameListedPage(int index, const std::string& newName)
                 const std::string newFile = newPath.substr(newPath.find_last_of('\\') + 1);
                 const std::string oldFile = oldPath.substr(oldPath.find_last_of('\\') + 1);
                 MergeResult both = MergeWithoutBase(there.text, here.text, newFile, oldFile);
-                TextSave save;
-                save.path = newPath;
-                save.text = both.text;
-                save.checkStamp = true;
-                save.expected = there.stamp;
-                history.Prepare(save.version, pageList.GetFolder(), newName.c_str());
-                RunTextSave(save);
-                history.Note(save.version, pageList.GetFolder());
-                if (!save.written)
-                    return false;
-                VersionKeep keep;
-                history.Prepare(keep, pageList.GetFolder(), newName.c_str());
-                KeepTextVersion(keep, here.text);
-                history.Note(keep, pageList.GetFolder());
-                if (keep.folder.empty() || keep.error != ERROR_SUCCESS)
+                if (!SaveOverFile(newName.c_str(), newPath, both.text, there.stamp).written ||
+                    !KeepEarlierText(newName.c_str(), here.text))
                     return false;
                 if (both.conflicts > 0)
                     AddSyncNotice(IDS_SYNC_BOTH_CHANGED, newName.c_str());

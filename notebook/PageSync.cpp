@@ -75,14 +75,33 @@ void AppState::NoteBaseText(const std::string& text)
     sync.baseKnown = true;
 }
 
-void AppState::KeepEarlierText(const Page& page, const std::string& text)
+bool AppState::KeepEarlierText(const char* pageName, const std::string& text, const char* folder)
 {
+    if (!folder)
+        folder = pageList.GetFolder();
     VersionKeep keep;
-    history.Prepare(keep, pageList.GetFolder(), page.GetName());
+    history.Prepare(keep, folder, pageName);
     if (keep.folder.empty())
-        return;
+        return false;
     KeepTextVersion(keep, text);
-    history.Note(keep, pageList.GetFolder());
+    history.Note(keep, folder);
+    return keep.error == ERROR_SUCCESS;
+}
+
+TextSave AppState::SaveOverFile(const char* pageName, const std::string& path, const std::string& text,
+                                const FileStamp& expected, const char* folder)
+{
+    if (!folder)
+        folder = pageList.GetFolder();
+    TextSave save;
+    save.path = path;
+    save.text = text;
+    save.checkStamp = true;
+    save.expected = expected;
+    history.Prepare(save.version, folder, pageName);
+    RunTextSave(save);
+    history.Note(save.version, folder);
+    return save;
 }
 
 void AppState::ReplaceShownText(Page& page, const std::string& before, const MergeResult& merged)
@@ -121,8 +140,8 @@ bool AppState::MergeOutsideChange(Page& page)
     MergeResult merged = MergeLines(sync.baseText, ours, read.text, ThisMachineName(), fileName);
 
     // Both texts as they stood stay findable among the earlier texts.
-    KeepEarlierText(page, read.text);
-    KeepEarlierText(page, ours);
+    KeepEarlierText(page.GetName(), read.text);
+    KeepEarlierText(page.GetName(), ours);
 
     ReplaceShownText(page, ours, merged);
 
@@ -134,17 +153,6 @@ bool AppState::MergeOutsideChange(Page& page)
     if (merged.conflicts > 0)
         AddSyncNotice(IDS_SYNC_BOTH_CHANGED, page.GetName());
     return true;
-}
-
-bool AppState::KeepCopyAsVersion(const Page& page, const std::string& text)
-{
-    VersionKeep keep;
-    history.Prepare(keep, pageList.GetFolder(), page.GetName());
-    if (keep.folder.empty())
-        return false;
-    KeepTextVersion(keep, text);
-    history.Note(keep, pageList.GetFolder());
-    return keep.error == ERROR_SUCCESS;
 }
 
 void AppState::MergeConflictCopies()
@@ -220,14 +228,7 @@ void AppState::MergeConflictCopy(Page& page, const std::string& copyPath)
             return;
         merged = MergeWithoutBase(file.text, copy.text, fileName, copyName);
         if (merged.text != file.text || !file.stamp.exists) {
-            TextSave save;
-            save.path = path;
-            save.text = merged.text;
-            save.checkStamp = true;
-            save.expected = file.stamp;
-            history.Prepare(save.version, pageList.GetFolder(), page.GetName());
-            RunTextSave(save);
-            history.Note(save.version, pageList.GetFolder());
+            const TextSave save = SaveOverFile(page.GetName(), path, merged.text, file.stamp);
             if (!save.written)
                 return;
             if (!save.kept.empty())
@@ -236,7 +237,7 @@ void AppState::MergeConflictCopy(Page& page, const std::string& copyPath)
     }
     // Merged and saved: the copy is one of the page's earlier texts now, and
     // goes only when its bytes are kept there and it is still as it was read.
-    if (KeepCopyAsVersion(page, copy.text) && FileMatchesStamp(copyPath, copy.stamp))
+    if (KeepEarlierText(page.GetName(), copy.text) && FileMatchesStamp(copyPath, copy.stamp))
         DeleteFileA(copyPath.c_str());
     if (merged.conflicts > 0)
         AddSyncNotice(IDS_SYNC_BOTH_CHANGED, page.GetName());

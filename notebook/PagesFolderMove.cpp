@@ -62,24 +62,10 @@ PageFileMove AppState::MovePageFile(const Page& page, const std::string& from, c
     if (here.text != there.text) {
         const std::string fileName = target.substr(target.find_last_of('\\') + 1);
         MergeResult both = MergeWithoutBase(there.text, here.text, fileName, source);
-        TextSave save;
-        save.path = target;
-        save.text = both.text;
-        save.checkStamp = true;
-        save.expected = there.stamp;
-        history.Prepare(save.version, to.c_str(), page.GetName());
-        RunTextSave(save);
-        history.Note(save.version, to.c_str());
-        if (!save.written)
+        if (!SaveOverFile(page.GetName(), target, both.text, there.stamp, to.c_str()).written)
             return PageFileMove::Stayed;
         // The text that was here stays findable among the earlier texts there.
-        VersionKeep keep;
-        history.Prepare(keep, to.c_str(), page.GetName());
-        if (keep.folder.empty())
-            return PageFileMove::Stayed;
-        KeepTextVersion(keep, here.text);
-        history.Note(keep, to.c_str());
-        if (keep.error != ERROR_SUCCESS)
+        if (!KeepEarlierText(page.GetName(), here.text, to.c_str()))
             return PageFileMove::Stayed;
         if (both.conflicts > 0)
             AddSyncNotice(IDS_SYNC_BOTH_CHANGED, page.GetName());
