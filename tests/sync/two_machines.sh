@@ -21,7 +21,8 @@ pids=""
 cleanup() {
     for m in A B; do WINEPREFIX=$work/$m/prefix wineserver -k 2>/dev/null; done
     for pid in $pids; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
+    # QUIRPAD_KEEP_SYNC keeps both machines' folders to look into.
+    if [ -n "${QUIRPAD_KEEP_SYNC:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -34,7 +35,18 @@ check() {
     else
         echo "FAILED: $what"
         failures=$((failures + 1))
+        [ -z "${machine_exe_ready:-}" ] || tell
     fi
+}
+# What each machine shows and holds, after a failed check.
+tell() {
+    for m in A B; do
+        echo "  $m tabs: $(pad "$m" tabs | tr '\n' '|')"
+        echo "  $m shows: $(pad "$m" text | tr '\r\n' '  ' | cut -c1-300)"
+        echo "  $m Main.txt: $(tr '\r\n' '  ' <"$work/$m/pages/Main.txt" | cut -c1-300)"
+        echo "  $m folder: $(ls -A "$work/$m/pages" | tr '\n' '|')"
+        echo "  $m list: $(tr '\r\n' '  ' <"$work/$m/pages/quirpad pages.list")"
+    done
 }
 
 # Polls a condition for up to the given number of seconds.
@@ -113,6 +125,9 @@ on A sh -c '. "$0/wine-env.sh"; prepare_prefix desktop' "$scripts" &
 making=$!
 on B sh -c '. "$0/wine-env.sh"; prepare_prefix desktop' "$scripts"
 wait "$making"
+for m in A B; do
+    check "machine $m has its own name" test "$(pad "$m" name)" = "MACHINE-$m"
+done
 echo "machines: A on $DISPLAY_A as $ID_A, B on $DISPLAY_B as $ID_B"
 
 # The engines' configurations: loopback only, no discovery, relays, NAT or
@@ -206,6 +221,7 @@ start_pad() {
     within 30 test -f "$work/$m/pages/quirpad pages.list"
 }
 
+machine_exe_ready=1
 # A sets the pad up first; B joins once the engine has brought A's pages.
 start_pad A
 check "A's pad starts and lists its pages in the chosen folder" test -f "$work/A/pages/quirpad pages.list"
@@ -223,7 +239,8 @@ strays() {
     dir=$work/$1/pages
     pages=$(pad "$1" tabs | sed 's/$/.txt/')
     ls -A "$dir" | while read -r f; do
-        case "$f" in .stfolder | history | "quirpad pages.list") continue ;; esac
+        # The engine's own files are its business.
+        case "$f" in .stfolder | .stversions | .syncthing.*.tmp | history | "quirpad pages.list") continue ;; esac
         echo "$pages" | grep -qxF -- "$f" && continue
         echo "$keep" | grep -qxF -- "$f" && continue
         echo "$f"

@@ -4,6 +4,7 @@
 //   shown             exit code 0 when the pad is in front, nothing pressed
 //   type WORDS        at the end of the shown page, as keys
 //   replace TEXT      the shown page's whole text typed over
+//   name              prints the machine's name, as the program names it
 //   text              prints what the page shows
 //   tabs              prints the tabs' names, one a line
 //   select NAME       Ctrl+Tab until the page NAME is shown
@@ -17,6 +18,7 @@
 #include "app/MainWindow.h"
 #include "notebook/PageHistory.h"
 #include "res/resource.h"
+#include "store/ThisCopy.h"
 #include <commctrl.h>
 #include <cstdio>
 #include <cstring>
@@ -118,6 +120,10 @@ int Run(int argc, char** argv)
             printf("%s\n", TabName(i).c_str());
         return 0;
     }
+    if (what == "name") {
+        printf("%s\n", ThisMachineName().c_str());
+        return 0;
+    }
     if (what == "versions" && argc > 3) {
         for (const HistoryEntry& entry : ListEarlierTexts(argv[2], argv[3]))
             printf("%s\n", entry.path.substr(entry.path.find_last_of('\\') + 1).c_str());
@@ -167,7 +173,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 1;
     pad = FindWindowA(MainWindowClass, nullptr);
-    if (!pad && std::strcmp(argv[1], "versions") != 0)
+    if (!pad && std::strcmp(argv[1], "versions") != 0 && std::strcmp(argv[1], "name") != 0)
         return 2;
     GetWindowThreadProcessId(pad, &padProcess);
     return Run(argc, argv);
