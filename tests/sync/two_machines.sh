@@ -78,8 +78,9 @@ on() {
 pad() {
     m=$1
     shift
-    on "$m" wine "$machine_exe" "$@" >"$work/$m.last" 2>/dev/null
+    on "$m" wine "$machine_exe" "$@" >"$work/$m.last" 2>"$work/$m.err"
     rc=$?
+    grep -v '^wine\|^[0-9a-f]*:' "$work/$m.err" >&2
     tr -d '\r' <"$work/$m.last" | tee -a "$work/$m.out" | grep -v '^notice: '
     return $rc
 }

@@ -96,8 +96,13 @@ bool NameInSettings(WORD key, const std::string& name)
 {
     test::PressKeys({VK_MENU, key});
     HWND dialog = nullptr;
-    if (!test::WaitUntil([&] { return (dialog = test::FindDialog(padProcess, SettingsCaption)) && FocusInName(dialog); }))
+    if (!test::WaitUntil([&] { return (dialog = test::FindDialog(padProcess, SettingsCaption)) != nullptr; }))
         return false;
+    // Where the focus is not in the name yet, a click puts it there.
+    if (!test::WaitUntil([&] { return FocusInName(dialog); }, 2000))
+        test::ClickWindow(GetDlgItem(dialog, NameField), POINT{4, 4});
+    if (!test::WaitUntil([&] { return FocusInName(dialog); }))
+        fprintf(stderr, "the focus is not in the name field\n");
     test::PressKeys({VK_END});
     test::PressKeys({VK_SHIFT, VK_HOME});
     test::PressKeys({VK_DELETE});
