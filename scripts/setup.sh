@@ -4,7 +4,7 @@
 set -eu
 
 packages="cmake make g++-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick googletest locales x11-utils zip unzip nsis
-fonts-wine fonts-liberation openbox xdotool xterm xbindkeys libglib2.0-bin gnome-settings-daemon-common inotify-tools xclip"
+fonts-wine fonts-liberation openbox xdotool xterm xbindkeys libglib2.0-bin gnome-settings-daemon-common inotify-tools xclip syncthing curl"
 
 missing=""
 for p in $packages; do
