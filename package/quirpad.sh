@@ -117,6 +117,13 @@ $missing"
     made_folders=$made_folders$missing
 }
 
+# Copies a file beside its place and renames it over the old one: a running
+# launcher reads its script as it goes, and Wine maps the running program's
+# file, so both keep the old file whole. Usage: replace_file FROM TO
+replace_file() {
+    cp "$1" "$2.new" && mv -f "$2.new" "$2" || { rm -f "$2.new"; line "quirpad.sh: $2 cannot be written" >&2; exit 1; }
+}
+
 # Copies the program and this script into the program folder; prints each
 # file it writes when asked to. Nothing to copy when run from there.
 program_files="quirpad.exe lang/by.dll lang/ru.dll icons/quirpad-16.png icons/quirpad-32.png"
@@ -124,14 +131,14 @@ copy_program() {
     [ -f "$source_dir/quirpad.exe" ] || { line "quirpad.sh: no quirpad.exe in $source_dir" >&2; exit 1; }
     make_folder "$program"
     if [ ! "$0" -ef "$program/quirpad.sh" ]; then
-        cp "$0" "$program/quirpad.sh"
+        replace_file "$0" "$program/quirpad.sh"
         [ "${1:-}" != announce ] || line "  $program/quirpad.sh"
     fi
     [ ! "$source_dir" -ef "$program" ] || return 0
     for file in $program_files; do
         [ -f "$source_dir/$file" ] || continue
         make_folder "$(dirname "$program/$file")"
-        cp "$source_dir/$file" "$program/$file"
+        replace_file "$source_dir/$file" "$program/$file"
         [ "${1:-}" != announce ] || line "  $program/$file"
     done
 }
@@ -264,7 +271,12 @@ install_fonts() {
 # its session starts, so a change waits for the running session to end.
 set_mode() {
     [ "$(current_mode)" != "$1" ] || return 0
-    ! session_running || say "waiting for the programs of $WINEPREFIX to end (quit quirpad: quirpad.sh --quit)"
+    # The lock goes while this waits: the --quit it asks for takes it.
+    relock=$locked
+    if session_running; then
+        drop_lock
+        say "waiting for the programs of $WINEPREFIX to end (quit quirpad: quirpad.sh --quit)"
+    fi
     if [ "$1" = desktop ]; then
         add_registry_value 'HKCU\Software\Wine\Explorer' Desktop Default || exit 1
         add_registry_value 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768 || exit 1
@@ -274,6 +286,56 @@ set_mode() {
         add_registry_value 'HKCU\Software\Wine\X11 Driver' Decorated N || exit 1
     fi
     wineserver -w
+    [ $relock = 0 ] || take_lock
+}
+
+# Whether quirpad runs changes under one lock, so that a --show during a
+# --quit waits for the end and then starts it whole (key, watcher and all),
+# and two starts never run two pads. A folder made atomically with the
+# holder's pid in it: a lock file's descriptor would be inherited by the
+# Wine server and the watcher, which outlive the command. A holder that died
+# leaves it to the next.
+lock=$data/launcher.lock
+locked=0
+take_lock() {
+    [ $locked = 0 ] || return 0
+    mkdir -p "$data"
+    tries=0
+    until mkdir "$lock" 2>/dev/null; do
+        holder=$(cat "$lock/pid" 2>/dev/null || true)
+        if [ -n "$holder" ] && ! kill -0 "$holder" 2>/dev/null; then rm -rf "$lock"; continue; fi
+        tries=$((tries + 1))
+        [ $tries -lt 3000 ] || { say "another quirpad.sh has held $lock for 5 minutes: going on without it"; return 0; }
+        sleep 0.1
+    done
+    line $$ >"$lock/pid"
+    locked=1
+    trap drop_lock EXIT
+}
+drop_lock() {
+    [ $locked = 1 ] || return 0
+    rm -rf "$lock"
+    locked=0
+}
+
+# Waits (up to a minute) for quirpad and each launcher of this data folder to
+# end: a launcher's xbindkeys holds the key until it has.
+until_ended() {
+    tries=0
+    while program_running || launcher_running; do
+        tries=$((tries + 1))
+        [ $tries -lt 600 ] || { say "quirpad has not ended within a minute"; return 1; }
+        sleep 0.1
+    done
+}
+
+# A launcher notes its pid and data folder in its session folder.
+launcher_running() {
+    for note in "${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}"/quirpad.*/launcher; do
+        [ -f "$note" ] || continue
+        [ "$(sed -n 2p "$note")" = "$data" ] && kill -0 "$(sed -n 1p "$note")" 2>/dev/null && return 0
+    done
+    return 1
 }
 
 # Runs quirpad.exe with the given switch in the program folder.
@@ -413,7 +475,10 @@ bind_gnome() {
             { refusal="GNOME did not take the shortcut (gsettings set failed)"; return 1; }
         others="$others $our_path"
     else
-        for name in name command binding; do gsettings reset "$binding" $name 2>/dev/null || true; done
+        for name in name command binding; do
+            gsettings reset "$binding" $name 2>/dev/null ||
+                { refusal="GNOME did not reset the shortcut (gsettings reset failed)"; return 1; }
+        done
     fi
     new_list=""
     for path in $others; do new_list="$new_list${new_list:+, }'$path'"; done
@@ -447,9 +512,9 @@ bind_xfce() {
         case $property in
             /commands/custom/*)
                 [ "$value" != "$ours" ] && [ "$value" != "$earlier" ] ||
-                    xfconf-query -c $xfce_channel -p "$property" -r ;;
+                    xfconf-query -c $xfce_channel -p "$property" -r || exit 1 ;;
         esac
-    done
+    done || { refusal="Xfce did not let quirpad's old shortcut go (xfconf-query -r failed)"; return 1; }
     [ -z "$1" ] || xfconf-query -c $xfce_channel -p "/commands/custom/$(desktop_key "$1")" -n -t string -s "$ours" ||
         { refusal="Xfce did not take the shortcut (xfconf-query failed)"; return 1; }
 }
@@ -475,6 +540,8 @@ bind_xbindkeys() {
     tries=0
     while [ $tries -lt 10 ] && ! grep -q "can't" "$rc.out"; do sleep 0.1; tries=$((tries + 1)); done
     grep -q "can't" "$rc.out" || return 0
+    # Without its key it would only sit there.
+    eval "bind_xbindkeys $1 '' ''"
     refusal="another program holds it (xbindkeys could not grab it)"
     eval "old=\${bound_$1:-}"
     [ "$2" = "$old" ] || [ -z "$old" ] || bind_xbindkeys "$1" "$old" "$3" || true
@@ -506,11 +573,71 @@ bind_key() {
 }
 
 # The answer to the program, one file written whole: the key, then nothing
-# when it is bound or what holds it otherwise. Usage: answer_key NAME KEY REFUSAL
+# when it is bound or what holds it otherwise, then a free key (or nothing)
+# the program suggests instead. Usage: answer_key NAME KEY REFUSAL [FREE]
 answer_key() {
     answer=$(answer_file "$1")
-    printf '%s\n%s\n' "$2" "$3" >"$answer.new" && mv -f "$answer.new" "$answer"
+    printf '%s\n%s\n%s\n' "$2" "$3" "${4:-}" >"$answer.new" && mv -f "$answer.new" "$answer"
 }
+
+# True when no other X client has grabbed KEY: a throwaway xbindkeys tries
+# it. Without X or xbindkeys there is no grab to check.
+x_key_free() {
+    [ -n "${DISPLAY:-}" ] && command -v xbindkeys >/dev/null || return 0
+    probe_rc=$run/probe.xbindkeysrc
+    printf '"true"\n    %s\n' "$1" >"$probe_rc"
+    stdbuf -oL xbindkeys -n -f "$probe_rc" >"$probe_rc.out" 2>&1 &
+    probe=$!
+    tries=0
+    while [ $tries -lt 10 ] && ! grep -q "can't" "$probe_rc.out"; do sleep 0.1; tries=$((tries + 1)); done
+    kill $probe 2>/dev/null
+    wait $probe 2>/dev/null
+    held=0
+    ! grep -q "can't" "$probe_rc.out" || held=1
+    rm -f "$probe_rc" "$probe_rc.out"
+    [ $held = 0 ]
+}
+
+# True when the desktop's shortcuts (GNOME's own and custom ones, Xfce's)
+# leave KEY free, those of quirpad aside, and X does too.
+key_is_free() {
+    wanted=$(desktop_key "$1")
+    case $binder in
+        gnome)
+            list=$(gsettings get $gnome_schema custom-keybindings 2>/dev/null) || return 1
+            for other in $(line "$list" | sed 's/^@as //' | tr -d "[]' " | tr , '\n' |
+                grep -vxF -e "$gnome_path" -e "$(gnome_path_of capture)" || true); do
+                ! same_key "$(gsettings get "$gnome_schema.custom-keybinding:$other" binding 2>/dev/null | tr -d "'")" "$wanted" ||
+                    return 1
+            done
+            [ -z "$(gnome_holder "$wanted")" ] || return 1 ;;
+        xfce)
+            shortcuts=$(xfconf-query -c $xfce_channel -l -v 2>/dev/null) || return 1
+            line "$shortcuts" | WANTED=$wanted awk "$accelerator_awk"'
+                $1 ~ "^/(commands|xfwm4)/custom/" { name = $1; sub(/^\/[^\/]+\/custom\//, "", name); if (key(name) == key(ENVIRON["WANTED"])) found = 1 }
+                END { exit found }' || return 1 ;;
+    esac
+    x_key_free "$1"
+}
+
+# A key to suggest instead of a held one: the first of a few that the
+# program can take and that the desktop and X leave free, neither the held
+# one nor the other key of quirpad's. Usage: free_key NAME HELD
+free_key() {
+    if [ "$1" = show ]; then eval "other=\${bound_capture:-}"; else eval "other=\${bound_show:-}"; fi
+    eval "current=\${bound_$1:-}"
+    for candidate in Scroll_Lock Control+Alt+q Control+Alt+n Control+Alt+Insert Control+Shift+F12 Control+Mod4+q; do
+        for taken in "$2" "$other" "$current"; do
+            [ -z "$taken" ] || ! same_key "$(desktop_key "$candidate")" "$(desktop_key "$taken")" || continue 2
+        done
+        key_is_free "$candidate" && { line "$candidate"; return; }
+    done
+}
+
+# A key another X client holds is tried again every few seconds while it is
+# asked for: a touch of this file wakes the watcher.
+retry_file() { line "$run/$1.retry"; }
+retry_later() { (sleep 5; [ ! -d "$run" ] || : >"$(retry_file "$1")") >/dev/null 2>&1 & }
 
 # Binds the named key the program writes when it differs from the one asked
 # for last; a key asked for again (the file's answer taken) is answered
@@ -522,15 +649,45 @@ take_key() {
     # Nothing bound yet in this run: a binding of an earlier one (GNOME's and
     # Xfce's stay) is replaced, or removed for none.
     eval "asked=\${asked_$1:-} bound=\${bound_$1:-} known=\${bound_$1+yes}"
-    [ "$key" != "$asked" ] || [ ! -f "$(answer_file "$1")" ] || return 0
+    retry=0
+    if [ -f "$(retry_file "$1")" ]; then
+        rm -f "$(retry_file "$1")"
+        # A retry of the key still asked for, not yet bound.
+        [ "$key" != "$asked" ] || [ "$key" = "$bound" ] || retry=1
+    fi
+    [ $retry = 1 ] || [ "$key" != "$asked" ] || [ ! -f "$(answer_file "$1")" ] || return 0
     eval "asked_$1=\$key"
     refusal=""
+    if [ $retry = 1 ]; then
+        if bind_key "$1" "$key" "$2"; then
+            eval "bound_$1=\$key"
+            say "$key is bound now: the program that held it let it go"
+            answer_key "$1" "$key" "" || say "the answer to quirpad cannot be written in $run"
+        else
+            retry_later "$1"
+        fi
+        return 0
+    fi
     if { [ "$key" = "$bound" ] && [ "$known" = yes ]; } || bind_key "$1" "$key" "$2"; then
         eval "bound_$1=\$key"
     else
-        say "$key is not bound: $refusal; the key stays ${bound:-unbound}"
+        # GNOME's and Xfce's shortcut of an earlier run stays: unread, it is not known.
+        if [ -n "$bound" ]; then
+            stays="the key stays $bound"
+        elif [ $binder = gnome ] || [ $binder = xfce ]; then
+            stays="quirpad's shortcut of an earlier run, if there is one, stays as it was"
+        else
+            stays="no key is bound"
+        fi
+        free=""
+        [ -z "$key" ] || free=$(free_key "$1" "$key")
+        say "$key is not bound: $refusal; $stays${free:+; $free is free}"
+        # Held by an X client, it may be let go; the desktop's own shortcuts
+        # are the user's to change.
+        # Only at the start: a key refused in "Hot key..." is not the program's.
+        [ $binder != xbindkeys ] || [ -z "$key" ] || [ "$known" = yes ] || retry_later "$1"
     fi
-    answer_key "$1" "$key" "$refusal" || say "the answer to quirpad cannot be written in $run"
+    answer_key "$1" "$key" "$refusal" "$free" || say "the answer to quirpad cannot be written in $run"
 }
 
 # The keys the program writes, each bound to its command.
@@ -548,12 +705,16 @@ watch_key() {
     set +e
     if command -v inotifywait >/dev/null; then
         # "Watches established." comes once the watch is set: a key written
-        # before it is taken then.
-        sh -c 'echo $$ >"$1/watch"; exec inotifywait -m -e close_write -e moved_to -e delete --format %f "$1" 2>&1' \
-            - "$run" | {
-            while IFS= read -r change; do take_keys; done
-            end_xbindkeys
-        }
+        # before it is taken then. end_watch ends inotifywait with a TERM, which
+        # sh reports as "Terminated" on the pipeline's standard error: that
+        # goes nowhere, the watcher's own errors to the launcher's.
+        {
+            sh -c 'echo $$ >"$1/watch"; exec inotifywait -m -e close_write -e moved_to -e delete --format %f "$1" 2>&1' \
+                - "$run" 2>&3 | {
+                while IFS= read -r change; do take_keys; done
+                end_xbindkeys
+            } 2>&3
+        } 3>&2 2>/dev/null
     else
         say "inotify-tools is not installed (Debian: apt-get install inotify-tools): the key is looked for three times a second"
         while kill -0 "$running" 2>/dev/null; do take_keys; sleep 0.3; done
@@ -596,6 +757,7 @@ front_pad() {
 start_program() {
     need_wine
     [ -f "$source_dir/quirpad.exe" ] || { line "quirpad.sh: no quirpad.exe in $source_dir" >&2; exit 1; }
+    take_lock
     # A running program's files are never written over: a start in its mode
     # ends here, one in the other mode waits for it to end (set_mode).
     if program_running && { [ -z "$mode" ] || [ "$(current_mode)" = "$mode" ]; }; then
@@ -618,6 +780,7 @@ start_program() {
     fi
     say "pages are kept in $program"
     run=$(mktemp -d "${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/quirpad.XXXXXX")
+    printf '%s\n%s\n' $$ "$data" >"$run/launcher"
     write_entry "$run/autostart.desktop" "" >/dev/null
     export QUIRPAD_AUTOSTART QUIRPAD_AUTOSTART_ENTRY
     if [ $binder != wine ]; then
@@ -644,6 +807,9 @@ start_program() {
     running=$!
     watch_key &
     watcher=$!
+    # Running, it is found by the next command; then the lock goes.
+    while ! program_running && kill -0 $running 2>/dev/null; do sleep 0.1; done
+    drop_lock
     [ "${1:-}" != /show ] || front_pad
     # A signal ends the wait early; the program's end ends the loop.
     while kill -0 $running 2>/dev/null; do wait $running || true; done
@@ -653,8 +819,10 @@ start_program() {
 
 # A show that has to start the program keeps the prefix's mode unless asked.
 show_program() {
+    take_lock
     if program_running; then
         run_program /show
+        drop_lock
         front_pad
         return
     fi
@@ -666,7 +834,13 @@ show_program() {
 # and goes on after the request.
 start_hidden() {
     need_wine
-    if ! program_running; then
+    take_lock
+    running_now=0
+    ! program_running || running_now=1
+    # The start takes the lock itself, and starts nothing when another
+    # command's start came first.
+    drop_lock
+    if [ $running_now = 0 ]; then
         setsid sh "$source_dir/quirpad.sh" </dev/null >/dev/null 2>&1 &
         tries=0
         until program_running; do
@@ -687,8 +861,17 @@ capture_program() {
     cd "$program" && exec wine quirpad.exe /capture
 }
 
+# Ends quirpad and waits for it and its launcher to end, under the lock.
 quit_program() {
-    if program_running; then run_program /quit; else say "quirpad does not run"; fi
+    [ ! -d "$data" ] || take_lock
+    code=0
+    if program_running; then
+        run_program /quit && until_ended || code=$?
+    else
+        say "quirpad does not run"
+    fi
+    drop_lock
+    return $code
 }
 
 # The script as the first word of a desktop entry's Exec: in double quotes,
@@ -697,10 +880,10 @@ exec_script() {
     printf '"%s"' "$(printf '%s' "$program/quirpad.sh" | sed 's/[\\"`$]/\\&/g')" | sed 's/\\/\\\\/g; s/%/%%/g'
 }
 
-# Writes one desktop entry file and announces it.
+# Writes one desktop entry file (beside it, then renamed over it) and announces it.
 write_entry() {
     make_folder "$(dirname "$1")"
-    cat >"$1" <<ENTRY
+    cat >"$1.new" <<ENTRY
 [Desktop Entry]
 Type=Application
 Name=quirpad
@@ -710,7 +893,41 @@ Icon=quirpad
 Terminal=false
 Categories=Utility;TextEditor;
 ENTRY
+    mv -f "$1.new" "$1"
     printf "  %s\n" "$1"
+}
+
+# How the autostart entry is: "on", "absent", or the line of its [Desktop
+# Entry] group that turns it off the desktop's way: "Hidden=true" (the XDG
+# way, Xfce's "Session and Startup") or "X-GNOME-Autostart-enabled=false"
+# (GNOME's tools). The program reads it the same way (app/LauncherLink.cpp).
+autostart_state() {
+    [ -f "$autostart/quirpad.desktop" ] || { echo absent; return; }
+    awk '
+        /^\[/ { inside = ($0 == "[Desktop Entry]"); next }
+        inside && /^Hidden[ \t]*=[ \t]*true[ \t]*$/ { print "Hidden=true"; off = 1; exit }
+        inside && /^X-GNOME-Autostart-enabled[ \t]*=[ \t]*false[ \t]*$/ { print "X-GNOME-Autostart-enabled=false"; off = 1; exit }
+        END { if (!off) print "on" }
+    ' "$autostart/quirpad.desktop"
+}
+
+# An older quirpad that runs on over an upgrade keeps its files (replace_file):
+# it is said, and restarted when the user at the terminal wants it.
+tell_running() {
+    line "quirpad.sh: an older quirpad runs still, as it was: the new one starts at its next start"
+    if [ -t 0 ] && [ -t 1 ]; then
+        printf "quirpad.sh: restart it now (it saves first)? [y/N] "
+        read -r answer || answer=""
+        case $answer in
+            [yY]*)
+                if quit_program; then
+                    setsid sh "$program/quirpad.sh" </dev/null >/dev/null 2>&1 &
+                    say "restarted quirpad: the new one runs"
+                    return
+                fi ;;
+        esac
+    fi
+    say "to restart it: sh $(sh_quote "$program/quirpad.sh") --quit, then sh $(sh_quote "$program/quirpad.sh")"
 }
 
 # A first install makes the start at log-in; an upgrade keeps it as the user
@@ -720,6 +937,8 @@ install_program() {
     # one (its menu entry is there); a start without --install is neither.
     upgrade=0
     [ "$(state_values installed)" != yes ] && [ ! -f "$applications/quirpad.desktop" ] || upgrade=1
+    running_before=0
+    ! program_running || running_before=1
     say "installing:"
     copy_program announce
     # The prefix now, with its progress here, so that the first show is quick.
@@ -731,16 +950,20 @@ install_program() {
         line "  $WINEPREFIX (the Wine prefix, kept with your settings by --uninstall)"
     fi
     write_entry "$applications/quirpad.desktop" --show
-    if [ $upgrade = 0 ] || [ -f "$autostart/quirpad.desktop" ]; then
+    # Turned off the desktop's way, the entry stays as the user's tools left it.
+    autostart_was=$(autostart_state)
+    if [ "$autostart_was" = on ] || { [ $upgrade = 0 ] && [ "$autostart_was" = absent ]; }; then
         write_entry "$autostart/quirpad.desktop" ""
         starts="quirpad starts at your next log-in"
-    else
+    elif [ "$autostart_was" = absent ]; then
         starts="quirpad does not start at log-in, as you chose (\"Start with Windows\" in its menu turns it on)"
+    else
+        starts="quirpad does not start at log-in, as you chose ($autostart/quirpad.desktop says $autostart_was, left as it is; \"Start with Windows\" in its menu turns it on)"
     fi
     for size in 16 32; do
         [ -f "$program/icons/quirpad-$size.png" ] || continue
         make_folder "$icons/${size}x$size/apps"
-        cp "$program/icons/quirpad-$size.png" "$icons/${size}x$size/apps/quirpad.png"
+        replace_file "$program/icons/quirpad-$size.png" "$icons/${size}x$size/apps/quirpad.png"
         line "  $icons/${size}x$size/apps/quirpad.png"
     done
     # The folders made now join those of earlier installs, for --uninstall.
@@ -750,6 +973,7 @@ install_program() {
     set_state installed yes
     line "  $state (the launcher's state: the prefix's locale, the folders it made)"
     tell_locale
+    [ $running_before = 0 ] || tell_running
     cat <<TEXT
 $starts; to start it now: sh $(sh_quote "$program/quirpad.sh")
 While it runs, Scroll Lock (or the key chosen in "Hot key...") shows it: the
@@ -772,17 +996,33 @@ remove() {
 # The desktop's shortcuts of the show and capture commands go wherever they
 # are, whatever desktop this is (an uninstall from a text console or over ssh
 # has none). Usage: unbind_desktop GNOME_PATH COMMAND [EARLIER]
+# A list that cannot be read or written is said, with the shortcut that may
+# remain and how to remove it, and the uninstall ends with 1.
+unbind_failed=0
 unbind_desktop() {
-    if command -v gsettings >/dev/null && gsettings list-schemas 2>/dev/null | grep -qx $gnome_schema &&
-        gsettings get $gnome_schema custom-keybindings 2>/dev/null | grep -q "'$1'"; then
-        if bind_gnome "$1" quirpad "" ""; then line "  the GNOME shortcut $1"; else say "$refusal"; fi
+    if command -v gsettings >/dev/null && gsettings list-schemas 2>/dev/null | grep -qx $gnome_schema; then
+        if ! list=$(gsettings get $gnome_schema custom-keybindings 2>/dev/null); then
+            say "GNOME's list of custom shortcuts cannot be read (gsettings get $gnome_schema custom-keybindings failed): quirpad's shortcut $1, running $2, may remain; remove it in Settings, Keyboard, View and Customise Shortcuts, Custom Shortcuts" >&2
+            unbind_failed=1
+        elif line "$list" | grep -qF "'$1'"; then
+            if bind_gnome "$1" quirpad "" ""; then
+                line "  the GNOME shortcut $1"
+            else
+                say "$refusal: quirpad's shortcut $1, running $2, remains; remove it in Settings, Keyboard, View and Customise Shortcuts, Custom Shortcuts" >&2
+                unbind_failed=1
+            fi
+        fi
     fi
-    if command -v xfconf-query >/dev/null && xfconf-query -c $xfce_channel -l -v 2>/dev/null |
-        grep -qF -e "$2" -e "${3:-$2}"; then
+    command -v xfconf-query >/dev/null || return 0
+    if ! shortcuts=$(xfconf-query -c $xfce_channel -l -v 2>/dev/null); then
+        say "Xfce's keyboard shortcuts cannot be read (xfconf-query -c $xfce_channel -l -v failed): quirpad's shortcut running $2 may remain; remove it in Xfce's Settings, Keyboard, Application Shortcuts" >&2
+        unbind_failed=1
+    elif line "$shortcuts" | grep -qF -e "$2" -e "${3:-$2}"; then
         if bind_xfce "" "$2" "${3:-$2}"; then
             line "  the Xfce shortcut of $2"
         else
-            say "$refusal"
+            say "$refusal: quirpad's shortcut running $2 remains; remove it in Xfce's Settings, Keyboard, Application Shortcuts" >&2
+            unbind_failed=1
         fi
     fi
 }
@@ -791,9 +1031,47 @@ unbind_desktops() {
     unbind_desktop "$(gnome_path_of capture)" "$capture_command"
 }
 
+# The pages, their kept files and history and the settings, by the program's
+# own rules (quirpad.exe /purge, which deletes only what its page list and
+# naming rules prove its own); each file it deleted is named. A program an
+# earlier --uninstall removed comes back from the package for it, and goes.
+purge_pages() {
+    [ -d "$program" ] && [ -f "$WINEPREFIX/system.reg" ] || return 0
+    command -v wine >/dev/null || {
+        say "Wine is not installed: the pages cannot be told from other files, and stay in $program" >&2
+        purge_code=1
+        return 0
+    }
+    lent=0
+    if [ ! -f "$program/quirpad.exe" ]; then
+        [ -f "$source_dir/quirpad.exe" ] && [ ! "$source_dir" -ef "$program" ] || {
+            say "no quirpad.exe to purge the pages with: run --uninstall --purge with the package's quirpad.sh" >&2
+            purge_code=1
+            return 0
+        }
+        cp "$source_dir/quirpad.exe" "$program/quirpad.exe"
+        lent=1
+    fi
+    (cd "$program" && find . ! -type d | sort) >"$data/purge.before"
+    purge_code=0
+    (cd "$program" && wine quirpad.exe /purge) || purge_code=$?
+    wineserver -w
+    [ $lent = 0 ] || rm -f "$program/quirpad.exe"
+    (cd "$program" && find . ! -type d | sort) | comm -23 "$data/purge.before" - | grep -vxF ./quirpad.exe |
+        while IFS= read -r file; do line "  $program/${file#./}"; done
+    rm -f "$data/purge.before"
+    case $purge_code in
+        0) ;;
+        3) say "another copy of quirpad in $WINEPREFIX uses the settings: they stay, and so does the prefix" ;;
+        *) say "quirpad could not delete each of its page files (quirpad.exe /purge ended with $purge_code)" >&2 ;;
+    esac
+}
+
 uninstall_program() {
     if session_running; then run_program /quit >/dev/null 2>&1 || true; wineserver -w; fi
     say "removing:"
+    purge_code=0
+    [ $purge = 0 ] || purge_pages
     remove "$applications/quirpad.desktop"
     remove "$autostart/quirpad.desktop"
     for size in 16 32; do remove "$icons/${size}x$size/apps/quirpad.png"; done
@@ -806,11 +1084,26 @@ uninstall_program() {
     [ -n "$folders" ] || folders="$program/lang
 $program/icons"
     if [ $purge = 1 ]; then
-        [ ! -d "$data" ] || { rm -rf "$data"; line "  $data (your pages and the Wine prefix with your settings)"; }
+        # The prefix and the launcher's state are ours by name; nothing else
+        # in the data folder is deleted, and what stays is named.
+        if [ -d "$WINEPREFIX" ] && [ $purge_code != 3 ]; then
+            rm -rf "$WINEPREFIX"
+            line "  $WINEPREFIX (the Wine prefix with your settings)"
+        fi
+        [ $purge_code = 3 ] || remove "$state"
+        folders="$folders
+$program/lang
+$program/icons
+$program
+$data"
     fi
     line "$folders" | while IFS= read -r folder; do
         [ -z "$folder" ] || [ ! -d "$folder" ] || rmdir "$folder" 2>/dev/null || true
     done
+    if [ $purge = 1 ] && [ -d "$data" ]; then
+        left=$(cd "$data" && find . ! -type d ! -path './wineprefix/*' | sort | sed "s|^\./|  $data/|")
+        [ -z "$left" ] || { say "left, as they are not quirpad's own:"; line "$left"; }
+    fi
     # Kept with the prefix: its locale, and the folders made that are still there.
     if [ $purge = 0 ] && [ -f "$state" ]; then
         while IFS= read -r entry; do
@@ -828,12 +1121,15 @@ $program/icons"
             say "kept your settings in the Wine prefix $WINEPREFIX"
         fi
         say "kept the launcher's state in $state"
+        # The purge proves each page file quirpad's with the program, which
+        # is gone from here now: the package's launcher brings it.
         if [ -f "$0" ]; then
             say "(sh $(sh_quote "$0") --uninstall --purge deletes them)"
         else
-            say "(rm -r $(sh_quote "$data") deletes them)"
+            say "(quirpad.sh --uninstall --purge from the package deletes them, and only them)"
         fi
     fi
+    [ $unbind_failed = 0 ] && { [ $purge_code = 0 ] || [ $purge_code = 3 ]; } || exit 1
 }
 
 use_prefix_locale
