@@ -240,6 +240,79 @@ tell_locale() {
     esac
 }
 
+# The ANSI code page Wine takes from a locale's language ("ru_RU.UTF-8":
+# 1251); C, POSIX and the Western languages have 1252.
+code_page_of() {
+    language=${1%%[_.@]*}
+    case $language in
+        ru | be | uk | bg | sr | mk) echo 1251 ;;
+        pl | cs | sk | hu | ro | hr | sl | sq | bs) echo 1250 ;;
+        el) echo 1253 ;;
+        tr | az) echo 1254 ;;
+        he) echo 1255 ;;
+        ar | fa | ur) echo 1256 ;;
+        et | lv | lt) echo 1257 ;;
+        vi) echo 1258 ;;
+        th) echo 874 ;;
+        ja) echo 932 ;;
+        ko) echo 949 ;;
+        zh) case $1 in zh_TW* | zh_HK*) echo 950 ;; *) echo 936 ;; esac ;;
+        *) echo 1252 ;;
+    esac
+}
+
+# A keyboard layout of X's ("ru", "ua") as the locale of its language.
+layout_locale() {
+    case $1 in
+        ua) echo uk_UA.UTF-8 ;; by) echo be_BY.UTF-8 ;; rs) echo sr_RS.UTF-8 ;; cz) echo cs_CZ.UTF-8 ;;
+        si) echo sl_SI.UTF-8 ;; gr) echo el_GR.UTF-8 ;; il) echo he_IL.UTF-8 ;; ara) echo ar_EG.UTF-8 ;;
+        ir) echo fa_IR.UTF-8 ;; ee) echo et_EE.UTF-8 ;; vn) echo vi_VN.UTF-8 ;; jp) echo ja_JP.UTF-8 ;;
+        cn) echo zh_CN.UTF-8 ;; kr) echo ko_KR.UTF-8 ;; al) echo sq_AL.UTF-8 ;; ba) echo bs_BA.UTF-8 ;;
+        *) printf '%s_%s.UTF-8\n' "$1" "$(line "$1" | tr a-z A-Z)" ;;
+    esac
+}
+
+# The user's letters whose code page is not the prefix's: lines "WHERE
+# LOCALE", for their LANG ("LANG") and each keyboard layout X has
+# ("layout ru"). The user's locale is the one this command started under.
+foreign_letters() {
+    prefix_page=$(code_page_of "$LC_ALL")
+    [ -z "$user_locale" ] || [ "$(code_page_of "$user_locale")" = "$prefix_page" ] ||
+        line "LANG=$user_locale $user_locale"
+    [ -n "${DISPLAY:-}" ] && command -v setxkbmap >/dev/null || return 0
+    for layout in $(setxkbmap -query 2>/dev/null | sed -n 's/^layout: *//p' | tr , ' '); do
+        wanted=$(layout_locale "$layout")
+        [ "$(code_page_of "$wanted")" = "$prefix_page" ] || line "layout $layout $wanted"
+    done
+}
+
+# At --install: the letters the prefix's code page cannot hold are said (the
+# pad refuses them), and the choice of a code page that holds them offered:
+# asked at a terminal before a new prefix is made, told otherwise.
+check_letters() {
+    foreign=$(foreign_letters)
+    [ -n "$foreign" ] || return 0
+    first=$(line "$foreign" | head -n 1)
+    wanted=${first##* }
+    where=$(line "$foreign" | sed 's/ [^ ]*$//' | sed 's/^layout /the keyboard layout /' | paste -sd, - | sed 's/,/, /g')
+    say "the Wine prefix's code page $(code_page_of "$LC_ALL") (from the locale $LC_ALL) cannot hold the letters of $where (code page $(code_page_of "$wanted")): quirpad refuses them in page names and texts"
+    normal=$(line "$wanted" | sed 's/\.[Uu][Tt][Ff]-*8$/.utf8/')
+    if ! locale -a 2>/dev/null | sed 's/\.[Uu][Tt][Ff]-*8$/.utf8/' | grep -qxF "$normal"; then
+        say "this system lacks the locale $wanted for them (Debian: dpkg-reconfigure locales), then: --uninstall --purge, and LANG=$wanted sh quirpad.sh --install"
+    elif [ "${1:-}" = new ] && [ -t 0 ] && [ -t 1 ]; then
+        printf "quirpad.sh: make the Wine prefix under %s instead, for those letters (page names then read wrong under %s)? [y/N] " "$wanted" "$LC_ALL"
+        read -r answer || answer=""
+        case $answer in
+            [yY]*) LC_ALL=$wanted; export LC_ALL; say "the Wine prefix is made under $LC_ALL" ;;
+            *) say "the Wine prefix is made under $LC_ALL, as it was" ;;
+        esac
+    elif [ "${1:-}" = new ]; then
+        say "to have them: LANG=$wanted sh quirpad.sh --install instead (now: --uninstall --purge first)"
+    else
+        say "to have them: --uninstall --purge (your pages and settings go), then LANG=$wanted sh quirpad.sh --install"
+    fi
+}
+
 # Sets a value of the prefix's registry; a failure is said.
 add_registry_value() {
     wine reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1 || {
@@ -658,8 +731,10 @@ take_key() {
     [ $retry = 1 ] || [ "$key" != "$asked" ] || [ ! -f "$(answer_file "$1")" ] || return 0
     eval "asked_$1=\$key"
     refusal=""
+    free=""
     if [ $retry = 1 ]; then
-        if bind_key "$1" "$key" "$2"; then
+        # Looked at with a probe first: the binding's own xbindkeys starts only for a free key.
+        if x_key_free "$key" && bind_key "$1" "$key" "$2"; then
             eval "bound_$1=\$key"
             say "$key is bound now: the program that held it let it go"
             answer_key "$1" "$key" "" || say "the answer to quirpad cannot be written in $run"
@@ -679,7 +754,6 @@ take_key() {
         else
             stays="no key is bound"
         fi
-        free=""
         [ -z "$key" ] || free=$(free_key "$1" "$key")
         say "$key is not bound: $refusal; $stays${free:+; $free is free}"
         # Held by an X client, it may be let go; the desktop's own shortcuts
@@ -942,6 +1016,7 @@ install_program() {
     say "installing:"
     copy_program announce
     # The prefix now, with its progress here, so that the first show is quick.
+    if [ -f "$WINEPREFIX/system.reg" ]; then check_letters; else check_letters new; fi
     if command -v wine >/dev/null && ! session_running; then
         make_prefix
         [ "$(current_mode)" != none ] || set_mode plain
@@ -1042,6 +1117,16 @@ purge_pages() {
         purge_code=1
         return 0
     }
+    # Wine deletes the target of a link, not the link: a link in the pages'
+    # folder named as a page would take the user's file elsewhere with it.
+    links=$(find "$program" -type l | sort)
+    if [ -n "$links" ]; then
+        say "the pages are not purged: the program folder holds links, and Wine would delete the files they point to instead:" >&2
+        line "$links" | sed 's/^/  /' >&2
+        say "remove the links (rm does not follow them), then quirpad.sh --uninstall --purge from the package again" >&2
+        purge_code=1
+        return 0
+    fi
     lent=0
     if [ ! -f "$program/quirpad.exe" ]; then
         [ -f "$source_dir/quirpad.exe" ] && [ ! "$source_dir" -ef "$program" ] || {
@@ -1086,11 +1171,17 @@ $program/icons"
     if [ $purge = 1 ]; then
         # The prefix and the launcher's state are ours by name; nothing else
         # in the data folder is deleted, and what stays is named.
-        if [ -d "$WINEPREFIX" ] && [ $purge_code != 3 ]; then
-            rm -rf "$WINEPREFIX"
-            line "  $WINEPREFIX (the Wine prefix with your settings)"
+        # Without a whole purge the settings stay: their page list proves the
+        # pages quirpad's at the next purge.
+        if [ $purge_code = 0 ]; then
+            if [ -d "$WINEPREFIX" ]; then
+                rm -rf "$WINEPREFIX"
+                line "  $WINEPREFIX (the Wine prefix with your settings)"
+            fi
+            remove "$state"
+        elif [ -d "$WINEPREFIX" ]; then
+            say "kept the Wine prefix $WINEPREFIX with your settings and the launcher's state $state"
         fi
-        [ $purge_code = 3 ] || remove "$state"
         folders="$folders
 $program/lang
 $program/icons
@@ -1101,7 +1192,7 @@ $data"
         [ -z "$folder" ] || [ ! -d "$folder" ] || rmdir "$folder" 2>/dev/null || true
     done
     if [ $purge = 1 ] && [ -d "$data" ]; then
-        left=$(cd "$data" && find . ! -type d ! -path './wineprefix/*' | sort | sed "s|^\./|  $data/|")
+        left=$(cd "$data" && find . ! -type d ! -path './wineprefix/*' ! -path ./launcher.state | sort | sed "s|^\./|  $data/|")
         [ -z "$left" ] || { say "left, as they are not quirpad's own:"; line "$left"; }
     fi
     # Kept with the prefix: its locale, and the folders made that are still there.
@@ -1132,6 +1223,8 @@ $data"
     [ $unbind_failed = 0 ] && { [ $purge_code = 0 ] || [ $purge_code = 3 ]; } || exit 1
 }
 
+# The user's own, before the prefix's replaces it.
+user_locale=${LC_ALL:-${LC_CTYPE:-${LANG:-}}}
 use_prefix_locale
 case $command in
     start) start_program ;;
