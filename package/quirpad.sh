@@ -8,10 +8,10 @@ set -eu
 
 usage() {
     cat <<'TEXT'
-Usage: quirpad.sh [--desktop | --no-desktop] [PROGRAM_FOLDER]
-       quirpad.sh --show | --quit | --capture
+Usage: quirpad.sh [--desktop | --no-desktop] [--pages DIR] [PROGRAM_FOLDER]
+       quirpad.sh --show [--pages DIR] | --quit | --capture
        quirpad.sh --append PAGE TEXT|-
-       quirpad.sh --install [PROGRAM_FOLDER] | --uninstall [--purge]
+       quirpad.sh --install [--pages DIR] [PROGRAM_FOLDER] | --uninstall [--purge]
 
 With no command, starts quirpad.exe under Wine. It waits hidden until it is
 shown. PROGRAM_FOLDER is where quirpad.exe and its lang folder come from
@@ -37,6 +37,9 @@ the Wine prefix ~/.local/share/quirpad/wineprefix.
                 not run; the exit code is 0 once the line is in the page file
   --install     copy the program and this script under the data folder, make
                 the Wine prefix, add a menu entry and a start at log-in
+  --pages DIR   keep the pages in DIR (a synced folder, say) from now on,
+                when the pages folder holds none of quirpad's pages yet;
+                otherwise "Pages folder..." in quirpad's menu moves them
   --uninstall   remove what --install added and the program, keeping your
                 pages and settings; with --purge, delete those too
 
@@ -64,8 +67,15 @@ if [ "${1:-}" = --append ]; then
     command=append append_page=$2 append_text=$3
     shift 3
 fi
-for arg in "$@"; do
+pages_dir=""
+while [ $# -gt 0 ]; do
+    arg=$1
+    shift
     case $arg in
+        --pages)
+            [ $# -gt 0 ] && [ -n "$1" ] || fail_usage "--pages takes a folder"
+            pages_dir=$1
+            shift ;;
         --desktop) mode=desktop ;;
         --no-desktop) mode=plain ;;
         --show | --quit | --capture | --install | --uninstall)
@@ -78,6 +88,7 @@ for arg in "$@"; do
     esac
 done
 [ $purge = 0 ] || [ $command = uninstall ] || fail_usage "--purge goes with --uninstall only"
+case $command in start | show | install) ;; *) [ -z "$pages_dir" ] || fail_usage "--pages goes with a start, --show or --install" ;; esac
 
 data=${XDG_DATA_HOME:-$HOME/.local/share}/quirpad
 program=$data/program
@@ -85,6 +96,53 @@ applications=${XDG_DATA_HOME:-$HOME/.local/share}/applications
 icons=${XDG_DATA_HOME:-$HOME/.local/share}/icons/hicolor
 autostart=${XDG_CONFIG_HOME:-$HOME/.config}/autostart
 state=$data/launcher.state
+
+# Whether quirpad runs changes under one lock, so that a --show during a
+# --quit waits for the end and then starts it whole (key, watcher and all),
+# and two starts never run two pads. A folder made atomically with the
+# holder's pid in it: a lock file's descriptor would be inherited by the
+# Wine server and the watcher, which outlive the command. Waiters take it in
+# the order they came, each by a ticket file named after its time and pid;
+# a holder or waiter that died leaves its place to the next.
+lock=$data/launcher.lock
+locked=0
+take_lock() {
+    [ $locked = 0 ] || return 0
+    mkdir -p "$data"
+    ticket=launcher.wait.$(date +%s%N).$$
+    : >"$data/$ticket"
+    tries=0
+    while :; do
+        for waiting in $(cd "$data" && ls -d launcher.wait.* 2>/dev/null); do
+            kill -0 "${waiting##*.}" 2>/dev/null || rm -f "$data/$waiting"
+        done
+        if [ "$(cd "$data" && ls -d launcher.wait.* 2>/dev/null | sort | head -n 1)" = "$ticket" ]; then
+            mkdir "$lock" 2>/dev/null && break
+            holder=$(cat "$lock/pid" 2>/dev/null || true)
+            if [ -n "$holder" ] && ! kill -0 "$holder" 2>/dev/null; then rm -rf "$lock"; continue; fi
+        fi
+        tries=$((tries + 1))
+        [ $tries -lt 6000 ] || { rm -f "$data/$ticket"; say "another quirpad.sh has held $lock for 5 minutes: going on without it"; return 0; }
+        sleep 0.05
+    done
+    line $$ >"$lock/pid"
+    rm -f "$data/$ticket"
+    locked=1
+    trap drop_lock EXIT
+}
+drop_lock() {
+    [ $locked = 1 ] || return 0
+    rm -rf "$lock"
+    locked=0
+}
+
+# The lock first of all, before the rest of this script is read: commands
+# given in an order take it in that order.
+case $command in
+    start | show | append | capture) take_lock ;;
+    quit) [ ! -d "$data" ] || take_lock ;;
+esac
+
 export WINEPREFIX="$data/wineprefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # A word for sh (and for GLib's command lines, which parse as sh does).
@@ -172,10 +230,11 @@ registry_value() {
             NAME=$2 awk -F '    ' 'tolower($2) == tolower(ENVIRON["NAME"]) { print $4 }'
         return
     fi
-    KEY=$(line "$1" | sed 's/\\/\\\\/g') NAME=$2 awk '
+    # The file doubles each backslash of names and values.
+    KEY=$(line "$1" | sed 's/\\/\\\\/g') NAME=$(line "$2" | sed 's/\\/\\\\/g') awk '
         BEGIN { key = "[" tolower(ENVIRON["KEY"]) "]"; name = "\"" tolower(ENVIRON["NAME"]) "\"=" }
         /^\[/ { inside = index(tolower($0), key) == 1; next }
-        inside && index(tolower($0), name) == 1 { value = substr($0, length(name) + 1); gsub(/"/, "", value); print value }
+        inside && index(tolower($0), name) == 1 { value = substr($0, length(name) + 1); gsub(/"/, "", value); gsub(/\\\\/, "\\", value); print value }
     ' "$WINEPREFIX/user.reg"
 }
 
@@ -261,9 +320,19 @@ code_page_of() {
     esac
 }
 
+# The code page a locale's letters need: none for English's (and C's), which
+# every code page holds.
+letters_page() {
+    case $1 in
+        C | C.* | POSIX | en | en_* | en.*) echo any ;;
+        *) code_page_of "$1" ;;
+    esac
+}
+
 # A keyboard layout of X's ("ru", "ua") as the locale of its language.
 layout_locale() {
     case $1 in
+        us | gb | au | ca | ie | nz | za) echo en_US.UTF-8 ;;
         ua) echo uk_UA.UTF-8 ;; by) echo be_BY.UTF-8 ;; rs) echo sr_RS.UTF-8 ;; cz) echo cs_CZ.UTF-8 ;;
         si) echo sl_SI.UTF-8 ;; gr) echo el_GR.UTF-8 ;; il) echo he_IL.UTF-8 ;; ara) echo ar_EG.UTF-8 ;;
         ir) echo fa_IR.UTF-8 ;; ee) echo et_EE.UTF-8 ;; vn) echo vi_VN.UTF-8 ;; jp) echo ja_JP.UTF-8 ;;
@@ -277,12 +346,11 @@ layout_locale() {
 # ("layout ru"). The user's locale is the one this command started under.
 foreign_letters() {
     prefix_page=$(code_page_of "$LC_ALL")
-    [ -z "$user_locale" ] || [ "$(code_page_of "$user_locale")" = "$prefix_page" ] ||
-        line "LANG=$user_locale $user_locale"
+    case $(letters_page "$user_locale") in any | "$prefix_page") ;; *) line "LANG=$user_locale $user_locale" ;; esac
     [ -n "${DISPLAY:-}" ] && command -v setxkbmap >/dev/null || return 0
     for layout in $(setxkbmap -query 2>/dev/null | sed -n 's/^layout: *//p' | tr , ' '); do
         wanted=$(layout_locale "$layout")
-        [ "$(code_page_of "$wanted")" = "$prefix_page" ] || line "layout $layout $wanted"
+        case $(letters_page "$wanted") in any | "$prefix_page") ;; *) line "layout $layout $wanted" ;; esac
     done
 }
 
@@ -300,16 +368,16 @@ check_letters() {
     if ! locale -a 2>/dev/null | sed 's/\.[Uu][Tt][Ff]-*8$/.utf8/' | grep -qxF "$normal"; then
         say "this system lacks the locale $wanted for them (Debian: dpkg-reconfigure locales), then: --uninstall --purge, and LANG=$wanted sh quirpad.sh --install"
     elif [ "${1:-}" = new ] && [ -t 0 ] && [ -t 1 ]; then
-        printf "quirpad.sh: make the Wine prefix under %s instead, for those letters (page names then read wrong under %s)? [y/N] " "$wanted" "$LC_ALL"
+        printf "quirpad.sh: make the Wine prefix under %s instead, with code page %s for those letters? [y/N] " "$wanted" "$(code_page_of "$wanted")"
         read -r answer || answer=""
         case $answer in
             [yY]*) LC_ALL=$wanted; export LC_ALL; say "the Wine prefix is made under $LC_ALL" ;;
             *) say "the Wine prefix is made under $LC_ALL, as it was" ;;
         esac
     elif [ "${1:-}" = new ]; then
-        say "to have them: LANG=$wanted sh quirpad.sh --install instead (now: --uninstall --purge first)"
+        say "to have them, make the prefix under $wanted instead: --uninstall --purge (it holds nothing of yours yet), then LANG=$wanted sh quirpad.sh --install"
     else
-        say "to have them: --uninstall --purge (your pages and settings go), then LANG=$wanted sh quirpad.sh --install"
+        say "to have them, make the prefix under $wanted instead: --uninstall --purge (your pages and settings go with it), then LANG=$wanted sh quirpad.sh --install"
     fi
 }
 
@@ -362,35 +430,6 @@ set_mode() {
     [ $relock = 0 ] || take_lock
 }
 
-# Whether quirpad runs changes under one lock, so that a --show during a
-# --quit waits for the end and then starts it whole (key, watcher and all),
-# and two starts never run two pads. A folder made atomically with the
-# holder's pid in it: a lock file's descriptor would be inherited by the
-# Wine server and the watcher, which outlive the command. A holder that died
-# leaves it to the next.
-lock=$data/launcher.lock
-locked=0
-take_lock() {
-    [ $locked = 0 ] || return 0
-    mkdir -p "$data"
-    tries=0
-    until mkdir "$lock" 2>/dev/null; do
-        holder=$(cat "$lock/pid" 2>/dev/null || true)
-        if [ -n "$holder" ] && ! kill -0 "$holder" 2>/dev/null; then rm -rf "$lock"; continue; fi
-        tries=$((tries + 1))
-        [ $tries -lt 3000 ] || { say "another quirpad.sh has held $lock for 5 minutes: going on without it"; return 0; }
-        sleep 0.1
-    done
-    line $$ >"$lock/pid"
-    locked=1
-    trap drop_lock EXIT
-}
-drop_lock() {
-    [ $locked = 1 ] || return 0
-    rm -rf "$lock"
-    locked=0
-}
-
 # Waits (up to a minute) for quirpad and each launcher of this data folder to
 # end: a launcher's xbindkeys holds the key until it has.
 until_ended() {
@@ -409,6 +448,67 @@ launcher_running() {
         [ "$(sed -n 2p "$note")" = "$data" ] && kill -0 "$(sed -n 1p "$note")" 2>/dev/null && return 0
     done
     return 1
+}
+
+# The pages folder of this copy: a value of the prefix's registry named after
+# the program folder as the program sees it, its data the folder; without it
+# the program folder. --pages sets it only while the folder in use holds none
+# of quirpad's page files: the program moves pages ("Pages folder..." in its
+# system menu), never the launcher.
+folders_key='HKCU\SOFTWARE\tolvex\quirpad\folders'
+
+# The names of the page list's pages, one a line (Wine prints them in the
+# prefix's locale).
+listed_pages() {
+    wine reg query 'HKCU\SOFTWARE\tolvex\quirpad\pages' 2>/dev/null | tr -d '\r' |
+        awk '{ key = tolower($0); head = "hkey_current_user\\software\\tolvex\\quirpad\\pages\\"
+               if (index(key, head) == 1) print substr($0, length(head) + 1) }'
+}
+
+# True when the folder holds a page file of the list's, or, for names that
+# cannot be compared here (letters other than ASCII), any text file.
+holds_page_files() {
+    pages=$(listed_pages)
+    [ -n "$pages" ] || return 1
+    if line "$pages" | LC_ALL=C grep -q '[^ -~]'; then
+        for file in "$1"/*.txt; do [ ! -e "$file" ] || return 0; done
+        return 1
+    fi
+    printf '%s\n' "$pages" | while IFS= read -r name; do [ ! -e "$1/$name.txt" ] || exit 1; done && return 1
+    return 0
+}
+
+# The pages folder in use, as a path of this system where it is one (drive
+# Z:), else as the program sees it.
+pages_folder() {
+    folder=$(registry_value "${folders_key#HKCU\\}" "$(windows_path "$program")")
+    case $folder in
+        "") line "$program" ;;
+        [Zz]:*) line "${folder#??}" | tr '\\' / ;;
+        *) line "$folder" ;;
+    esac
+}
+
+set_pages_folder() {
+    [ -n "$pages_dir" ] || return 0
+    if program_running; then
+        say "quirpad runs: --pages is not taken (quit it first: sh $(sh_quote "$program/quirpad.sh") --quit)" >&2
+        return 0
+    fi
+    mkdir -p "$pages_dir" && pages_dir=$(cd "$pages_dir" && pwd) || { line "quirpad.sh: no folder $pages_dir" >&2; exit 1; }
+    name=$(windows_path "$program")
+    current=$(registry_value "${folders_key#HKCU\\}" "$name")
+    current_dir=$(pages_folder)
+    [ -n "$current" ] || current_dir=$program
+    case $current in "" | [Zz]:*) ;; *) current_dir="" ;; esac
+    if [ -n "$current_dir" ] && [ "$current_dir" -ef "$pages_dir" ]; then
+        say "the pages are kept in $pages_dir already"
+    elif [ -z "$current_dir" ] || holds_page_files "$current_dir"; then
+        say "the pages stay in ${current_dir:-$current}, which holds quirpad's page files: \"Pages folder...\" in quirpad's system menu moves them to $pages_dir"
+    else
+        add_registry_value "$folders_key" "$name" "$(windows_path "$pages_dir")" || exit 1
+        say "the pages are kept in $pages_dir from now on"
+    fi
 }
 
 # Runs quirpad.exe with the given switch in the program folder.
@@ -844,6 +944,7 @@ start_program() {
     set_mode "${mode:-plain}"
     copy_program
     install_fonts
+    set_pages_folder
     # Inside Wine's virtual desktop Wine itself gives the program its key.
     binder=wine
     if [ "$(current_mode)" = desktop ]; then
@@ -852,7 +953,7 @@ start_program() {
         binder=$(key_binder)
         [ $binder = none ] || say "the key that shows quirpad is bound while it runs ($binder); show it also with: $show_command"
     fi
-    say "pages are kept in $program"
+    say "pages are kept in $(pages_folder)"
     run=$(mktemp -d "${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/quirpad.XXXXXX")
     printf '%s\n%s\n' $$ "$data" >"$run/launcher"
     write_entry "$run/autostart.desktop" "" >/dev/null
@@ -1023,6 +1124,11 @@ install_program() {
         install_fonts
         wineserver -w
         line "  $WINEPREFIX (the Wine prefix, kept with your settings by --uninstall)"
+    fi
+    if [ -n "$pages_dir" ] && command -v wine >/dev/null && [ -f "$WINEPREFIX/system.reg" ]; then
+        set_pages_folder
+    elif [ -n "$pages_dir" ]; then
+        say "--pages is not taken: Wine is not installed" >&2
     fi
     write_entry "$applications/quirpad.desktop" --show
     # Turned off the desktop's way, the entry stays as the user's tools left it.

@@ -679,7 +679,7 @@ check "odd home: --uninstall --purge leaves no folder of its own" \
     test -z "$(cd "$HOME" && find . -mindepth 1 -type d ! -path ./.config ! -path ./.config/autostart ! -path ./.local ! -path ./.local/share ! -path ./.local/share/applications ! -path ./.local/share/icons)"
 
 # Options it does not know give the usage, exit code 2 and nothing else.
-for arguments in "-x" "--bogus" "--purge" "--show --quit" "--install --uninstall"; do
+for arguments in "-x" "--bogus" "--purge" "--show --quit" "--install --uninstall" "--uninstall --pages"; do
     sh "$launcher" $arguments "$bin" >"$work/usage.out" 2>"$work/usage.err"
     code=$?
     check "'$arguments' exits with 2" test $code = 2

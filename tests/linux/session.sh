@@ -84,8 +84,9 @@ has_desktop() { xdotool search --name ' - Wine desktop$' >/dev/null 2>&1; }
 no_desktop() { ! has_desktop; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
-hidden() { ! viewable "$1"; }
+# With no window (an empty id) xwininfo would wait for a click: neither.
+viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+hidden() { [ -n "$1" ] && ! viewable "$1"; }
 page_has() { grep -q "$2" "$program/$1.txt" 2>/dev/null; }
 # The keys typed have reached the page shown.
 page_shows() { WINEPREFIX=$prefix wine "$page_text" 2>/dev/null | grep -q "$1"; }

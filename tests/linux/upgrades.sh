@@ -63,7 +63,7 @@ check "--install succeeds" test $? = 0
 check "--install under en_US says the prefix's code page cannot hold the Russian layout's letters" says "$work/install.log" \
     "code page 1252 (from the locale en_US.UTF-8) cannot hold the letters of the keyboard layout ru (code page 1251)"
 check "--install under en_US names the locale that holds them" \
-    says "$work/install.log" "to have them: LANG=ru_RU.UTF-8 sh quirpad.sh --install"
+    says "$work/install.log" "to have them, make the prefix under ru_RU.UTF-8 instead: --uninstall --purge (it holds nothing of yours yet), then LANG=ru_RU.UTF-8 sh quirpad.sh --install"
 entry=$HOME/.config/autostart/quirpad.desktop
 cp "$entry" "$work/enabled.desktop"
 
@@ -121,6 +121,19 @@ check "--quit ended the older pad" within 30 program_gone
 check "the older launcher ran none of the newer script" sh -c '! grep -q "not found\|Syntax error\|unexpected" "$1"' - "$work/running.log"
 check "the older launcher printed no Terminated at its end" sh -c '! grep -q Terminated "$1"' - "$work/running.log"
 check "--quit printed nothing of its own" test ! -s "$work/quit.out"
+
+# At a terminal the upgrade offers to restart the older pad: answered y, it
+# ends it (saving) and starts the newer launcher, whose pad has its files.
+start_launcher "$work/restarted-before.log" "$program/quirpad.sh"
+check "before the restart: the program starts" within 60 has_pad
+printf 'y\n' >"$work/restart-answer"
+script -qfc "sh '$newer/quirpad.sh' --install '$newer'" /dev/null <"$work/restart-answer" >"$work/restart.log" 2>&1
+check "at a terminal the upgrade offers to restart the older pad" says "$work/restart.log" "restart it now (it saves first)?"
+check "answered y, the upgrade says it restarted it" says "$work/restart.log" "restarted quirpad: the new one runs"
+check "answered y, the older launcher ends" within 30 ended "$started"
+check "answered y, a newer pad runs with the launcher's files" within 60 program_told QUIRPAD_KEY_FILE
+quit
+check "the restarted pad ends with --quit" within 30 program_gone
 
 # --show 0.05 s after --quit, ten times: each waits for the end and starts a
 # whole pad again, with the launcher's files and its key, which shows it.
@@ -312,6 +325,34 @@ check "answered y, the prefix is made under ru_RU.UTF-8" \
     grep -qx 'locale=ru_RU.UTF-8' "$HOME/.local/share/quirpad/launcher.state"
 LANG=$test_lang
 setxkbmap -layout us
+
+# --pages DIR sets the pages folder (the value named after the program
+# folder as the program sees it) while the folder in use holds none of the
+# page list's files; once it does, the value stays and the launcher says
+# that "Pages folder..." moves them.
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+pages_value() {
+    WINEPREFIX=$prefix wine reg query 'HKCU\SOFTWARE\tolvex\quirpad\folders' /v "$(winpath "$program")" 2>/dev/null |
+        tr -d '\r' | grep -qF "REG_SZ    $(winpath "$1")"
+}
+sh "$launcher" --install --pages "$work/synced-a" "$bin" >"$work/pages-a.log" 2>&1 </dev/null
+check "--pages with no page file yet succeeds" test $? = 0
+check "--pages with no page file yet says where the pages go" says "$work/pages-a.log" "the pages are kept in $work/synced-a from now on"
+check "--pages with no page file yet sets the pages folder" pages_value "$work/synced-a"
+start_launcher "$work/pages-run.log" "$program/quirpad.sh"
+check "--pages: the program starts" within 60 has_pad
+check "--pages: a start says where the pages are kept" within 20 says "$work/pages-run.log" "pages are kept in $work/synced-a$"
+quit
+check "--pages: --quit ends the launcher" within 30 ended "$started"
+# The page file the program keeps there.
+printf 'a page in the synced folder' >"$work/synced-a/Main.txt"
+sh "$launcher" --install --pages "$work/synced-b" "$bin" >"$work/pages-b.log" 2>&1 </dev/null
+check "--pages beside page files succeeds" test $? = 0
+check "--pages beside page files says \"Pages folder...\" moves them" says "$work/pages-b.log" \
+    "the pages stay in $work/synced-a, which holds quirpad's page files: \"Pages folder...\" in quirpad's system menu moves them to $work/synced-b"
+check "--pages beside page files leaves the pages folder" pages_value "$work/synced-a"
+check "--pages beside page files leaves the page byte for byte" \
+    test "$(cat "$work/synced-a/Main.txt")" = "a page in the synced folder"
 
 # The display ending right after the last of 40 keys typed 30 ms apart: all
 # 40 in the page file. The launcher lets the program finish its save; the
