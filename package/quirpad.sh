@@ -799,10 +799,14 @@ key_is_free() {
 free_key() {
     if [ "$1" = show ]; then eval "other=\${bound_capture:-}"; else eval "other=\${bound_show:-}"; fi
     eval "current=\${bound_$1:-}"
+    # Each X probe takes up to a second, and "Hot key..." waits 5 s for the answer.
+    tried=0
     for candidate in Scroll_Lock Control+Alt+q Control+Alt+n Control+Alt+Insert Control+Shift+F12 Control+Mod4+q; do
         for taken in "$2" "$other" "$current"; do
             [ -z "$taken" ] || ! same_key "$(desktop_key "$candidate")" "$(desktop_key "$taken")" || continue 2
         done
+        [ $tried -lt 3 ] || return 0
+        tried=$((tried + 1))
         key_is_free "$candidate" && { line "$candidate"; return; }
     done
 }
