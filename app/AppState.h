@@ -4,7 +4,12 @@
 #include "app/Dpi.h"
 #include "app/HotKey.h"
 #include "app/LongLineView.h"
+#include "app/Theme.h"
 #include "notebook/AutoSave.h"
+#include "notebook/LineMerge.h"
+#include "notebook/PageListFile.h"
+#include "notebook/PageSync.h"
+#include "notebook/TypingJournal.h"
 #include "notebook/UndoHistory.h"
 #include "store/HotKeySetting.h"
 #include "store/PageList.h"
@@ -64,6 +69,10 @@ public:
     bool SaveTextUnderName(const char* name);
     // At start: no version stays a second name of its page file (SeparateFromPageFile).
     void SeparateVersionsFromPageFiles();
+    // At start: each page's typing journal of this machine goes into its page
+    // file where it fits it, else into its earlier texts, and the user is told
+    // (notebook/TypingJournal.cpp).
+    void ApplyTypingJournals();
 
     // A file of that page name that no page shows any more is moved aside to
     // a name that says so (notebook/EarlierFiles.cpp); kept is its new path,
@@ -82,9 +91,10 @@ public:
     bool SaveAtHide();
     // Waits for the writer thread, if it runs, and takes in its result.
     void WaitForBackgroundSave();
-    // Shows the page file's new text, or keeps both versions, when another
-    // program changed it since it was read or written.
-    void CheckPageFile();
+    // Shows the page file's new text, or merges it with the user's, when
+    // another program changed it since it was read or written; the notices
+    // that gives are shown now only when tellNow says so.
+    void CheckPageFile(bool tellNow = true);
     // Shows the notices kept for the user once the window is in front.
     void ShowNotices();
     // A notice not shown now waits for the next show of the window.
@@ -94,6 +104,56 @@ public:
     // The shown text into the page's earlier texts, before the page file's
     // new text replaces it.
     void KeepShownText(const Page& page);
+
+    // The shown page follows its file (notebook/PageSync.cpp): the pages
+    // folder's watcher, its messages and timers, and the line merge.
+    void StartFollowingFolder();
+    void StopFollowingFolder();
+    void OnPagesFolderChanged();
+    void OnSyncTimer(UINT_PTR timer);
+    // A notice naming a page, told once the user has not typed for a
+    // moment (ShowNoticesWhenQuiet) or at the next show.
+    void AddSyncNotice(UINT textId, const char* pageName);
+    void ShowNoticesWhenQuiet();
+    // The shown page's text as it was just read from or written to its file.
+    void NoteBaseText(const std::string& text);
+    // When another program changed the shown page's file, merges its new
+    // text with the edited one into the edit control, for the save that
+    // follows; false when the file is as known or there is nothing to merge
+    // with (no known base, a file gone or not readable whole).
+    bool MergeOutsideChange(Page& page);
+    // A text of the page into its earlier texts.
+    void KeepEarlierText(const Page& page, const std::string& text);
+    // The shown text replaced by a merge's, as one undo step, the view kept.
+    void ReplaceShownText(Page& page, const std::string& before, const MergeResult& merged);
+    // Sync engines' conflict copies of the listed pages' files are merged
+    // into their pages, and once saved become earlier texts of them.
+    void MergeConflictCopies();
+    void MergeConflictCopy(Page& page, const std::string& copyPath);
+    // The copy's text among the page's earlier texts: false when it is not there.
+    bool KeepCopyAsVersion(const Page& page, const std::string& text);
+
+    // The page list that travels with the pages folder (notebook/PageListSync.cpp):
+    // merged with this copy's list at start and when the folder changes; each
+    // add, rename and delete made here written into it at once.
+    void SyncPageList();
+    bool ApplyListRecord(const PageListRecord& record);
+    // The page at index takes the name a rename of another copy gave it, its
+    // file and earlier texts with it; false when it keeps its name.
+    bool RenameListedPage(int index, const std::string& newName);
+    void WritePageList(const PageListRecord* record = nullptr);
+    void NotePageRenamed(const char* oldName, const char* newName);
+    void NotePageDeleted(const char* name);
+    std::string PageListPath() const;
+    bool PageListTravels() const;
+    PageListFile ListToWrite(const PageListFile& file) const;
+
+    // The pages folder (notebook/PagesFolderMove.cpp): stores target as this
+    // copy's pages folder and moves every listed page's file and earlier
+    // texts there, a file there already merged with the page's; report says
+    // what moved and what could not. False when anything stayed behind.
+    bool MovePagesFolder(const std::string& target, std::wstring& report);
+    PageFileMove MovePageFile(const Page& page, const std::string& from, const std::string& to);
 
     // Undo and redo of the shown page (notebook/UndoHistory.cpp): false when
     // there is no step to undo or redo. The caret ends after the text put
@@ -145,6 +205,7 @@ public:
     // The shown page's file as it was last read or written (notebook/PageText.cpp).
     ShownFile shownFile;
     AutoSaveState autoSave;
+    PageSyncState sync;
     std::wstring notices;         // told once the window is in front
     // The second edit control, for pages with a line too long to wrap.
     LongLineView longLines;
@@ -152,6 +213,10 @@ public:
     HistoryState history;
     // Each page's undo and redo steps (notebook/UndoHistory.cpp).
     UndoHistory undo;
+    // The colours in use: light, dark or high contrast (app/Theme.cpp).
+    Theme theme;
+    // The shown page's changes on disk as they happen (notebook/TypingJournal.cpp).
+    TypingJournal journal;
 };
 
 // Set once at start-up, before the first window exists.

@@ -25,6 +25,8 @@ struct AppendHeader {
     DWORD flags;
 };
 constexpr DWORD TextTooLong = 1;
+// The text is the standard input's bytes as they came, to be read as text.
+constexpr DWORD TextFromInput = 2;
 
 std::string TextMappingName(DWORD processId)
 {
@@ -100,20 +102,26 @@ AppendOutcome AppendToShownPage(Page& page, const std::string& line)
     if (!CopyEditText(app.editControl, shown))
         return Refused(NotWrittenWhy(page.GetName(), app.shownFile.path, GetLastError()));
     const BYTE wasModified = app.textModified;
-    // Places in the control count characters, which the wide length gives.
-    DWORD before = static_cast<DWORD>(GetWindowTextLengthW(app.editControl));
+    // Places in the control's own units (characters in Wine's control, bytes
+    // in the system's ANSI one); the wide length is neither under Wine.
+    DWORD before = static_cast<DWORD>(EditTextUnits(app.editControl));
     std::string added = JoinedAsLine(shown, line).substr(shown.size());
+    // Another program's line is no typing of the user's: it ends the typing
+    // run and is no step, so Ctrl+Z takes back the user's typing and the line
+    // stays, as a line written by another program does. It lies after every
+    // step, so the steps still fit the text.
+    app.undo.CloseRun(&page);
+    UndoHistory::Quiet quiet(app.undo);
     ReplaceInPage(before, before, added, true);
     // A control that could not take it all (no memory) would save without it.
-    int addedLength = MultiByteToWideChar(CP_ACP, 0, added.data(), static_cast<int>(added.size()), nullptr, 0);
-    bool taken = static_cast<DWORD>(GetWindowTextLengthW(app.editControl)) == before + addedLength;
+    bool taken = static_cast<DWORD>(EditTextUnits(app.editControl)) == before + TextUnits(added);
     if (taken && app.SavePageText(page)) {
         app.textModified = 0;
         return Written();
     }
     DWORD error = taken ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
     // Not written, so not added: the window shows what it showed before.
-    DWORD after = static_cast<DWORD>(GetWindowTextLengthW(app.editControl));
+    DWORD after = static_cast<DWORD>(EditTextUnits(app.editControl));
     ReplaceInPage(before, after, "", true);
     app.textModified = wasModified;
     std::string path;
@@ -149,6 +157,23 @@ AppendOutcome AppendToPageFile(const Page& page, const std::string& line)
     if (!save.kept.empty())
         app.NoteKeptVersion(save.kept, false);
     return Written();
+}
+
+// The standard input's bytes, converted where that is exact, else refused
+// with the reason.
+AppendOutcome AppendInput(const std::string& name, const std::string& bytes)
+{
+    std::string text;
+    switch (InputAsCodePage(bytes, text)) {
+    case InputText::Taken:
+        return AppendToPage(name.c_str(), text);
+    case InputText::Empty:
+        return Refused(InterfaceText(IDS_CAPTURE_NOTHING));
+    case InputText::NotInCodePage:
+        return Refused(PageText(IDS_APPEND_NOT_IN_CODE_PAGE, name.c_str()));
+    default:
+        return Refused(PageText(IDS_APPEND_NOT_TEXT, name.c_str()));
+    }
 }
 
 // The reason goes where the user will see it: a box over the shown window,
@@ -312,6 +337,11 @@ AppendOutcome AppendToPage(const char* requested, const std::string& text, bool 
     const PageNameCheck check = CheckPageName(name, app.pageList, nullptr);
     if (tooLong)
         return Refused(PageText(IDS_APPEND_TOO_LONG, name));
+    // What a page cannot hold as it is never goes in as other bytes.
+    if (text.empty())
+        return Refused(InterfaceText(IDS_CAPTURE_NOTHING));
+    if (text.find('\0') != std::string::npos || !SurvivesCodePage(text))
+        return Refused(PageText(IDS_APPEND_NOT_TEXT, name));
     // After the session-end save nothing more is written.
     if (app.sessionEnded)
         return Refused(PageText(IDS_APPEND_NOT_SAVED, name));
@@ -351,7 +381,11 @@ LRESULT OnAppendRequest(HWND window, const COPYDATASTRUCT& data)
     std::string text;
     if (!tooLong && !ReadTextMapping(header, text))
         return AppendNotWritten;
-    AppendOutcome outcome = AppendToPage(name.c_str(), text, tooLong);
+    AppendOutcome outcome;
+    if (!tooLong && (header.flags & TextFromInput))
+        outcome = AppendInput(name, text);
+    else
+        outcome = AppendToPage(name.c_str(), text, tooLong);
     if (outcome.written)
         return AppendWritten;
     TellWhy(window, reinterpret_cast<HWND>(static_cast<ULONG_PTR>(header.replyWindow)), outcome.why);
@@ -388,7 +422,7 @@ int SendAppend(HWND running, const std::string& page, const std::string& argumen
     HWND reply = CreateReplyWindow();
     AppendHeader header = {static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(reply)), GetCurrentProcessId(),
                            static_cast<DWORD>(page.size()), static_cast<DWORD>(text.size()),
-                           tooLong ? TextTooLong : 0u};
+                           (tooLong ? TextTooLong : 0u) | (argument == "-" ? TextFromInput : 0u)};
     std::string request(reinterpret_cast<const char*>(&header), sizeof(header));
     request += page;
     COPYDATASTRUCT data = {AppendRequestTag, static_cast<DWORD>(request.size()), &request[0]};

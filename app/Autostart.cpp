@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/LauncherLink.h"
 #include "app/Messages.h"
+#include "app/Startup.h"
 #include "store/SystemLibrary.h"
 #include "res/resource.h"
 #include <objbase.h>
@@ -136,10 +137,12 @@ bool SetStartWithWindows(bool on)
         return false;
     char program[MAX_PATH];
     ProgramFile(program, ARRAYSIZE(program));
-    // Started in its own folder, where it finds its pages and language modules.
-    const char* folder = gAppState->pageList.GetFolder();
+    // Started in its own folder, where it finds its language modules (the
+    // pages may be kept in another).
+    char folder[MAX_PATH];
+    GetProgramFolder(folder, ARRAYSIZE(folder));
     shortcut.link->SetPath(program);
-    shortcut.link->SetWorkingDirectory(folder ? folder : "");
+    shortcut.link->SetWorkingDirectory(folder);
     shortcut.link->SetDescription("quirpad");
     return SUCCEEDED(shortcut.file->Save(wide, TRUE));
 }

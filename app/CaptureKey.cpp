@@ -13,21 +13,13 @@
 namespace {
 constexpr char SpareCaptureAtomName[] = "HALVO::QPD::CAPTURE::NEXT";
 
-// Another program may hold the clipboard open for a moment.
-constexpr int OpenAttempts = 10;
+// Another program may hold the clipboard open for a moment: waited for
+// about two seconds.
+constexpr int OpenAttempts = 100;
 constexpr DWORD OpenRetryMs = 20;
 
-std::string WideToCodePage(const wchar_t* wide, size_t length)
-{
-    int size = WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    std::string text(size > 0 ? size : 0, '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(length), &text[0], size, nullptr, nullptr);
-    return text;
-}
-
 // The clipboard's data of that format, at most up to the end of its memory.
-std::string ClipboardData(UINT format)
+std::string ClipboardData(UINT format, size_t& lost)
 {
     HANDLE data = GetClipboardData(format);
     if (!data)
@@ -39,7 +31,7 @@ std::string ClipboardData(UINT format)
     std::string text;
     if (format == CF_UNICODETEXT) {
         const wchar_t* wide = static_cast<const wchar_t*>(locked);
-        text = WideToCodePage(wide, wcsnlen(wide, bytes / sizeof(wchar_t)));
+        lost = WideToCodePage(wide, wcsnlen(wide, bytes / sizeof(wchar_t)), text);
     } else {
         const char* ansi = static_cast<const char*>(locked);
         text.assign(ansi, strnlen(ansi, bytes));
@@ -120,27 +112,40 @@ bool IsCaptureKey(WPARAM id)
     return capture.registered && id == capture.id;
 }
 
-std::string ClipboardText(HWND owner)
+bool ReadClipboardText(HWND owner, std::string& text, size_t& lost)
 {
+    text.clear();
+    lost = 0;
     bool open = false;
     for (int attempt = 0; attempt < OpenAttempts && !(open = OpenClipboard(owner) != 0); ++attempt)
         Sleep(OpenRetryMs);
     if (!open)
-        return "";
+        return false;
     // The system gives either text format from the other.
-    std::string text = IsClipboardFormatAvailable(CF_UNICODETEXT) ? ClipboardData(CF_UNICODETEXT)
-                                                                   : ClipboardData(CF_TEXT);
+    text = IsClipboardFormatAvailable(CF_UNICODETEXT) ? ClipboardData(CF_UNICODETEXT, lost)
+                                                      : ClipboardData(CF_TEXT, lost);
     CloseClipboard();
+    return true;
+}
+
+std::string ClipboardText(HWND owner)
+{
+    std::string text;
+    size_t lost = 0;
+    ReadClipboardText(owner, text, lost);
     return text;
 }
 
 bool OnCaptureKey()
 {
     AppState& app = *gAppState;
-    std::string text = ClipboardText(app.mainWindow);
+    std::string text;
+    size_t lost = 0;
     std::wstring note;
     bool added = false;
-    if (text.empty()) {
+    if (!ReadClipboardText(app.mainWindow, text, lost)) {
+        note = InterfaceText(IDS_CAPTURE_BUSY);
+    } else if (text.empty()) {
         note = InterfaceText(IDS_CAPTURE_NOTHING);
     } else {
         if (app.capture.setting.stamp)
@@ -148,7 +153,11 @@ bool OnCaptureKey()
         AppendOutcome outcome = AppendToPage(CapturePage().c_str(), text);
         note = outcome.why;
         added = outcome.written;
-        if (outcome.written) {
+        if (outcome.written && lost > 0) {
+            // Each such character went in as '?': the note says how many.
+            note = InterfaceText(IDS_CAPTURE_ADDED_LOST);
+            InsertAtMarker(note, std::to_wstring(lost));
+        } else if (outcome.written) {
             note = InterfaceText(IDS_CAPTURE_ADDED);
             InsertAtMarker(note, AnsiToWide(outcome.page.c_str()));
         }

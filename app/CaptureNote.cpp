@@ -1,5 +1,6 @@
 // The capture key's note: painted in the tool tip colours, gone after a while.
 #include "app/CaptureNote.h"
+#include "app/Accessibility.h"
 #include "app/Dpi.h"
 
 namespace {
@@ -117,4 +118,6 @@ void CaptureNote::Show(HINSTANCE instance, const std::wstring& text, UINT dpi)
     SetWindowPos(window, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(window, nullptr, TRUE);
     SetTimer(window, HideTimer, CaptureNoteMs, nullptr);
+    // Never focused, so a screen reader hears of it only from this.
+    AnnounceAlert(window);
 }

@@ -23,6 +23,8 @@ StartCommand SwitchOf(const char* word, size_t length)
         return StartCommand::QuitIfSaved;
     if (length == 6 && _strnicmp(word + 1, "purge", 5) == 0)
         return StartCommand::Purge;
+    if (length == 13 && _strnicmp(word + 1, "uninstalling", 12) == 0)
+        return StartCommand::PurgeByUninstaller;
     if (length == 7 && _strnicmp(word + 1, "append", 6) == 0)
         return StartCommand::Append;
     if (length == 8 && _strnicmp(word + 1, "capture", 7) == 0)
@@ -238,18 +240,28 @@ StartCommand ParseCommandLine(const char* arguments, AppendArguments* append)
     if (command != StartCommand::None)
         return command;
     const char* at = arguments ? arguments : "";
+    // "/uninstalling" is the uninstaller's word beside "/purge", and nothing alone.
+    bool uninstalling = false;
     for (;;) {
         while (*at == ' ' || *at == '\t')
             ++at;
         if (!*at)
-            return command;
+            break;
         size_t length = strcspn(at, " \t");
         StartCommand word = SwitchOf(at, length);
-        if (word == StartCommand::Unknown || word == StartCommand::Append || (command != StartCommand::None && command != word))
+        at += length;
+        if (word == StartCommand::PurgeByUninstaller && !uninstalling) {
+            uninstalling = true;
+            continue;
+        }
+        if (word == StartCommand::Unknown || word == StartCommand::Append || word == StartCommand::PurgeByUninstaller ||
+            (command != StartCommand::None && command != word))
             return StartCommand::Unknown;
         command = word;
-        at += length;
     }
+    if (!uninstalling)
+        return command;
+    return command == StartCommand::Purge ? StartCommand::PurgeByUninstaller : StartCommand::Unknown;
 }
 
 bool HandToRunningInstance(HINSTANCE instance, StartCommand command, int& exitCode, const AppendArguments& append)

@@ -5,9 +5,10 @@
 
 // QuitIfSaved ends the running instance only when it could save every text,
 // never asking to close without one (for the setup); Purge removes this
-// copy's pages and settings (for the uninstaller, notebook/Purge.h). WrongAppend:
+// copy's pages and settings (app/PurgeStart.h), asking first; the uninstaller's
+// "/purge /uninstalling" (PurgeByUninstaller) has asked already. WrongAppend:
 // a command line with "/append" that is not "/append <page> <text>".
-enum class StartCommand { None, Show, Quit, QuitIfSaved, Purge, Append, WrongAppend, Capture, Unknown };
+enum class StartCommand { None, Show, Quit, QuitIfSaved, Purge, PurgeByUninstaller, Append, WrongAppend, Capture, Unknown };
 
 // The exit code of a QuitIfSaved that found a text the running instance could not save.
 constexpr int QuitCannotSave = 3;

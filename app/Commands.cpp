@@ -5,9 +5,11 @@
 #include "app/CommonDialogs.h"
 #include "app/FindDialog.h"
 #include "app/Messages.h"
+#include "app/Theme.h"
 #include "dialogs/EarlierTextsDialog.h"
 #include "dialogs/HotKeyDialog.h"
 #include "dialogs/PageProperties.h"
+#include "dialogs/PagesFolderDialog.h"
 #include "dialogs/ProgramDialog.h"
 #include "store/AnsiText.h"
 #include "res/resource.h"
@@ -179,6 +181,8 @@ void BuildSystemMenu()
     AppendMenuA(app.systemMenu, MF_STRING, CMD_FIND, "");
     AppendMenuA(app.systemMenu, MF_STRING, CMD_HOTKEY, "");
     AppendMenuA(app.systemMenu, MF_STRING, CMD_AUTOSTART, "");
+    AppendMenuA(app.systemMenu, MF_STRING, CMD_PAGES_FOLDER, "");
+    AppendThemeMenu(app.systemMenu);
     AppendMenuA(app.systemMenu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(app.systemMenu, MF_STRING, CMD_ABOUT, "");
 
@@ -221,6 +225,9 @@ bool DispatchCommand(HWND window, WPARAM wParam, LPARAM)
         return true;
     case CMD_FIND:
         OpenFindDialog(window);
+        return true;
+    case CMD_PAGES_FOLDER:
+        RunPagesFolderDialog(window);
         return true;
     default:
         return false;

@@ -1,5 +1,6 @@
 // Main window procedure: one handler per message.
 #include "app/MainWindow.h"
+#include "app/Accessibility.h"
 #include "app/AppState.h"
 #include "app/Append.h"
 #include "app/Autostart.h"
@@ -9,6 +10,8 @@
 #include "app/Messages.h"
 #include "app/ShutdownReason.h"
 #include "app/Startup.h"
+#include "app/TabStrip.h"
+#include "app/Theme.h"
 #include "app/TimeStamp.h"
 #include "app/Toolbars.h"
 #include "res/resource.h"
@@ -133,6 +136,9 @@ LRESULT OnCreate(HWND window)
     AppState& app = *gAppState;
     app.displayScale.Set(WindowDpi(window));
     app.pageList.AdoptEarlierFontHeights(app.displayScale.Dpi());
+    app.theme.Refresh();
+    if (app.theme.Dark())
+        ApplyTheme(window);
     if (app.displayScale.Dpi() != BaseDpi)
         SetIcons(window, app.displayScale.Dpi());
     HINSTANCE own = reinterpret_cast<HINSTANCE>(GetWindowLongA(window, GWL_HINSTANCE));
@@ -146,9 +152,12 @@ LRESULT OnCreate(HWND window)
                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(IDC_PAGE_TABS), app.instance, nullptr);
     // No limit on what the user may type; the control's default stops at 32K.
     SendMessageA(app.editControl, EM_SETLIMITTEXT, 0, 0);
+    AnswerScreenReaders(app.editControl);
     if (!app.tabControl)
         return 0;
     ScaleTabStrip(app.tabControl, app.displayScale.Dpi());
+    PaintTabStripInTheme(app.tabControl);
+    AnswerScreenReaders(app.tabControl);
     // Filled from the last page to the first, each tab in front: the same
     // tabs in the same order, and under Wine a tab put in front costs about
     // half of one put at the end (the difference is what a query of the
@@ -262,6 +271,8 @@ LRESULT OnNotify(HWND window, NMHDR& header)
             break;
         }
     }
+    if (header.code == NM_CUSTOMDRAW)
+        return ToolbarCustomDraw(header);
     if (header.code == TTN_GETDISPINFOW)
         return OnToolTip(reinterpret_cast<NMTTDISPINFOW&>(header));
     if (header.code == TTN_GETDISPINFOA)
@@ -455,6 +466,36 @@ void OnSessionGoesOn()
 {
     gAppState->sessionEnded = false;
 }
+
+// Windows' app mode or high contrast changed: the pad follows at once.
+void OnSettingChange(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if (IsColourSettingChange(wParam, lParam) && gAppState->theme.Refresh())
+        ApplyTheme(window);
+}
+
+// New system colours: the controls take them again, and the tool bars, made
+// anew, their band's.
+void OnSysColorChange(HWND window)
+{
+    AppState& app = *gAppState;
+    app.theme.Refresh();
+    SendMessageA(app.tabControl, WM_SYSCOLORCHANGE, 0, 0);
+    ApplyTheme(window);
+}
+
+LRESULT OnControlColour(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (HBRUSH brush = TextControlColours(reinterpret_cast<HDC>(wParam)))
+        return reinterpret_cast<LRESULT>(brush);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void OnTimer(UINT_PTR timer)
+{
+    gAppState->OnAutoSaveTimer(timer);
+    gAppState->OnSyncTimer(timer);
+}
 }
 
 void HideMainWindow(HWND window)
@@ -504,7 +545,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NOTIFYFORMAT: return OnNotifyFormat();
     case WM_COMMAND: return OnCommand(window, wParam, lParam);
     case WM_SYSCOMMAND:
-        if (!DispatchCommand(window, wParam, lParam))
+        if (!DispatchCommand(window, wParam, lParam) && !OnThemeCommand(window, wParam))
             DefWindowProcA(window, message, wParam, lParam);
         return 0;
     case WM_ACTIVATEAPP: OnActivateApp(window, wParam != 0); return 0;
@@ -514,10 +555,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     // the text is what the user types into.
     case WM_SETFOCUS: SetFocus(gAppState->editControl); return 0;
     case WM_HOTKEY: OnHotKey(window, wParam); return 0;
-    case WM_TIMER: gAppState->OnAutoSaveTimer(wParam); return 0;
+    case WM_TIMER: OnTimer(wParam); return 0;
     case AutoSaveDoneMessage: gAppState->WaitForBackgroundSave(); return 0;
     case ShowNoticesMessage: gAppState->ShowNotices(); return 0;
     case CheckPageFileMessage: gAppState->CheckPageFile(); return 0;
+    case PagesFolderChangedMessage: gAppState->OnPagesFolderChanged(); return 0;
     case LongLineMoveMessage: gAppState->longLines.MoveToUnwrapped(gAppState->editControl); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_QUIRPAD_SHOW: ShowMainWindow(window); return 0;
@@ -533,6 +575,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_INITMENUPOPUP: OnInitMenu(reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0); return 0;
     case WM_ENDSESSION: OnEndSession(window, static_cast<BOOL>(wParam)); return 0;
     case SessionGoesOnMessage: OnSessionGoesOn(); return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: return OnControlColour(window, message, wParam, lParam);
+    case WM_SETTINGCHANGE: OnSettingChange(window, wParam, lParam); return 0;
+    case WM_SYSCOLORCHANGE: OnSysColorChange(window); return 0;
     case WM_CLOSE: OnClose(window); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);

@@ -1,6 +1,8 @@
 // Tool bars: the page commands in a rebar band, and the pin check button beside it.
 #include "app/Toolbars.h"
+#include "app/Accessibility.h"
 #include "app/AppState.h"
+#include "app/Theme.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
@@ -16,6 +18,30 @@ constexpr int PinImageHeight = 14;
 UINT StepBitmap(const UINT (&bitmaps)[3])
 {
     return bitmaps[gAppState->displayScale.ImageStep() - 2];
+}
+
+// In the dark theme the images' silver background becomes the bar's colour,
+// as the tool bar itself maps it to the button face otherwise. Each tool
+// bar's images stay until the tool bar is made anew.
+HBITMAP gDarkImages[2];
+
+// The instance and resource, or null and a bitmap handle, that a tool bar
+// takes its images from.
+struct Images {
+    HINSTANCE instance;
+    UINT_PTR bitmap;
+};
+
+Images ToolbarImages(int which, UINT resource)
+{
+    if (gDarkImages[which])
+        DeleteObject(gDarkImages[which]);
+    gDarkImages[which] = nullptr;
+    if (!gAppState->theme.Dark())
+        return {gAppState->instance, resource};
+    COLORMAP silver = {RGB(192, 192, 192), DarkPalette::Bar};
+    gDarkImages[which] = CreateMappedBitmap(gAppState->instance, resource, 0, &silver, 1);
+    return {nullptr, reinterpret_cast<UINT_PTR>(gDarkImages[which])};
 }
 
 void InitControls(DWORD classes)
@@ -64,13 +90,19 @@ HWND CreateRebar(HWND parent)
     bar.cbSize = 12;
     if (!SendMessageA(rebar, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&bar)))
         return nullptr;
+    bool dark = gAppState->theme.Dark();
+    // Wine's rebar paints its bands in its own colours, not the band's.
+    if (dark) {
+        SendMessageA(rebar, RB_SETBKCOLOR, 0, DarkPalette::Bar);
+        SendMessageA(rebar, RB_SETTEXTCOLOR, 0, DarkPalette::Text);
+    }
 
     REBARBANDINFOA band = {};
     band.cbSize = 80;   // the structure of the common controls' version 4
     band.fMask = RBBIM_STYLE | RBBIM_COLORS | RBBIM_TEXT | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE;
     band.fStyle = RBBS_BREAK | RBBS_CHILDEDGE;
-    band.clrFore = GetSysColor(COLOR_WINDOWTEXT);
-    band.clrBack = GetSysColor(COLOR_BTNFACE);
+    band.clrFore = dark ? DarkPalette::Text : GetSysColor(COLOR_WINDOWTEXT);
+    band.clrBack = dark ? DarkPalette::Bar : GetSysColor(COLOR_BTNFACE);
     band.cxMinChild = 0;
 
     InitControls(ICC_BAR_CLASSES);
@@ -100,13 +132,15 @@ HWND CreatePageToolbar(HWND parent)
     // hide its first button.
     const DisplayScale& scale = gAppState->displayScale;
     int image = scale.StepSize(PageImageSize);
+    Images images = ToolbarImages(0, StepBitmap({IDB_PAGE_BUTTONS, IDB_PAGE_BUTTONS_24, IDB_PAGE_BUTTONS_32}));
     HWND toolbar = CreateToolbarEx(parent,
                                    WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER |
                                        CCS_NORESIZE | CCS_NOPARENTALIGN,
-                                   IDC_PAGE_TOOLBAR, PageImageCount, gAppState->instance,
-                                   StepBitmap({IDB_PAGE_BUTTONS, IDB_PAGE_BUTTONS_24, IDB_PAGE_BUTTONS_32}), buttons,
+                                   IDC_PAGE_TOOLBAR, PageImageCount, images.instance, images.bitmap, buttons,
                                    ARRAYSIZE(buttons), image, image, image, image, sizeof(TBBUTTON));
     SizeToFirstButton(toolbar);
+    SubclassWindow(toolbar, PageToolbarProc);
+    AnswerScreenReaders(toolbar);
     return toolbar;
 }
 
@@ -114,16 +148,17 @@ HWND CreatePinToolbar(HWND parent)
 {
     TBBUTTON pin = Button(0, CMD_PIN, TBSTYLE_CHECK);
     const DisplayScale& scale = gAppState->displayScale;
+    Images images = ToolbarImages(1, StepBitmap({IDB_PIN, IDB_PIN_22, IDB_PIN_30}));
     HWND toolbar = CreateToolbarEx(parent,
                                    WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NOPARENTALIGN |
                                        CCS_NORESIZE,
-                                   IDC_PIN_TOOLBAR, PinImageCount, gAppState->instance,
-                                   StepBitmap({IDB_PIN, IDB_PIN_22, IDB_PIN_30}), &pin, 1,
+                                   IDC_PIN_TOOLBAR, PinImageCount, images.instance, images.bitmap, &pin, 1,
                                    scale.StepSize(PinImageWidth), scale.StepSize(PinImageHeight),
                                    scale.StepSize(PinImageWidth), scale.StepSize(PinImageHeight), sizeof(TBBUTTON));
     SizeToFirstButton(toolbar);
     ShowPinState(toolbar, gAppState->pageList.pinned);
     SubclassWindow(toolbar, PinToolbarProc);
+    AnswerScreenReaders(toolbar);
     return toolbar;
 }
 
@@ -133,14 +168,31 @@ void SubclassWindow(HWND window, WNDPROC procedure)
     SetWindowLongA(window, GWL_USERDATA, old);
 }
 
+// In the dark theme the page tool bar's background is the bar's colour; its
+// style asks for no custom draw of the background.
+LRESULT CALLBACK PageToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC old = reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_USERDATA));
+    Theme& theme = gAppState->theme;
+    if (message == WM_ERASEBKGND && theme.Dark()) {
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, theme.BarBrush());
+        return 1;
+    }
+    return CallWindowProcA(old, window, message, wParam, lParam);
+}
+
 LRESULT CALLBACK PinToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC old = reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_USERDATA));
     if (message == WM_ERASEBKGND) {
-        // The button-face colour of the rebar band beside it.
+        // The colour of the rebar band beside it: the button face, or the dark bar.
         RECT client;
         GetClientRect(window, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        Theme& theme = gAppState->theme;
+        FillRect(reinterpret_cast<HDC>(wParam), &client,
+                 theme.Dark() ? theme.BarBrush() : reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
         return 1;
     }
     return CallWindowProcA(old, window, message, wParam, lParam);

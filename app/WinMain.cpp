@@ -6,8 +6,9 @@
 #include "app/HotKey.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "notebook/Purge.h"
+#include "app/PurgeStart.h"
 #include "store/CopyRecord.h"
+#include "store/PagesFolder.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
@@ -17,9 +18,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     StartCommand command = ParseCommandLine(arguments, &append);
     char folder[MAX_PATH];
     GetProgramFolder(folder, ARRAYSIZE(folder));
-    // Whatever runs: another copy's window is none of the purge's business.
-    if (command == StartCommand::Purge)
-        return PurgeCopy(folder);
+    // Before any hand-over: the purge looks at what runs itself.
+    if (command == StartCommand::Purge || command == StartCommand::PurgeByUninstaller)
+        return RunPurge(folder, command == StartCommand::PurgeByUninstaller);
     int exitCode = 0;
     if (HandToRunningInstance(instance, command, exitCode, append))
         return exitCode;
@@ -28,8 +29,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     AppState& app = *gAppState;
     app.instance = instance;
     app.pageList.SetVersion(MainWindowTitle);
-    app.pageList.SetFolder(folder);
+    // The pages folder this copy was given, or the program folder.
+    std::string pages;
+    app.sync.listChosen = ReadPagesFolder(folder, pages);
+    app.pageList.SetFolder(app.sync.listChosen ? pages.c_str() : folder);
     app.SeparateVersionsFromPageFiles();
+    app.ApplyTypingJournals();
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES | ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&controls);
@@ -45,6 +50,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     }
 
     WarnIfFolderUnusable(app.mainWindow);
+    app.StartFollowingFolder();
     RegisterShowHotKey(app.mainWindow);
     RegisterCaptureKey(app.mainWindow);
     // Without the hot key the window waits on the task bar instead, where a
@@ -60,6 +66,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
         ShowMainWindow(app.mainWindow);
 
     exitCode = RunMessageLoop(app.mainWindow, accelerators);
+    app.StopFollowingFolder();
 
     UnregisterShowHotKey(app.mainWindow);
     UnregisterCaptureKey(app.mainWindow);

@@ -1,6 +1,7 @@
 // Undo's costs, driven from outside as a user would: a key's time from the
 // key until the text holds it, in the program and in the peer (the system's
-// note pad) on pages of 1 KB and 1 MB; Ctrl+Z and Ctrl+Y on an 8 MB page;
+// note pad) on pages of 1 KB and 1 MB, with the typing journal and without it;
+// Ctrl+Z and Ctrl+Y of one step and of an 8 MB paste on an 8 MB page;
 // and the program's private memory before and after 1000 steps on an 8 MB page.
 #include "UndoBench.h"
 #include "Subject.h"
@@ -34,11 +35,18 @@ size_t LengthOf(HWND edit)
 }
 
 // The program with one page of text, shown and in front; its edit control.
-HWND StartProgram(Subject& program, const test::ScratchFolder& folder, const std::string& text)
+// Without the journal: a file stands where its history folder would be, so
+// the typing journal cannot be made, as on a folder the user cannot write.
+HWND StartProgram(Subject& program, const test::ScratchFolder& folder, const std::string& text,
+                  bool journal = true)
 {
     const std::string exe = folder.File("quirpad.exe");
     CopyFileA((test::ProgramDir() + "\\quirpad.exe").c_str(), exe.c_str(), FALSE);
     test::WriteFileBytes(folder.File("Main.txt"), text);
+    test::RemoveTree(folder.File("history"));
+    DeleteFileA(folder.File("history").c_str());
+    if (!journal)
+        test::WriteFileBytes(folder.File("history"), "");
     test::ResetRegistry();
     test::WriteString(test::PageKey("Main"), "FontName", "Courier New");
     if (!program.Start(exe, "", folder.Path()) || program.WaitReady("QUIRPAD", IDC_PIN_TOOLBAR) < 0)
@@ -106,17 +114,18 @@ std::string LongLinePage(size_t size)
 
 void MeasureUndo(int runs, bool typingOnly)
 {
-    Series programKeys[2], peerKeys[2], undo, redo, keyBig, memory;
+    Series programKeys[2], plainKeys[2], peerKeys[2], undo, redo, keyBig, memory, paste, pasteUndo, pasteRedo;
     const size_t sizes[2] = {KB, MB};
     for (int i = 0; i < 2; ++i) {
         fprintf(stderr, "typing, a page of %s\n", SizeName(sizes[i]).c_str());
         test::ScratchFolder folder;
         const std::string text = MakeText("Main", sizes[i]);
-        {
+        // With the typing journal and without it, one after the other.
+        for (int journal = 1; journal >= 0; --journal) {
             Subject program;
-            HWND edit = StartProgram(program, folder, text);
+            HWND edit = StartProgram(program, folder, text, journal != 0);
             if (edit)
-                TimeKeys(edit, runs * 4, programKeys[i]);
+                TimeKeys(edit, runs * 4, journal ? programKeys[i] : plainKeys[i]);
             program.Close();
         }
         test::WriteFileBytes(folder.File("peer.txt"), text);
@@ -157,6 +166,36 @@ void MeasureUndo(int runs, bool typingOnly)
         program.Close();
     }
 
+    fprintf(stderr, "an 8 MB paste over an 8 MB page, undone and redone\n");
+    if (!typingOnly) {
+        for (int run = 0; run <= runs; ++run) {
+            test::ScratchFolder folder;
+            Subject program;
+            const std::string page = MakeText("Main", 8 * MB);
+            HWND edit = StartProgram(program, folder, page);
+            if (!edit)
+                continue;
+            // Longer by a line, so its length tells it from the page's.
+            const std::string pasted = MakeText("Pasted", 8 * MB) + "one line more\r\n";
+            test::CopyToClipboard(pasted);
+            const size_t length = LengthOf(edit);
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            double put = KeyUntilLength(edit, [] { Chord(VK_CONTROL, 'V'); }, pasted.size());
+            double back = KeyUntilLength(edit, [] { Chord(VK_CONTROL, 'Z'); }, length);
+            double again = KeyUntilLength(edit, [] { Chord(VK_CONTROL, 'Y'); }, pasted.size());
+            fprintf(stderr, "  paste %.1f, undo %.1f, redo %.1f%s\n", put, back, again, run ? "" : " (warm-up)");
+            program.Close(120000);
+            if (run == 0)
+                continue;
+            if (put >= 0)
+                paste.Add(put);
+            if (back >= 0)
+                pasteUndo.Add(back);
+            if (again >= 0)
+                pasteRedo.Add(again);
+        }
+    }
+
     fprintf(stderr, "memory of 1000 steps, a page of 8 MB\n");
     // Also for a program without undo: what the edit control itself takes.
     for (int run = 0; run <= runs; ++run) {
@@ -182,10 +221,16 @@ void MeasureUndo(int runs, bool typingOnly)
     }
 
     Table table;
-    table.Add(Row("Key to text, 1 KB page", programKeys[0]).Against("peer, 1 KB", peerKeys[0]));
-    table.Add(Row("Key to text, 1 MB page", programKeys[1]).Against("peer, 1 MB", peerKeys[1]));
+    table.Add(Row("Key to text, 1 KB page", programKeys[0]).Against("peer, 1 KB", peerKeys[0]).RatioAtMost(1.0));
+    table.Add(Row("Key to text, 1 MB page", programKeys[1]).Against("peer, 1 MB", peerKeys[1]).RatioAtMost(1.0));
+    table.Add(Row("Key to text, 1 KB page, no journal", plainKeys[0]).Against("peer, 1 KB", peerKeys[0]));
+    table.Add(Row("Key to text, 1 MB page, no journal", plainKeys[1]).Against("peer, 1 MB", peerKeys[1]));
+    table.Add(Row("Key to text, 1 KB page, journal", programKeys[0]).Against("no journal, 1 KB", plainKeys[0]));
+    table.Add(Row("Key to text, 1 MB page, journal", programKeys[1]).Against("no journal, 1 MB", plainKeys[1]));
     table.Add(Row("Ctrl+Z of one step, 8 MB page", undo).Against("a key, 8 MB page", keyBig).MedianAtMost(100));
     table.Add(Row("Ctrl+Y of one step, 8 MB page", redo).Against("a key, 8 MB page", keyBig).MedianAtMost(100));
+    table.Add(Row("Ctrl+Z of an 8 MB paste over 8 MB", pasteUndo).Against("the paste", paste).RatioAtMost(1.0));
+    table.Add(Row("Ctrl+Y of an 8 MB paste over 8 MB", pasteRedo).Against("the paste", paste).RatioAtMost(1.0));
     table.Add(Row("Memory of 1000 steps, 8 MB page", memory, "MB").MedianAtMost(1));
     table.Print(stdout);
 }

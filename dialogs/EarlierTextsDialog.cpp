@@ -9,6 +9,7 @@
 #include "store/AnsiText.h"
 #include "store/PageNames.h"
 #include "store/SystemLibrary.h"
+#include "store/ThisCopy.h"
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -249,6 +250,10 @@ std::wstring DescribeEarlierText(const HistoryEntry& entry, const std::string& f
             kind.resize(kind.size() - 5);   // ").txt"
         label = L"[" + std::wstring(besideLabel) + L": " + AnsiToWide(kind.c_str()) + L"] ";
     }
+    // A version that another machine of the synced folder kept says which.
+    static const std::string thisMachine = ThisMachineName();
+    if (!entry.machine.empty() && lstrcmpiA(entry.machine.c_str(), thisMachine.c_str()) != 0)
+        label += L"[" + AnsiToWide(entry.machine.c_str()) + L"] ";
     size_t end = firstBytes.find_first_of(std::string("\r\n\0", 3));
     std::string line = firstBytes.substr(0, end);
     for (char& c : line)

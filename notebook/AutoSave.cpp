@@ -80,6 +80,8 @@ void AppState::OnAutoSaveTimer(UINT_PTR timer)
     KillTimer(mainWindow, AutoSavePauseTimer);
     KillTimer(mainWindow, AutoSaveLongestTimer);
     autoSave.longestTimerSet = false;
+    // A pause: what was typed goes to the device, whatever the save does.
+    journal.Flush();
     AutoSaveNow();
 }
 
@@ -95,6 +97,8 @@ void AppState::AutoSaveNow()
     }
     TextSave save;
     BuildPageTextPath(save.path, *page);
+    // A new text of the file elsewhere is merged into the page before it is written.
+    MergeOutsideChange(*page);
     if (!CopyEditText(editControl, save.text)) {
         autoSave.failureUntold = true;
         return;
@@ -104,6 +108,7 @@ void AppState::AutoSaveNow()
     history.Prepare(save.version, pageList.GetFolder(), page->GetName());
     const unsigned generation = autoSave.generation;
     autoSave.undoText = undo.TextNow(page);
+    autoSave.journalMark = journal.MarkCopy();
     // The copy is the window thread's part; a long text is written elsewhere,
     // so typing goes on meanwhile.
     if (save.text.size() > BackgroundSaveBytes && autoSave.writer.Start(save, generation, mainWindow))
@@ -130,6 +135,8 @@ void AppState::TakeAutoSaveResult(TextSave& save, unsigned generation)
         shownFile.path = save.path;
         shownFile.stamp = save.stamp;
         undo.MarkSavedAt(page, autoSave.undoText);
+        NoteBaseText(save.text);
+        journal.Saved(save.text, autoSave.journalMark);
         // Unchanged only if nothing was typed since the copy. An undo since
         // may have come back to the text before it, which counted as
         // unchanged: the file now holds the newer one, so it is changed again.
@@ -163,7 +170,7 @@ bool AppState::SaveAtHide()
     return false;
 }
 
-void AppState::CheckPageFile()
+void AppState::CheckPageFile(bool tellNow)
 {
     // While a box or dialog of the program is open the owner is disabled; the
     // look waits for the next show or selection rather than open a second box.
@@ -175,9 +182,10 @@ void AppState::CheckPageFile()
     BuildPageTextPath(path, *page);
     if (path != shownFile.path || !FileMatchesStamp(path, shownFile.stamp)) {
         if (textModified && !shownFile.readOnly) {
-            // The save keeps the other program's version beside the page file.
-            // A failure keeps the text as a hide does; the next switch or
-            // close tells.
+            // The save merges the file's new text into the page first (or,
+            // with nothing to merge with, keeps the other program's version
+            // beside the page file). A failure keeps the text as a hide does;
+            // the next switch or close tells.
             if (!SaveTextIfModified())
                 return;
         } else {
@@ -200,7 +208,8 @@ void AppState::CheckPageFile()
             undo.MarkSaved(page);
         }
     }
-    ShowNotices();
+    if (tellNow)
+        ShowNotices();
 }
 
 void AppState::KeepShownText(const Page& page)

@@ -55,7 +55,9 @@ struct AutoSaveState {
     unsigned generation = 0;
     bool failureUntold = false;    // the next save that fails says so
     bool longestTimerSet = false;
-    // The undo history's number of the text the save under way writes.
+    // The undo history's number of the text the save under way writes, and
+    // the typing journal's mark of it.
     unsigned long long undoText = 0;
+    size_t journalMark = 0;
     BackgroundSave writer;
 };

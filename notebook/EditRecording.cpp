@@ -6,13 +6,13 @@
 #include "notebook/UndoHistory.h"
 #include "app/AppState.h"
 #include "app/EditMenu.h"
+#include "app/Messages.h"
+#include "store/AnsiText.h"
+#include "res/resource.h"
 #include <algorithm>
 
-namespace {
-// The control keeps double-byte text as characters (Wine's does: a place
-// counts characters) or as bytes (the system's ANSI control does). Asked
-// once of a hidden control, with a character of the code page.
-bool UnitsAreCharacters()
+// Asked once of a hidden control, with a character of the code page.
+bool EditUnitsAreCharacters()
 {
     static int answer = -1;
     if (answer >= 0)
@@ -40,9 +40,15 @@ bool UnitsAreCharacters()
     return answer != 0;
 }
 
+namespace {
 bool IsLead(const std::string& text, size_t at)
 {
     return at + 1 < text.size() && IsDBCSLeadByte(static_cast<BYTE>(text[at]));
+}
+
+bool UnitsAreCharacters()
+{
+    return EditUnitsAreCharacters();
 }
 
 // The byte where the unit at units begins, counted from the byte from.
@@ -56,6 +62,19 @@ size_t ByteOfUnit(const std::string& text, LONG units, size_t from = 0)
     return std::min(at, text.size());
 }
 
+}
+
+size_t ByteOfEditUnit(const std::string& text, LONG units, bool unitsAreCharacters)
+{
+    if (!unitsAreCharacters)
+        return std::min(text.size(), static_cast<size_t>(std::max(units, 0L)));
+    size_t at = 0;
+    for (; units > 0 && at < text.size(); --units)
+        at += at + 1 < text.size() && IsDBCSLeadByte(static_cast<BYTE>(text[at])) ? 2 : 1;
+    return std::min(at, text.size());
+}
+
+namespace {
 LONG UnitsOf(const std::string& text, size_t from = 0, size_t to = std::string::npos)
 {
     to = std::min(to, text.size());
@@ -69,14 +88,27 @@ LONG UnitsOf(const std::string& text, size_t from = 0, size_t to = std::string::
     return units;
 }
 
+}
+
+LONG TextUnits(const std::string& text)
+{
+    return UnitsOf(text);
+}
+
 // The length of the text in units, from its last line: no copy of the text.
-LONG UnitLength(HWND edit)
+LONG EditTextUnits(HWND edit)
 {
     LRESULT lines = SendMessageA(edit, EM_GETLINECOUNT, 0, 0);
     LRESULT last = SendMessageA(edit, EM_LINEINDEX, lines > 0 ? lines - 1 : 0, 0);
     if (last < 0)
         return 0;
     return static_cast<LONG>(last + SendMessageA(edit, EM_LINELENGTH, last, 0));
+}
+
+namespace {
+LONG UnitLength(HWND edit)
+{
+    return EditTextUnits(edit);
 }
 
 bool WholeText(HWND edit, std::string& text)
@@ -101,6 +133,11 @@ const char* BreakOfLength(LRESULT gap)
 // 16-bit buffer size.
 constexpr LRESULT LongestLineRead = 16 * 1024;
 constexpr LONG LongestRangeRead = 4 * 1024;
+
+// Read around the selection as far as the text goes: for keys whose reach
+// the control decides (Ctrl+Delete takes a word, or under Wine the rest of
+// the line).
+constexpr LONG WholeReach = 0x3FFFFFFF;
 
 // The units [from, to) read line by line; false where that cannot be done.
 bool ReadFromLines(HWND edit, LONG from, LONG to, std::string& text)
@@ -236,12 +273,24 @@ struct KeyEdit {
 
 KeyEdit EditOfCharacter(WPARAM character, bool selection)
 {
+    // Ctrl+Backspace's character: the control decides how far it reaches.
+    if (character == 0x7F)
+        return {StepKind::Other, WholeReach, 0};
     if (character == '\b')
         return selection ? KeyEdit{StepKind::Other, 0, 0} : KeyEdit{StepKind::Backspace, 3, 0};
     // The control keys (Ctrl+V, Ctrl+X) each make one edit of their own.
     if (character < ' ' && character != '\t' && character != '\r' && character != '\n')
         return {StepKind::Other, 0, 0};
     return {StepKind::Typing, 0, 0};
+}
+
+// A step of the shown page: into its journal before the message that made
+// it returns, then into its history.
+void AddStep(Page* page, UndoStep step)
+{
+    AppState& app = *gAppState;
+    app.journal.Record(step.start, step.removedUnits, step.inserted);
+    app.undo.Add(page, std::move(step));
 }
 
 // A change under way: the text around the selection as it was before it.
@@ -282,6 +331,38 @@ bool BeginChange(HWND edit, PendingChange& change, StepKind kind, LONG before, L
     return true;
 }
 
+// A change made that the reads around the selection did not hold: the
+// control's own one-step undo, emptied after every step, holds just this
+// change, so taking it back and forth gives the text before it. Where even
+// that fails, the history starts again from the text as it stands.
+void AddWholeStep(HWND edit, WNDPROC original, Page* page)
+{
+    std::string after, before, again;
+    if (!WholeText(edit, after)) {
+        gAppState->undo.Forget(page);
+        return;
+    }
+    const bool undone = CallWindowProcA(original, edit, EM_UNDO, 0, 0) && WholeText(edit, before);
+    CallWindowProcA(original, edit, EM_UNDO, 0, 0);
+    if (!WholeText(edit, again) || again != after) {
+        CallWindowProcA(original, edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(after.c_str()));
+        gAppState->undo.Forget(page);
+        gAppState->journal.Record(0, WholeReach, after);
+        return;
+    }
+    if (!undone)
+        before = after;
+    if (before == after) {
+        gAppState->undo.Forget(page);
+        gAppState->journal.Record(0, WholeReach, after);
+        return;
+    }
+    UndoStep step = DifferenceOf(0, before, after);
+    step.kind = StepKind::Other;
+    step.time = GetTickCount();
+    AddStep(page, std::move(step));
+}
+
 // The change made since BeginChange, if the control made one, as a step.
 void EndChange(HWND edit, WNDPROC original, PendingChange& change)
 {
@@ -301,22 +382,23 @@ void EndChange(HWND edit, WNDPROC original, PendingChange& change)
             step.start = change.from;
             step.kind = change.kind;
             step.time = GetTickCount();
-            history.Add(change.page, std::move(step));
+            AddStep(change.page, std::move(step));
             CallWindowProcA(original, edit, EM_EMPTYUNDOBUFFER, 0, 0);
             return;
         }
     }
-    // Where the text cannot be read, the steps would no longer fit the text.
     const LONG newTo = change.to + (newLength - change.length);
     std::string now;
     if (!change.read || newTo < change.from || !TextAt(edit, change.from, newTo, now)) {
-        history.Forget(change.page);
+        // The change reached past what was read: one step of the whole text.
+        AddWholeStep(edit, original, change.page);
+        CallWindowProcA(original, edit, EM_EMPTYUNDOBUFFER, 0, 0);
         return;
     }
     UndoStep step = DifferenceOf(change.from, change.old, now, change.kind == StepKind::Delete);
     step.kind = change.kind;
     step.time = GetTickCount();
-    history.Add(change.page, std::move(step));
+    AddStep(change.page, std::move(step));
     // The control's own one-step undo would only keep a second copy.
     CallWindowProcA(original, edit, EM_EMPTYUNDOBUFFER, 0, 0);
 }
@@ -365,10 +447,17 @@ LRESULT RecordSetText(HWND edit, WNDPROC original, WPARAM wParam, LPARAM lParam)
     ++history.recording;
     LRESULT result = CallWindowProcA(original, edit, WM_SETTEXT, wParam, lParam);
     --history.recording;
-    if (read && WholeText(edit, after))
-        history.AddWhole(page, before, after);
-    else
+    if (read && WholeText(edit, after)) {
+        UndoStep step = DifferenceOf(0, before, after);
+        step.kind = StepKind::Other;
+        step.time = GetTickCount();
+        AddStep(page, std::move(step));
+    } else {
         history.Forget(page);
+        std::string text;
+        WholeText(edit, text);
+        app.journal.Record(0, WholeReach, text);
+    }
     return result;
 }
 
@@ -402,8 +491,14 @@ bool OnDoubleByte(HWND edit, WNDPROC original, UINT message, WPARAM wParam, LRES
     if (gLeadByte) {
         const char lead = gLeadByte;
         gLeadByte = 0;
-        result = InsertCharacter(edit, original, lead, static_cast<char>(wParam));
-        return true;
+        // Only a byte that completes a character of the code page goes with
+        // it; any other key is itself, and the lead byte goes.
+        const char pair[2] = {lead, static_cast<char>(wParam)};
+        wchar_t wide[2];
+        if (wParam < 0x100 && MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, wide, 2) == 1) {
+            result = InsertCharacter(edit, original, lead, static_cast<char>(wParam));
+            return true;
+        }
     }
     if (wParam < 0x100 && IsDBCSLeadByte(static_cast<BYTE>(wParam))) {
         gLeadByte = static_cast<char>(wParam);
@@ -416,6 +511,25 @@ bool OnDoubleByte(HWND edit, WNDPROC original, UINT message, WPARAM wParam, LRES
 bool IsCaretKey(WPARAM key)
 {
     return key >= VK_PRIOR && key <= VK_DOWN;
+}
+
+// The characters that a key just pressed gives, still in the queue as the
+// system keeps them (UTF-16): a letter that the code page cannot hold would
+// reach this ANSI window as '?', and is refused with a word instead.
+void RefuseLettersNotInCodePage(HWND edit)
+{
+    MSG message;
+    bool refused = false;
+    while (PeekMessageW(&message, edit, WM_CHAR, WM_CHAR, PM_NOREMOVE | PM_NOYIELD) && message.wParam >= 0x80 &&
+           !CodePageHolds(static_cast<wchar_t>(message.wParam))) {
+        PeekMessageW(&message, edit, WM_CHAR, WM_CHAR, PM_REMOVE | PM_NOYIELD);
+        refused = true;
+    }
+    if (!refused)
+        return;
+    AppState& app = *gAppState;
+    MessageBeep(MB_ICONWARNING);
+    app.capture.note.Show(app.instance, InterfaceText(IDS_KEY_NOT_IN_CODE_PAGE), app.displayScale.Dpi());
 }
 
 LRESULT CALLBACK PageEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
@@ -462,13 +576,21 @@ LRESULT CALLBACK PageEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
             return result;
         return RecordChange(edit, original, message, wParam, lParam, StepKind::Typing);
     case WM_KEYDOWN:
+        // A lead byte left alone goes at the next key.
+        gLeadByte = 0;
+        RefuseLettersNotInCodePage(edit);
         if (wParam == VK_DELETE) {
             SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectBegin), reinterpret_cast<LPARAM>(&selectEnd));
             // Shift+Delete cuts, Delete over a selection takes it away: one step each.
             if (GetKeyState(VK_SHIFT) < 0 || selectBegin != selectEnd)
                 return RecordChange(edit, original, message, wParam, lParam, StepKind::Other);
+            if (GetKeyState(VK_CONTROL) < 0)
+                return RecordChange(edit, original, message, wParam, lParam, StepKind::Other, 0, WholeReach);
             return RecordChange(edit, original, message, wParam, lParam, StepKind::Delete, 0, 3);
         }
+        // Ctrl+Backspace takes away as far as the control decides.
+        if (wParam == VK_BACK && GetKeyState(VK_CONTROL) < 0)
+            return RecordChange(edit, original, message, wParam, lParam, StepKind::Other, WholeReach, 0);
         // Shift+Insert pastes.
         if (wParam == VK_INSERT)
             return RecordChange(edit, original, message, wParam, lParam, StepKind::Other);
@@ -496,10 +618,12 @@ LRESULT CALLBACK PageEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
         return app.undo.NextUndo(app.pageList.GetCurrent()) != nullptr;
     case EM_SETSEL:
     case WM_LBUTTONDOWN:
+        gLeadByte = 0;
         if (!app.undo.IsQuiet())
             app.undo.CloseRun(app.pageList.GetCurrent());
         break;
     case WM_KILLFOCUS:
+        gLeadByte = 0;
         if (gComposing) {
             // A composition that the focus leaves ends there.
             result = CallWindowProcA(original, edit, message, wParam, lParam);

@@ -1,6 +1,7 @@
 // Interface languages: the modules in "lang" under the current directory, and the menu texts.
 #include "app/AppState.h"
 #include "app/Messages.h"
+#include "app/Theme.h"
 #include "res/resource.h"
 #include <cstring>
 
@@ -131,6 +132,7 @@ void AppState::LabelMenus()
         {systemMenu, CMD_FIND, IDS_MENU_FIND},
         {systemMenu, CMD_HOTKEY, IDS_MENU_HOTKEY},
         {systemMenu, CMD_AUTOSTART, IDS_MENU_AUTOSTART},
+        {systemMenu, CMD_PAGES_FOLDER, IDS_MENU_PAGES_FOLDER},
         {systemMenu, CMD_ABOUT, IDS_MENU_ABOUT},
     };
     // Set through the wide call, so that the module's letters reach the menu
@@ -146,4 +148,5 @@ void AppState::LabelMenus()
         info.cch = LoadInterfaceText(label.text, text, ARRAYSIZE(text));
         SetMenuItemInfoW(label.menu, label.item, FALSE, &info);
     }
+    LabelThemeMenu();
 }

@@ -1,11 +1,15 @@
 // Earlier texts of the pages: keeping, listing, pruning and moving versions.
 #include "notebook/PageHistory.h"
+#include "notebook/ConflictCopies.h"
 #include "notebook/FileHandle.h"
 #include "notebook/PlainFolder.h"
+#include "notebook/WrittenFiles.h"
 #include "store/PageNames.h"
 #include "store/RegistryPaths.h"
+#include "store/ThisCopy.h"
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -368,7 +372,8 @@ std::vector<HistoryEntry> VersionsIn(const std::string& folder, const PlainFolde
     do {
         HistoryEntry entry;
         if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-            !ParseVersionFileName(data.cFileName, entry.time, entry.number) || (plain && !plain->Holds(data)))
+            !ParseVersionFileName(data.cFileName, entry.time, entry.number, &entry.machine) ||
+            (plain && !plain->Holds(data)))
             continue;
         entry.path = folder + "\\" + data.cFileName;
         entry.size = SizeOf(data);
@@ -418,33 +423,58 @@ std::string PageHistoryFolder(const std::string& programFolder, const char* page
     return folder;
 }
 
-std::string VersionFileName(ULONGLONG time, int number)
+std::string VersionFileName(ULONGLONG time, int number, const std::string& machine)
 {
     SYSTEMTIME t = TimeParts(time);
     char name[64];
+    snprintf(name, ARRAYSIZE(name), "%04u-%02u-%02u %02u-%02u-%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+             t.wSecond);
+    std::string result = name;
+    if (!machine.empty())
+        result += " " + machine;
     if (number > 1)
-        snprintf(name, ARRAYSIZE(name), "%04u-%02u-%02u %02u-%02u-%02u (%d).txt", t.wYear, t.wMonth, t.wDay, t.wHour,
-                 t.wMinute, t.wSecond, number);
-    else
-        snprintf(name, ARRAYSIZE(name), "%04u-%02u-%02u %02u-%02u-%02u.txt", t.wYear, t.wMonth, t.wDay, t.wHour,
-                 t.wMinute, t.wSecond);
-    return name;
+        result += " (" + std::to_string(number) + ")";
+    return result + ".txt";
 }
 
-bool ParseVersionFileName(const std::string& name, ULONGLONG& time, int& number)
+std::string VersionFileName(ULONGLONG time, int number)
+{
+    static const std::string machine = ThisMachineName();
+    return VersionFileName(time, number, machine);
+}
+
+namespace {
+// A machine's name as ThisMachineName gives it: NetBIOS letters, digits and hyphens.
+bool IsMachineName(const std::string& text)
+{
+    return !text.empty() && text.size() <= 15 &&
+           text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-") ==
+               std::string::npos;
+}
+
+bool ParsePlainVersionName(const std::string& name, ULONGLONG& time, int& number, std::string& machine)
 {
     unsigned year, month, day, hour, minute, second;
     int used = 0;
     if (sscanf(name.c_str(), "%4u-%2u-%2u %2u-%2u-%2u%n", &year, &month, &day, &hour, &minute, &second, &used) != 6 ||
-        used != 19)
+        used != 19 || name.size() < 23 || lstrcmpA(name.c_str() + name.size() - 4, ".txt") != 0)
         return false;
-    std::string rest = name.substr(used);
+    std::string rest = name.substr(used, name.size() - used - 4);
     number = 1;
-    if (rest != ".txt") {
-        int end = 0;
-        if (sscanf(rest.c_str(), " (%d).txt%n", &number, &end) != 1 || end != static_cast<int>(rest.size()) ||
-            number < 2)
+    machine.clear();
+    if (!rest.empty() && rest.back() == ')') {
+        size_t open = rest.rfind(" (");
+        if (open == std::string::npos)
             return false;
+        number = atoi(rest.c_str() + open + 2);
+        if (number < 2)
+            return false;
+        rest.resize(open);
+    }
+    if (!rest.empty()) {
+        if (rest[0] != ' ' || !IsMachineName(rest.substr(1)))
+            return false;
+        machine = rest.substr(1);
     }
     SYSTEMTIME parts = {};
     parts.wYear = static_cast<WORD>(year);
@@ -454,7 +484,29 @@ bool ParseVersionFileName(const std::string& name, ULONGLONG& time, int& number)
     parts.wMinute = static_cast<WORD>(minute);
     parts.wSecond = static_cast<WORD>(second);
     time = TimeValue(parts);
-    return time != 0 && VersionFileName(time, number) == name;
+    return time != 0 && VersionFileName(time, number, machine) == name;
+}
+}
+
+bool ParseVersionFileName(const std::string& name, ULONGLONG& time, int& number, std::string* machine, bool* copy)
+{
+    std::string who;
+    if (copy)
+        *copy = false;
+    if (!ParsePlainVersionName(name, time, number, who)) {
+        // A conflict copy: the version's own name, then the engine's part.
+        size_t cut = name.find(".sync-conflict-");
+        if (cut == std::string::npos)
+            cut = name.find(" (", 19);
+        if (cut == std::string::npos || !ParsePlainVersionName(name.substr(0, cut) + ".txt", time, number, who) ||
+            !IsConflictCopyOf(name, name.substr(0, cut), ""))
+            return false;
+        if (copy)
+            *copy = true;
+    }
+    if (machine)
+        *machine = who;
+    return true;
 }
 
 bool IsVersionTemporaryName(const std::string& name)
@@ -689,8 +741,16 @@ void PruneHistory(const std::string& root, ULONGLONG capBytes, volatile LONG* st
 
 bool MoveHistory(const std::string& programFolder, const char* oldName, const char* newName)
 {
-    const std::string from = PageHistoryFolder(programFolder, oldName);
-    const std::string to = PageHistoryFolder(programFolder, newName);
+    return MoveVersions(PageHistoryFolder(programFolder, oldName), PageHistoryFolder(programFolder, newName));
+}
+
+bool MoveHistoryToFolder(const std::string& fromFolder, const std::string& toFolder, const char* pageName)
+{
+    return MoveVersions(PageHistoryFolder(fromFolder, pageName), PageHistoryFolder(toFolder, pageName));
+}
+
+bool MoveVersions(const std::string& from, const std::string& to)
+{
     // Only versions lying plainly in the old page's own folder move, one by
     // one: a user's file there, a link and the folder itself stay.
     const PlainFolder source(from);
@@ -699,10 +759,14 @@ bool MoveHistory(const std::string& programFolder, const char* oldName, const ch
         return true;
     if (to.empty() || !MakePageFolder(to) || !PlainFolder(to).IsPlain())
         return false;
+    // <pages folder>\history\<page>: the purge takes it for this copy's.
+    const std::string root = to.substr(0, to.find_last_of('\\'));
+    NoteWrittenFile(root.substr(0, root.find_last_of('\\')), to);
     bool all = true;
     for (const HistoryEntry& version : PlainVersions(source)) {
         const std::string name = version.path.substr(version.path.find_last_of('\\') + 1);
-        if (MoveFileExA(version.path.c_str(), (to + "\\" + name).c_str(), MOVEFILE_WRITE_THROUGH))
+        // To another drive too, when the history moves with the pages folder.
+        if (MoveFileExA(version.path.c_str(), (to + "\\" + name).c_str(), MOVEFILE_WRITE_THROUGH | MOVEFILE_COPY_ALLOWED))
             continue;
         // Both pages kept a version in the same second: the moved one takes
         // the next free number of that time.
@@ -759,8 +823,11 @@ void HistoryState::Note(const VersionKeep& keep, const char* programFolder)
         failure = keep.error;
         failedFolder = keep.folder;
     }
-    if (!keep.kept.empty())
+    if (!keep.kept.empty()) {
+        if (programFolder)
+            NoteWrittenFile(programFolder, keep.folder);
         StartPruning(programFolder);
+    }
 }
 
 void HistoryState::StartPruning(const char* programFolder)

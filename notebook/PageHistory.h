@@ -33,15 +33,24 @@ struct HistoryEntry {
     ULONGLONG size = 0;
     ULONGLONG written = 0;   // the file's last write, local time; 0 when not known
     bool beside = false;
+    std::string machine;     // the machine that kept it, where its name says
 };
 
 // <program folder>\history\<page name>; empty for a name that has no
 // folder of its own there (PathForName).
 std::string PageHistoryFolder(const std::string& programFolder, const char* pageName);
-// The version name for a time and number: "2026-05-01 09-30-00.txt", "... (2).txt".
+// The version name for a time, number and machine: "2026-05-01 09-30-00 HOME.txt",
+// "... HOME (2).txt". The machine's name keeps the versions that two machines
+// keep in the same second of one synced folder apart; without one (the names
+// of earlier versions of the program) "2026-05-01 09-30-00.txt", "... (2).txt".
+std::string VersionFileName(ULONGLONG time, int number, const std::string& machine);
+// This machine's version name.
 std::string VersionFileName(ULONGLONG time, int number);
-// Reads a version name; false for any other file name.
-bool ParseVersionFileName(const std::string& name, ULONGLONG& time, int& number);
+// Reads a version name, with or without a machine; false for any other file
+// name. A sync engine's conflict copy of a version reads as that version,
+// with copy set.
+bool ParseVersionFileName(const std::string& name, ULONGLONG& time, int& number, std::string* machine = nullptr,
+                          bool* copy = nullptr);
 
 // A temporary name of a version being kept, which a kill may leave behind:
 // "ver", one to four hexadecimal digits (Windows writes four in capitals, Wine
@@ -123,6 +132,10 @@ void PruneHistory(const std::string& root, ULONGLONG capBytes, volatile LONG* st
 // name into a history the new name already has; other files stay; a version of the same name on both
 // sides keeps both, the moved one under the next free number.
 bool MoveHistory(const std::string& programFolder, const char* oldName, const char* newName);
+// The same for a page's versions from one pages folder's history to another's.
+bool MoveHistoryToFolder(const std::string& fromFolder, const std::string& toFolder, const char* pageName);
+// The same between two page history folders.
+bool MoveVersions(const std::string& from, const std::string& to);
 
 // The run-time state of the earlier texts, one member of AppState: the cap
 // from the registry, the first failure since start and the pruning thread.

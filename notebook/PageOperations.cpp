@@ -1,4 +1,5 @@
 // Showing, adding, renaming and deleting pages, keeping list, tabs and edit control in step.
+#include "app/Accessibility.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
 #include "store/PageNames.h"
@@ -24,6 +25,7 @@ void SetTabText(HWND tabs, int index, const char* text, UINT message)
     SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
     InvalidateRect(tabs, nullptr, TRUE);
     ValidateRect(tabs, &display);
+    AnnounceTabsChanged();
 }
 
 // From this length on, where the caret of the text being replaced stands
@@ -154,6 +156,7 @@ bool AppState::SelectPage(int index)
         page->ApplyView(editControl, displayScale.Dpi());
     }
     textModified = 0;
+    AnnounceShownPage();
     return true;
 }
 
@@ -167,6 +170,7 @@ bool AppState::AddPage(const Page& page)
     int last = pageList.GetCount() - 1;
     if (SelectPage(last)) {
         SaveSettings();
+        WritePageList();
         return true;
     }
     SendMessageA(tabControl, TCM_DELETEITEM, last, 0);
@@ -231,9 +235,12 @@ bool AppState::RenameCurrentPage(const char* name)
     history.Forget();
     if (!sameFile)
         MoveHistory(pageList.GetFolder() ? pageList.GetFolder() : "c:\\temp", page->GetName(), name);
+    const std::string oldName = page->GetName();
     page->SetName(name);
     SetTabText(tabControl, pageList.currentIndex, name, TCM_SETITEMA);
+    AnnounceShownPage();
     SaveSettings();
+    NotePageRenamed(oldName.c_str(), name);
     return true;
 }
 
@@ -247,9 +254,13 @@ bool AppState::DeletePage(int index)
     SendMessageA(tabControl, TCM_DELETEITEM, index, 0);
     // A deleted page's steps go with it.
     undo.Forget(pageList.GetAt(index));
+    const std::string name = pageList.GetAt(index)->GetName();
     pageList.RemoveAt(index);
     if (index == 0)
         pageList.currentIndex = 0;
+    AnnounceTabsChanged();
+    AnnounceShownPage();
     SaveSettings();
+    NotePageDeleted(name.c_str());
     return true;
 }

@@ -1,5 +1,6 @@
 // Page text files: <folder>\<name>.txt holding the edit control's bytes as they are.
 #include "notebook/PageText.h"
+#include "notebook/WrittenFiles.h"
 #include "notebook/FileHandle.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
@@ -171,32 +172,6 @@ FileStamp WriteStampOf(const std::string& path)
     stamp.lastWrite = data.ftLastWriteTime;
     stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return stamp;
-}
-
-// A double-byte code page cannot carry every byte sequence: the edit control
-// would hold other bytes (a lone lead byte, an invalid pair, a lead byte that
-// takes the line break after it), and a save would write those. A single-byte
-// code page gives back every byte, and text in the ASCII range needs no look.
-bool SurvivesCodePage(const std::string& text)
-{
-    CPINFO info = {};
-    if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize < 2)
-        return true;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return true;
-    const int length = static_cast<int>(text.size());
-    int wideLength = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-    if (wideLength <= 0)
-        return false;
-    try {
-        std::wstring wide(wideLength, L'\0');
-        MultiByteToWideChar(CP_ACP, 0, text.data(), length, &wide[0], wideLength);
-        std::string back(text.size(), '\0');
-        int backLength = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, &back[0], length, nullptr, nullptr);
-        return backLength == length && back == text;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
 }
 }
 
@@ -375,6 +350,7 @@ void RunTextSave(TextSave& save)
     else
         DropPendingVersion(save.version);
     if (save.written) {
+        NoteSavedPage(save.path, save.kept, save.version.kept.empty() ? std::string() : save.version.folder);
         save.stamp = StampOf(save.path);
         save.stamp.hashed = true;
         save.stamp.hash = HashOfBytes(save.text.data(), save.text.size());
@@ -447,6 +423,9 @@ bool AppState::SavePageText(const Page& page)
     // A page that does not show its whole file never replaces it.
     if (current && shownFile.readOnly)
         return true;
+    // A new text of the file elsewhere is merged into the page before it is written.
+    if (shown)
+        MergeOutsideChange(*pageList.GetCurrent());
     if (!CopyEditText(editControl, save.text))
         return false;
     save.checkStamp = shown;
@@ -460,6 +439,8 @@ bool AppState::SavePageText(const Page& page)
         shownFile.path = save.path;
         shownFile.stamp = save.stamp;
         undo.MarkSaved(&page);
+        NoteBaseText(save.text);
+        journal.Saved(save.text, journal.Mark());
     }
     if (!save.kept.empty())
         NoteKeptVersion(save.kept);
@@ -477,6 +458,12 @@ bool AppState::SaveTextUnderName(const char* name)
     // other programs' changes compare with.
     BuildPageTextPath(shownFile.path, target);
     shownFile.stamp = StampOf(shownFile.path);
+    std::string text;
+    if (CopyEditText(editControl, text))
+        NoteBaseText(text);
+    else
+        sync.baseKnown = false;
+    journal.Start(JournalPath(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder, name), text);
     return true;
 }
 
@@ -541,6 +528,10 @@ void AppState::LoadPageText(const Page& page)
     }
     shownFile.readOnly = read.error != 0 || read.reason != 0;
     SendMessageA(editControl, EM_SETREADONLY, shownFile.readOnly, 0);
+    NoteBaseText(read.text);
+    // Changes from here on start from the file's text.
+    const char* folder = pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder;
+    journal.Start(shownFile.readOnly ? std::string() : JournalPath(folder, page.GetName()), read.text);
     // One warning for a file, however often it is shown again, until it
     // has been read whole.
     auto warned = std::find(shownFile.readOnlyWarned.begin(), shownFile.readOnlyWarned.end(), shownFile.path);

@@ -1,9 +1,13 @@
-// The purge: each file it deletes is named by the page list or by the rules
-// the program names its own files by; a folder is entered only when it is a
-// real one, never through a link or junction.
+// The purge: each file it deletes is on this copy's record of what it wrote,
+// or named by the rules the program names its own files by beside a recorded
+// page or in a recorded history folder; every entry is looked at through
+// PlainFolder, so nothing is reached through a link or junction.
 #include "notebook/Purge.h"
 #include "notebook/PageHistory.h"
 #include "notebook/PageText.h"
+#include "notebook/PlainFolder.h"
+#include "notebook/TypingJournal.h"
+#include "notebook/WrittenFiles.h"
 #include "store/CopyRecord.h"
 #include "store/PageList.h"
 #include "store/PageNames.h"
@@ -14,24 +18,20 @@
 #include <vector>
 
 namespace {
-bool IsRealFolder(const std::string& path)
-{
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
+// Where each copy's pages folder is named: a value per program folder.
+constexpr char FoldersKeyPath[] = "SOFTWARE\\tolvex\\quirpad\\folders";
 
 // A name the program gives a file it keeps beside a page file:
 // "<page> (<label> YYYY-MM-DD HH-MM).txt" or "... HH-MM n).txt".
-bool IsKeptBesideName(const std::string& path, const std::string& pagePath, const char* label)
+bool IsKeptBesideName(const std::string& name, const std::string& pageName, const char* label)
 {
-    std::string head = pagePath.substr(0, pagePath.size() - 4) + " (" + label + " ";
-    if (path.size() <= head.size() || lstrcmpiA(path.substr(0, head.size()).c_str(), head.c_str()) != 0)
+    std::string head = pageName.substr(0, pageName.size() - 4) + " (" + label + " ";
+    if (name.size() <= head.size() || !SameNameIgnoringCase(name.substr(0, head.size()).c_str(), head.c_str()))
         return false;
     SYSTEMTIME time = {};
     unsigned year, month, day, hour, minute;
     int used = 0, number = 1;
-    const std::string rest = path.substr(head.size());
+    const std::string rest = name.substr(head.size());
     if (sscanf(rest.c_str(), "%4u-%2u-%2u %2u-%2u%n", &year, &month, &day, &hour, &minute, &used) != 5)
         return false;
     sscanf(rest.c_str() + used, " %d", &number);
@@ -40,80 +40,148 @@ bool IsKeptBesideName(const std::string& path, const std::string& pagePath, cons
     time.wDay = static_cast<WORD>(day);
     time.wHour = static_cast<WORD>(hour);
     time.wMinute = static_cast<WORD>(minute);
-    return lstrcmpiA(KeptFileName(pagePath, label, time, number).c_str(), path.c_str()) == 0;
+    return SameNameIgnoringCase(KeptFileName(pageName, label, time, number).c_str(), name.c_str());
 }
 
-class Purge {
-public:
-    explicit Purge(const char* programFolder) : folder(programFolder) {}
+bool EndsWithTxt(const std::string& name)
+{
+    return name.size() > 4 && SameNameIgnoringCase(name.substr(name.size() - 4).c_str(), ".txt");
+}
 
-    void RemovePage(const char* name)
+// The plain files (or folders) of a plain folder, by name.
+std::vector<std::string> EntriesOf(const PlainFolder& folder, bool folders)
+{
+    std::vector<std::string> names;
+    if (!folder.IsPlain())
+        return names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder.Path() + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string name = found.cFileName;
+        if (name != "." && name != ".." && folder.Holds(found, folders))
+            names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+class FolderPurge {
+public:
+    FolderPurge(const std::string& path, PurgeOutcome& outcome)
+        : folder(path), outcome(outcome), entries(EntriesOf(folder, false))
     {
-        std::string page;
-        if (!PathForName(folder, name, ".txt", page))
-            return;
-        for (const HistoryEntry& entry : ListEarlierTexts(folder, name))
-            if (entry.beside && (IsKeptBesideName(entry.path, page, "changed elsewhere") ||
-                                 IsKeptBesideName(entry.path, page, "earlier file")))
-                Remove(entry.path);
-        Remove(page + ".tmp");
-        Remove(page);
     }
 
-    // Every page's history, also of pages deleted since: only the versions
-    // and the program's temporary files, then the folders if that emptied them.
-    void RemoveHistory()
+    void Run(const std::vector<std::string>& recorded)
     {
-        std::string history = folder + "\\" + HistoryFolderName;
-        if (!IsRealFolder(history))
-            return;
-        for (const std::string& pageFolder : SubfoldersOf(history)) {
-            for (const HistoryEntry& version : ListVersions(pageFolder))
-                Remove(version.path);
-            for (const std::string& name : FileNamesIn(pageFolder))
-                if (IsVersionTemporaryName(name))
-                    Remove(pageFolder + "\\" + name);
-            RemoveDirectoryA(pageFolder.c_str());
+        // What another copy wrote too is the other copy's as well: deleted
+        // here, a sync engine would take it from every machine.
+        const std::vector<std::string> shared = WrittenByOthersIn(folder);
+        for (const std::string& name : recorded) {
+            size_t slash = name.find('\\');
+            if (Lists(shared, name))
+                NoteShared(name);
+            else if (slash == std::string::npos)
+                RemoveFile(name);
+            else if (SameNameIgnoringCase(name.substr(0, slash).c_str(), HistoryFolderName) &&
+                     name.find('\\', slash + 1) == std::string::npos)
+                RemoveHistoryFolder(name.substr(slash + 1));
         }
-        RemoveDirectoryA(history.c_str());
+        PlainFolder history(folder.Path() + "\\" + HistoryFolderName);
+        if (history.IsPlain())
+            RemoveDirectoryA(history.Path().c_str());
+    }
+
+    // A page file the settings list that is still there was not this copy's.
+    void NoteKept(const char* pageName)
+    {
+        std::string path;
+        if (!PathForName(folder.Path(), pageName, ".txt", path))
+            return;
+        // Named as it is spelled on the disk.
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(path.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return;
+        FindClose(search);
+        Keep(folder.Path() + "\\" + found.cFileName);
     }
 
     bool complete = true;
 
 private:
+    static bool Lists(const std::vector<std::string>& names, const std::string& name)
+    {
+        for (const std::string& listed : names)
+            if (SameNameIgnoringCase(listed.c_str(), name.c_str()))
+                return true;
+        return false;
+    }
+
+    void Keep(const std::string& path)
+    {
+        if (!Lists(outcome.kept, path))
+            outcome.kept.push_back(path);
+    }
+
+    void NoteShared(const std::string& name)
+    {
+        const std::string path = folder.Path() + "\\" + name;
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            Keep(path);
+    }
+
+    // The recorded file, the program's temporary beside it and, for a page
+    // file, the files the program kept beside it.
+    void RemoveFile(const std::string& name)
+    {
+        if (name.find_first_of(":/") != std::string::npos || name == "." || name == "..")
+            return;
+        for (const std::string& entry : entries) {
+            bool ours = SameNameIgnoringCase(entry.c_str(), name.c_str()) ||
+                        SameNameIgnoringCase(entry.c_str(), (name + ".tmp").c_str()) ||
+                        (EndsWithTxt(name) && (IsKeptBesideName(entry, name, "changed elsewhere") ||
+                                               IsKeptBesideName(entry, name, "earlier file")));
+            if (ours)
+                Remove(folder.Path() + "\\" + entry);
+        }
+    }
+
+    void RemoveHistoryFolder(const std::string& pageFolderName)
+    {
+        if (pageFolderName.empty() || pageFolderName == "." || pageFolderName == "..")
+            return;
+        PlainFolder history(folder.Path() + "\\" + HistoryFolderName);
+        bool found = false;
+        for (const std::string& name : EntriesOf(history, true))
+            found = found || SameNameIgnoringCase(name.c_str(), pageFolderName.c_str());
+        if (!found)
+            return;
+        PlainFolder page(history.Path() + "\\" + pageFolderName);
+        for (const std::string& name : EntriesOf(page, false)) {
+            ULONGLONG time;
+            int number;
+            // This machine's journal only: another's came with a sync engine.
+            if (ParseVersionFileName(name, time, number) || IsVersionTemporaryName(name) ||
+                SameNameIgnoringCase(name.c_str(), JournalFileName().c_str()))
+                Remove(page.Path() + "\\" + name);
+        }
+        RemoveDirectoryA(page.Path().c_str());
+    }
+
     void Remove(const std::string& path)
     {
-        if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
-            GetLastError() != ERROR_PATH_NOT_FOUND)
-            complete = false;
+        if (DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND)
+            return;
+        complete = false;
+        outcome.notDeleted.push_back(path);
     }
 
-    static std::vector<std::string> SubfoldersOf(const std::string& parent) { return Entries(parent, true); }
-    static std::vector<std::string> FileNamesIn(const std::string& parent) { return Entries(parent, false); }
-
-    // The real subfolders (full paths) or the file names in parent.
-    static std::vector<std::string> Entries(const std::string& parent, bool folders)
-    {
-        std::vector<std::string> found;
-        WIN32_FIND_DATAA data;
-        HANDLE search = FindFirstFileA((parent + "\\*").c_str(), &data);
-        if (search == INVALID_HANDLE_VALUE)
-            return found;
-        do {
-            std::string name = data.cFileName;
-            bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            if (name == "." || name == ".." || folder != folders)
-                continue;
-            if (!folders)
-                found.push_back(name);
-            else if (IsRealFolder(parent + "\\" + name))
-                found.push_back(parent + "\\" + name);
-        } while (FindNextFileA(search, &data));
-        FindClose(search);
-        return found;
-    }
-
-    std::string folder;
+    PlainFolder folder;
+    PurgeOutcome& outcome;
+    std::vector<std::string> entries;
 };
 
 bool IsEmptyKey(HKEY root, const char* path)
@@ -136,31 +204,87 @@ bool PagesAreListed()
     RegCloseKey(key);
     return true;
 }
+
+// The pages folder the settings give the copy in programFolder, or empty.
+std::string PagesFolderOf(const char* programFolder)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, FoldersKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return std::string();
+    char folder[MAX_PATH] = "";
+    DWORD size = sizeof(folder) - 1, type = 0;
+    bool read = RegQueryValueExA(key, programFolder, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) ==
+                    ERROR_SUCCESS &&
+                type == REG_SZ;
+    RegCloseKey(key);
+    if (!read)
+        return std::string();
+    folder[size < sizeof(folder) ? size : sizeof(folder) - 1] = '\0';
+    std::string path = folder;
+    while (path.size() > 3 && path.back() == '\\')
+        path.pop_back();
+    return path;
 }
 
-int PurgeCopy(const char* programFolder)
+// Takes this copy's pages folder out of the settings that other copies keep.
+void ForgetPagesFolder(const char* programFolder)
 {
-    Purge purge(programFolder);
-    // Only pages the settings list: without a list the folder holds no page
-    // of the program's that could be told from a file of the user's.
-    if (PagesAreListed()) {
-        PageList pages;
-        pages.Load();
-        for (int i = 0; i < pages.GetCount(); ++i)
-            purge.RemovePage(pages.GetAt(i)->GetName());
-    }
-    purge.RemoveHistory();
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, FoldersKeyPath, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(key, programFolder);
+    RegCloseKey(key);
+}
+}
 
-    bool keepSettings = AnotherCopyUsesSettings(programFolder);
-    if (!keepSettings) {
-        DeleteKeyWithSubkeys(HKEY_CURRENT_USER, MainKeyPath);
-        if (IsEmptyKey(HKEY_CURRENT_USER, "SOFTWARE\\tolvex"))
-            RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex");
-    } else {
+std::vector<std::string> PurgeFolders(const char* programFolder)
+{
+    std::vector<std::string> folders = {programFolder};
+    std::string pages = PagesFolderOf(programFolder);
+    if (!pages.empty() && !SameNameIgnoringCase(pages.c_str(), programFolder))
+        folders.push_back(pages);
+    return folders;
+}
+
+PurgeOutcome PurgeCopy(const char* programFolder)
+{
+    PurgeOutcome outcome;
+    PageList pages;
+    if (PagesAreListed())
+        pages.Load();
+    bool complete = true;
+    for (const std::string& folder : PurgeFolders(programFolder)) {
+        FolderPurge purge(folder, outcome);
+        bool recorded = false;
+        purge.Run(WrittenFilesIn(folder, &recorded));
+        for (int i = 0; i < pages.GetCount(); ++i)
+            purge.NoteKept(pages.GetAt(i)->GetName());
+        // The record stays while anything on it is left, for a purge later.
+        if (purge.complete && recorded && !ForgetWrittenFiles(folder)) {
+            purge.complete = false;
+            outcome.notDeleted.push_back(folder + "\\" + WrittenFilesName());
+        }
+        complete = complete && purge.complete;
+    }
+
+    if (!complete) {
+        outcome.exitCode = PurgeIncomplete;
+        return outcome;
+    }
+    // Pages whose files stay keep their place in the list.
+    if (!outcome.kept.empty()) {
+        outcome.exitCode = PurgeFilesKept;
+        return outcome;
+    }
+    if (AnotherCopyUsesSettings(programFolder)) {
         // This copy is gone; the others keep the settings as they were.
         ForgetThisCopy();
+        ForgetPagesFolder(programFolder);
+        outcome.exitCode = PurgeSettingsKept;
+        return outcome;
     }
-    if (!purge.complete)
-        return PurgeIncomplete;
-    return keepSettings ? PurgeSettingsKept : PurgeDone;
+    DeleteKeyWithSubkeys(HKEY_CURRENT_USER, MainKeyPath);
+    if (IsEmptyKey(HKEY_CURRENT_USER, "SOFTWARE\\tolvex"))
+        RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\tolvex");
+    return outcome;
 }

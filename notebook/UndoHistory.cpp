@@ -4,6 +4,7 @@
 #include "notebook/UndoHistory.h"
 #include "app/AppState.h"
 #include <algorithm>
+#include <new>
 
 namespace {
 size_t StepBytes(const UndoStep& step)
@@ -49,11 +50,48 @@ void Merge(UndoStep& last, UndoStep& step)
     last.time = step.time;
 }
 
+// A step at least this large is put back by giving the control its whole
+// new text, emptied first with the caret at its start: Wine's control then
+// lays the text out once, where a replacement of the selection lays out what
+// goes and what comes, with the caret at the far end.
+constexpr LONG WholeTextStepUnits = 1 << 20;
+
+bool ReplaceWhole(HWND edit, LONG start, LONG end, const std::string& text)
+{
+    std::string before;
+    if (!CopyEditText(edit, before))
+        return false;
+    const bool characters = EditUnitsAreCharacters();
+    const size_t from = ByteOfEditUnit(before, start, characters);
+    const size_t to = from + ByteOfEditUnit(before.substr(from), end - start, characters);
+    std::string after;
+    try {
+        after = before.substr(0, from) + text + before.substr(to);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    SendMessageA(edit, EM_SETSEL, 0, 0);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    if (!SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(after.c_str()))) {
+        // No memory for it: the text as it was, and the usual way.
+        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(before.c_str()));
+        return false;
+    }
+    const LONG caret = start + TextUnits(text);
+    SendMessageA(edit, EM_SETSEL, caret, caret);
+    return true;
+}
+
 // Puts text in the place of the units [start, end), as the program's own
 // change, and leaves the caret after it with its line in view.
 void ReplaceQuietly(UndoHistory& history, HWND edit, LONG start, LONG end, const std::string& text)
 {
     UndoHistory::Quiet quiet(history);
+    if (end - start + TextUnits(text) >= WholeTextStepUnits && ReplaceWhole(edit, start, end, text)) {
+        SendMessageA(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+        SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+        return;
+    }
     SendMessageA(edit, EM_SETSEL, start, end);
     SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageA(edit, EM_EMPTYUNDOBUFFER, 0, 0);
@@ -270,6 +308,7 @@ bool AppState::StepThroughHistory(bool redo)
         return false;
     const LONG replaced = redo ? step->removedUnits : step->insertedUnits;
     ReplaceQuietly(undo, editControl, step->start, step->start + replaced, redo ? step->inserted : step->removed);
+    journal.Record(step->start, replaced, redo ? step->inserted : step->removed);
     if (redo)
         undo.StepForward(page);
     else

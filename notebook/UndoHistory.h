@@ -57,6 +57,15 @@ struct PageUndo {
 // (notebook/EditRecording.cpp).
 UndoStep DifferenceOf(LONG start, const std::string& before, const std::string& after, bool fromStart = false);
 
+// The edit control keeps double-byte text as characters (Wine's does: a
+// place counts characters) or as bytes (the system's ANSI control does).
+bool EditUnitsAreCharacters();
+// The byte of text where unit units begins, counted as the control counts.
+size_t ByteOfEditUnit(const std::string& text, LONG units, bool unitsAreCharacters);
+// The length in those units of an edit control's text, and of a text.
+LONG EditTextUnits(HWND edit);
+LONG TextUnits(const std::string& text);
+
 // Caps: past them the oldest steps go first; the newest is always kept.
 constexpr size_t MaxStepsPerPage = 1000;
 constexpr size_t MaxBytesPerPage = 32u * 1024 * 1024;

@@ -14,7 +14,9 @@
 ;   4 (EXIT_FOLDER) the folder was refused (not quirpad's, or its name is
 ;     beyond the system's code page),
 ;   5 (EXIT_LOCKED) a program file is held open and cannot be replaced.
-; Nothing is changed in any of these cases.
+; Nothing is changed in any of these cases. The uninstaller's purge adds
+;   6 (EXIT_PURGE_INCOMPLETE) a file of quirpad's could not be deleted,
+;   7 (EXIT_PAGES_KEPT) page files this copy has no record of writing stay.
 ;
 ; Defines given by the build: VERSION, OUTFILE, BIN (the folder with
 ; quirpad.exe, lang\ and doc\), ICON.
@@ -34,15 +36,24 @@ ManifestDPIAware true
 !define UNINSTALL_ROOT "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 !define UNINSTALL_KEY "${UNINSTALL_ROOT}\quirpad"
 !define SETTINGS_KEY "SOFTWARE\tolvex\quirpad"
+; Each copy's pages folder: a value named by its program folder.
+!define FOLDERS_KEY "${SETTINGS_KEY}\folders"
 ; The class of quirpad's main window (app/MainWindow.h).
 !define WINDOW_CLASS "QUIRPAD"
 ; What quirpad.exe /quitifsaved ends with when a page cannot be saved (app/CommandLine.h).
 !define QUIT_CANNOT_SAVE 3
 ; What quirpad.exe /purge ends with (notebook/Purge.h).
 !define PURGE_SETTINGS_KEPT 3
+!define PURGE_FILES_KEPT 5
 !define EXIT_IN_USE 3
 !define EXIT_FOLDER 4
 !define EXIT_LOCKED 5
+; The uninstaller's purge: 6 a file of quirpad's could not be deleted, 7 page
+; files not on this copy's record of what it wrote were kept.
+!define EXIT_PURGE_INCOMPLETE 6
+!define EXIT_PAGES_KEPT 7
+; The size of uninstall.exe and uninstall.ini, in KB.
+!define UNINSTALLER_KB 147
 ; The list of what setup installed, beside uninstall.exe.
 !define RECORD "uninstall.ini"
 ; The files of the package, below the program folder.
@@ -60,13 +71,13 @@ ShowUninstDetails hide
 ; Windows wants four numbers there: 0.3.0321 gives 0.3.321.0.
 !searchparse "${VERSION}" "" VERSION_MAJOR "." VERSION_MINOR "." VERSION_BUILD
 VIProductVersion "${VERSION_MAJOR}.${VERSION_MINOR}.${VERSION_BUILD}.0"
-VIAddVersionKey /LANG=0 "ProductName" "quirpad"
-VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=0 "CompanyName" "tolvex"
+VIAddVersionKey /LANG=1033 "ProductName" "quirpad"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "CompanyName" "tolvex"
 ; The uninstaller is made from the same program, and carries the same resource.
-VIAddVersionKey /LANG=0 "FileDescription" "quirpad setup and uninstaller"
-VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) tolvex"
+VIAddVersionKey /LANG=1033 "FileDescription" "quirpad setup and uninstaller"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) tolvex"
 
 Var Autostart        ; 1: make the Startup shortcut
 Var AutostartChosen  ; the user has left the options page once
@@ -80,6 +91,9 @@ Var OtherRunning     ; the program file of a quirpad from another folder that ru
 Var Entry            ; this folder's key name under Uninstall
 Var MenuShortcut     ; this folder's Start menu shortcut
 Var Readme           ; the documentation's name below the program folder
+Var PagesWanted      ; the pages folder asked for (/PAGES= or its page), or ""
+Var PagesBox
+Var PagesDir         ; uninstall: where this copy's pages are
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -88,6 +102,7 @@ Var Readme           ; the documentation's name below the program folder
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom OptionsPage OptionsLeave
+Page custom PagesPage PagesLeave
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_PAGE_CUSTOMFUNCTION_PRE FinishPre
 !define MUI_FINISHPAGE_TEXT "$FinishText"
@@ -246,10 +261,82 @@ FunctionEnd
 
 ; ---------------------------------------------------------------- install
 
+; The switches and exit codes, on the standard output of whoever started
+; setup (its console, or a pipe), for "/?".
+Function PrintUsage
+    System::Call 'kernel32::GetStdHandle(i -11) p .r0'
+    ${If} $0 P= 0
+    ${OrIf} $0 P= -1
+        System::Call 'kernel32::AttachConsole(i -1)'
+        System::Call 'kernel32::GetStdHandle(i -11) p .r0'
+    ${EndIf}
+    ${If} $0 P<> 0
+    ${AndIf} $0 P<> -1
+        StrCpy $1 "$(UsageText)$\r$\n"
+        StrLen $2 $1
+        ; "m": in the system's ANSI code page, as a console reads it.
+        System::Call 'kernel32::WriteFile(p r0, m r1, i r2, *i 0, p 0)'
+    ${EndIf}
+FunctionEnd
+
+; With no /D=, an install that an entry names is upgraded where it is: the
+; first entry's, else any other's whose quirpad.exe is still there.
+Function FindInstalled
+    ${If} ${FileExists} "$INSTDIR\quirpad.exe"
+        Return
+    ${EndIf}
+    StrCpy $1 0
+    ${Do}
+        EnumRegKey $2 HKCU "${UNINSTALL_ROOT}" $1
+        ${If} $2 == ""
+            ${ExitDo}
+        ${EndIf}
+        IntOp $1 $1 + 1
+        StrCpy $3 $2 8
+        ${If} $2 == "quirpad"
+        ${OrIf} $3 == "quirpad-"
+            ReadRegStr $4 HKCU "${UNINSTALL_ROOT}\$2" "InstallLocation"
+            ${If} $4 != ""
+            ${AndIf} ${FileExists} "$4\quirpad.exe"
+                StrCpy $INSTDIR $4
+                ${ExitDo}
+            ${EndIf}
+        ${EndIf}
+    ${Loop}
+FunctionEnd
+
 Function .onInit
     StrCpy $Autostart 1
     StrCpy $AutostartChosen 0
     ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/?" $R1
+    ${IfNot} ${Errors}
+        Call PrintUsage
+        SetErrorLevel 0
+        Quit
+    ${EndIf}
+    ; NSIS takes /D= off its own copy of the command line, and passes over
+    ; one that names a file for its default folder: the process's own
+    ; command line says what was given.
+    System::Call 'kernel32::GetCommandLineW() w .r1'
+    ClearErrors
+    ${GetOptions} $1 "/D=" $R1
+    ${If} ${Errors}
+        Call FindInstalled
+    ${ElseIf} ${FileExists} "$R1"
+    ${AndIfNot} ${FileExists} "$R1\*.*"
+        StrCpy $INSTDIR $R1
+        MessageBox MB_OK|MB_ICONSTOP "$(FolderIsFile)" /SD IDOK
+        SetErrorLevel ${EXIT_FOLDER}
+        Quit
+    ${EndIf}
+    StrCpy $PagesWanted ""
+    ClearErrors
+    ${GetOptions} $R0 "/PAGES=" $R1
+    ${IfNot} ${Errors}
+        StrCpy $PagesWanted $R1
+    ${EndIf}
     ClearErrors
     ${GetOptions} $R0 "/NOAUTOSTART" $R1
     ${IfNot} ${Errors}
@@ -258,9 +345,11 @@ Function .onInit
     ${EndIf}
 FunctionEnd
 
-; $0: why $INSTDIR cannot take quirpad: "codepage" (its name has letters the
+; $0: why $INSTDIR cannot take quirpad: "file" (it names a file, not a
+; folder), "codepage" (its name has letters the
 ; system's ANSI code page cannot hold, so quirpad could neither read nor save
-; a page there), "foreign" (it holds files, but no quirpad.exe), or "".
+; a page there), "foreign" (it holds files, but neither quirpad.exe nor a
+; record of pages quirpad wrote there), or "".
 Function FolderProblem
     StrCpy $1 0
     ; WC_NO_BEST_FIT_CHARS: a letter that would only look alike counts as lost.
@@ -271,7 +360,17 @@ Function FolderProblem
         Return
     ${EndIf}
     StrCpy $0 ""
+    ${If} ${FileExists} "$INSTDIR"
+    ${AndIfNot} ${FileExists} "$INSTDIR\*.*"
+        StrCpy $0 "file"
+        Return
+    ${EndIf}
     ${If} ${FileExists} "$INSTDIR\quirpad.exe"
+        Return
+    ${EndIf}
+    ; Pages an uninstall kept: quirpad's record of what it wrote there
+    ; (notebook/WrittenFiles.h) says the folder is quirpad's.
+    ${If} ${FileExists} "$INSTDIR\quirpad written by *.lst"
         Return
     ${EndIf}
     FindFirst $1 $2 "$INSTDIR\*"
@@ -318,6 +417,11 @@ Function AcceptFolder
             StrCpy $0 0
             Return
         ${EndIf}
+    ${EndIf}
+    ${If} $0 == "file"
+        MessageBox MB_OK|MB_ICONSTOP "$(FolderIsFile)" /SD IDOK
+        StrCpy $0 0
+        Return
     ${EndIf}
     ${If} $0 == "codepage"
         Call WorkingFolder
@@ -382,6 +486,95 @@ Function OptionsLeave
     StrCpy $AutostartChosen 1
 FunctionEnd
 
+; $0: the folder this copy's pages are in now: its value under the
+; settings' folders, else the program folder.
+Function CurrentPagesFolder
+    ReadRegStr $0 HKCU "${FOLDERS_KEY}" "$INSTDIR"
+    ${If} $0 == ""
+        StrCpy $0 $INSTDIR
+    ${EndIf}
+FunctionEnd
+
+; $1: 1 when the folder $0 holds page files already: a copy's record of
+; what it wrote there, or the file of a page the settings list.
+Function HoldsPages
+    StrCpy $1 0
+    ${If} ${FileExists} "$0\quirpad written by *.lst"
+        StrCpy $1 1
+        Return
+    ${EndIf}
+    StrCpy $2 0
+    ${Do}
+        EnumRegKey $3 HKCU "${SETTINGS_KEY}\pages" $2
+        ${If} $3 == ""
+            ${ExitDo}
+        ${EndIf}
+        IntOp $2 $2 + 1
+        ${If} ${FileExists} "$0\$3.txt"
+            StrCpy $1 1
+            ${ExitDo}
+        ${EndIf}
+    ${Loop}
+FunctionEnd
+
+; The pages folder asked for becomes this copy's only while its pages
+; folder now holds none of its pages: quirpad itself moves pages, on
+; request, with "Pages folder..." in its window menu.
+Function ApplyPagesFolder
+    ${If} $PagesWanted == ""
+        Return
+    ${EndIf}
+    StrCpy $1 $PagesWanted 1 -1
+    ${If} $1 == "\"
+        StrLen $1 $PagesWanted
+        ${If} $1 > 3
+            StrCpy $PagesWanted $PagesWanted -1
+        ${EndIf}
+    ${EndIf}
+    Call CurrentPagesFolder
+    ${If} $0 == $PagesWanted
+        Return
+    ${EndIf}
+    Call HoldsPages
+    ${If} $1 == 1
+        DetailPrint "$(PagesFolderLeft)"
+        MessageBox MB_OK|MB_ICONINFORMATION "$(PagesFolderLeft)" /SD IDOK
+        Return
+    ${EndIf}
+    CreateDirectory $PagesWanted
+    ${If} $PagesWanted == $INSTDIR
+        DeleteRegValue HKCU "${FOLDERS_KEY}" "$INSTDIR"
+    ${Else}
+        WriteRegStr HKCU "${FOLDERS_KEY}" "$INSTDIR" $PagesWanted
+    ${EndIf}
+FunctionEnd
+
+Function PagesPage
+    !insertmacro MUI_HEADER_TEXT "$(PagesTitle)" "$(PagesSubtitle)"
+    nsDialogs::Create 1018
+    Pop $0
+    ${NSD_CreateLabel} 0 0 100% 36u "$(PagesLabel)"
+    Pop $0
+    ${If} $PagesWanted != ""
+        StrCpy $0 $PagesWanted
+    ${Else}
+        Call CurrentPagesFolder
+    ${EndIf}
+    ${NSD_CreateText} 0 40u 100% 12u "$0"
+    Pop $PagesBox
+    nsDialogs::Show
+FunctionEnd
+
+Function PagesLeave
+    ${NSD_GetText} $PagesBox $1
+    Call CurrentPagesFolder
+    ${If} $1 == $0
+        StrCpy $PagesWanted ""
+    ${Else}
+        StrCpy $PagesWanted $1
+    ${EndIf}
+FunctionEnd
+
 ; $0: 1 when the list of an earlier setup into this folder names the file $0
 ; (a path below the folder): then it is quirpad's to replace.
 Function IsRecorded
@@ -410,7 +603,61 @@ FunctionEnd
 
 ; $Readme: doc\README.txt, unless a file of that name is there that no setup
 ; put there (the user's own): then doc\quirpad README.txt, or none at all.
+; $R1: 1 when the files $R2 and $R3 hold the same text, line for line.
+Function SameText
+    StrCpy $R1 0
+    ClearErrors
+    FileOpen $R4 $R2 r
+    ${If} ${Errors}
+        Return
+    ${EndIf}
+    FileOpen $R5 $R3 r
+    ${If} ${Errors}
+        FileClose $R4
+        Return
+    ${EndIf}
+    ${Do}
+        ClearErrors
+        FileRead $R4 $R6
+        StrCpy $R8 0
+        ${If} ${Errors}
+            StrCpy $R8 1
+        ${EndIf}
+        ClearErrors
+        FileRead $R5 $R7
+        StrCpy $R9 0
+        ${If} ${Errors}
+            StrCpy $R9 1
+        ${EndIf}
+        ${If} $R8 == 1
+        ${OrIf} $R9 == 1
+            ${If} $R8 == $R9
+                StrCpy $R1 1
+            ${EndIf}
+            ${ExitDo}
+        ${EndIf}
+        ${If} $R6 S!= $R7
+            ${ExitDo}
+        ${EndIf}
+    ${Loop}
+    FileClose $R4
+    FileClose $R5
+FunctionEnd
+
 Function ChooseReadme
+    ; The README a ZIP folder brought is this very file: it is not the
+    ; user's, and gets no twin.
+    InitPluginsDir
+    SetOutPath "$PLUGINSDIR"
+    File "/oname=$PLUGINSDIR\README.txt" "${BIN}\doc\README.txt"
+    StrCpy $R2 "$PLUGINSDIR\README.txt"
+    StrCpy $R3 "$INSTDIR\doc\README.txt"
+    Call SameText
+    Delete "$PLUGINSDIR\README.txt"
+    ${If} $R1 == 1
+        StrCpy $Readme "doc\README.txt"
+        Return
+    ${EndIf}
     ${ForEach} $5 1 2 + 1
         ${If} $5 == 1
             StrCpy $Readme "doc\README.txt"
@@ -460,7 +707,8 @@ FunctionEnd
 
 ; Nothing is replaced unless every program file that is there can be: a
 ; file held open (a language module in use, say) stops setup with
-; EXIT_LOCKED and its name, before the first file is written.
+; EXIT_LOCKED and its name, before the first file is written. $R7 and $R8
+; name files not to look at (the running pad's own, before it is ended).
 Function CheckReplaceable
     ${ForEach} $5 1 5 + 1
         ${Select} $5
@@ -476,6 +724,8 @@ Function CheckReplaceable
                 StrCpy $6 $Readme
         ${EndSelect}
         ${If} $6 != ""
+        ${AndIf} $6 != $R7
+        ${AndIf} $6 != $R8
         ${AndIf} ${FileExists} "$INSTDIR\$6"
             ClearErrors
             FileOpen $0 "$INSTDIR\$6" a
@@ -494,13 +744,26 @@ FunctionEnd
 ; The same shortcut that the system menu's "Start with Windows" makes
 ; (app/Autostart.cpp): quirpad.lnk, the program file without arguments,
 ; started in the program folder, described "quirpad". Another copy's
-; shortcut of that name is that copy's and stays.
+; shortcut of that name is that copy's and stays, unless the user, asked,
+; gives it to this one.
 Function UpdateStartupShortcut
     StrCpy $0 "$SMSTARTUP\quirpad.lnk"
     Call ShortcutIsOurs
     ${If} $Autostart == 1
+        ${If} $0 == 0
+        ${AndIf} ${FileExists} "$SMSTARTUP\quirpad.lnk"
+            ; It starts something else: the user chooses (a silent setup leaves it).
+            StrCpy $0 "$SMSTARTUP\quirpad.lnk"
+            Call ShortcutTarget
+            StrCpy $7 $0
+            DetailPrint "$(StartupTaken)"
+            StrCpy $0 0
+            MessageBox MB_YESNO|MB_ICONQUESTION "$(StartupTaken)$\r$\n$\r$\n$(StartupTakeOver)" /SD IDNO IDNO +2
+            StrCpy $0 1
+        ${ElseIf} $0 == 0
+            StrCpy $0 1
+        ${EndIf}
         ${If} $0 == 1
-        ${OrIfNot} ${FileExists} "$SMSTARTUP\quirpad.lnk"
             SetOutPath "$INSTDIR"
             CreateShortCut "$SMSTARTUP\quirpad.lnk" "$INSTDIR\quirpad.exe" "" "" 0 SW_SHOWNORMAL "" "quirpad"
         ${EndIf}
@@ -568,6 +831,10 @@ Function WriteRecord
 FunctionEnd
 
 Section "quirpad" SectionProgram
+    ; The folder page's figure counts the files packed here; the uninstaller
+    ; that WriteUninstaller makes and its list are not among them (the
+    ; setup's test holds the figure to the installed files' size).
+    AddSize ${UNINSTALLER_KB}
     SetShellVarContext current
     ; A silent setup has had no folder page.
     ${If} ${Silent}
@@ -584,17 +851,48 @@ Section "quirpad" SectionProgram
     ; The new program, unpacked to setup's own temporary folder, sends the
     ; quit: a folder from an older ZIP may hold a program that does not know
     ; /quitifsaved yet.
+    ; A file held by another program stops setup before this folder's
+    ; quirpad is ended: "nothing is changed" holds for it too. Only the
+    ; program file and the language module it has open are its own to hold.
+    StrCpy $R7 ""
+    StrCpy $R8 ""
+    Call RunningProgram
+    StrCpy $1 $0
+    StrCpy $0 "$INSTDIR\quirpad.exe"
+    Call LongPath
+    ${If} $1 == $0
+    ${OrIf} $1 == "?"
+        StrCpy $R7 "quirpad.exe"
+        ReadRegDWORD $2 HKCU "${SETTINGS_KEY}" "language"
+        ${If} $2 == 1
+            StrCpy $R8 "lang\by.dll"
+        ${ElseIf} $2 == 2
+            StrCpy $R8 "lang\ru.dll"
+        ${EndIf}
+    ${EndIf}
+    Call CheckReplaceable
+    StrCpy $R7 ""
+    StrCpy $R8 ""
+
     InitPluginsDir
     SetOutPath "$PLUGINSDIR\quit"
     File "${BIN}\quirpad.exe"
     StrCpy $0 "$PLUGINSDIR\quit\quirpad.exe"
     Call EndRunning
     SetOutPath "$PLUGINSDIR"
-    RMDir /r "$PLUGINSDIR\quit"
     Call CheckReplaceable
 
+    ; The copy that sent the quit is the one installed: the package's size
+    ; counts it once.
     SetOutPath "$INSTDIR"
-    File "${BIN}\quirpad.exe"
+    ClearErrors
+    CopyFiles /SILENT "$PLUGINSDIR\quit\quirpad.exe" "$INSTDIR"
+    ${If} ${Errors}
+        Call RestartEnded
+        SetErrorLevel 2
+        Abort
+    ${EndIf}
+    RMDir /r "$PLUGINSDIR\quit"
     SetOutPath "$INSTDIR\lang"
     File "${BIN}\lang\by.dll"
     File "${BIN}\lang\ru.dll"
@@ -608,7 +906,19 @@ Section "quirpad" SectionProgram
 
     ; Opening it from the Start menu or Start's search shows the pad, and
     ; starts quirpad first when it does not run.
-    CreateShortCut "$SMPROGRAMS\$MenuShortcut" "$INSTDIR\quirpad.exe" "/show" "" 0 SW_SHOWNORMAL "" "quirpad"
+    ; A shortcut of that name that starts something else is the user's.
+    StrCpy $0 "$SMPROGRAMS\$MenuShortcut"
+    Call ShortcutIsOurs
+    ${If} $0 == 1
+    ${OrIfNot} ${FileExists} "$SMPROGRAMS\$MenuShortcut"
+        CreateShortCut "$SMPROGRAMS\$MenuShortcut" "$INSTDIR\quirpad.exe" "/show" "" 0 SW_SHOWNORMAL "" "quirpad"
+    ${Else}
+        StrCpy $0 "$SMPROGRAMS\$MenuShortcut"
+        Call ShortcutTarget
+        StrCpy $7 $0
+        DetailPrint "$(MenuShortcutKept)"
+        MessageBox MB_OK|MB_ICONINFORMATION "$(MenuShortcutKept)" /SD IDOK
+    ${EndIf}
     Call UpdateStartupShortcut
 
     !define KEY "${UNINSTALL_ROOT}\$Entry"
@@ -629,6 +939,10 @@ Section "quirpad" SectionProgram
     WriteRegDWORD HKCU "${KEY}" "NoRepair" 1
     ${If} $Readme != ""
         WriteRegStr HKCU "${KEY}" "Readme" "$INSTDIR\$Readme"
+        ; Apps & features' help and about links: the documentation, the one
+        ; page quirpad has.
+        WriteRegStr HKCU "${KEY}" "HelpLink" "$INSTDIR\$Readme"
+        WriteRegStr HKCU "${KEY}" "URLInfoAbout" "$INSTDIR\$Readme"
     ${EndIf}
     ${GetTime} "" "L" $0 $1 $2 $3 $4 $5 $6
     WriteRegStr HKCU "${KEY}" "InstallDate" "$2$1$0"
@@ -649,6 +963,7 @@ Section "quirpad" SectionProgram
         ${EndIf}
     ${EndIf}
 
+    Call ApplyPagesFolder
     Call RestartEnded
 SectionEnd
 
@@ -760,14 +1075,35 @@ FunctionEnd
 Function FinishPre
     Call ReadKeyName
     StrCpy $FinishText "$(FinishKeyText)"
+    ${If} $OtherRunning != ""
+        StrCpy $FinishText "$FinishText$\r$\n$\r$\n$(OtherRunningFinish)"
+    ${EndIf}
 FunctionEnd
 
+; Only one quirpad runs at a time: while another folder's runs, a start of
+; this one would show that one, whose pages are others.
 Function ShowNow
+    Call RunningProgram
+    StrCpy $OtherRunning $0
+    StrCpy $0 "$INSTDIR\quirpad.exe"
+    Call LongPath
+    ${If} $OtherRunning != ""
+    ${AndIf} $OtherRunning != $0
+        MessageBox MB_OK|MB_ICONINFORMATION "$(ShowNowOther)"
+        Return
+    ${EndIf}
     SetOutPath "$INSTDIR"
     Exec '"$INSTDIR\quirpad.exe" /show'
 FunctionEnd
 
 ; ---------------------------------------------------------------- uninstall
+
+; A program file that runs cannot delete itself: the system's command
+; processor deletes the file $R9 by its name, and then the folder $R8 if
+; that emptied it, once this process has let go of it (it tries for a minute).
+Function un.DeleteAfterEnd
+    ExecShell "open" "$SYSDIR\cmd.exe" '/c for /l %i in (1,1,30) do @(ping -n 3 127.0.0.1 >nul & del /f /q "$R9" 2>nul & if not exist "$R9" (rmdir "$R8" 2>nul & exit))' SW_HIDE
+FunctionEnd
 
 Function un.onInit
     StrCpy $Purge 0
@@ -783,7 +1119,9 @@ Function un.onInit
         ${EndIf}
         Delete "$INSTDIR\uninstall.exe"
         RMDir "$INSTDIR"
-        Delete /REBOOTOK "$EXEPATH"
+        StrCpy $R9 $EXEPATH
+        StrCpy $R8 ""
+        Call un.DeleteAfterEnd
         Quit
     ${EndIf}
     ClearErrors
@@ -856,15 +1194,29 @@ Section "Uninstall"
     Call un.EndRunning
 
     ; The pages first, while quirpad.exe is there to name its own files.
+    ; Kept, they stay where they are, and so does the setting that names
+    ; their folder: a setup into this folder again shows them.
+    ReadRegStr $PagesDir HKCU "${FOLDERS_KEY}" "$INSTDIR"
+    ${If} $PagesDir == ""
+        StrCpy $PagesDir $INSTDIR
+    ${EndIf}
     StrCpy $FinishText "$(KeptText)"
+    ; "/uninstalling": the user has been asked here; quirpad names on its
+    ; output the files it left.
     ${If} $Purge == 1
-        ExecWait '"$INSTDIR\quirpad.exe" /purge' $1
+        nsExec::ExecToStack '"$INSTDIR\quirpad.exe" /purge /uninstalling'
+        Pop $1
+        Pop $2
         ${If} $1 == 0
             StrCpy $FinishText "$(PurgedText)"
         ${ElseIf} $1 == ${PURGE_SETTINGS_KEPT}
             StrCpy $FinishText "$(PurgedSettingsKeptText)"
+        ${ElseIf} $1 == ${PURGE_FILES_KEPT}
+            StrCpy $FinishText "$(PurgeFilesKeptText)$\r$\n$2"
+            SetErrorLevel ${EXIT_PAGES_KEPT}
         ${Else}
-            StrCpy $FinishText "$(PurgeIncompleteText)"
+            StrCpy $FinishText "$(PurgeIncompleteText)$\r$\n$2"
+            SetErrorLevel ${EXIT_PURGE_INCOMPLETE}
         ${EndIf}
     ${EndIf}
 
@@ -901,8 +1253,17 @@ Section "Uninstall"
             System::Call 'kernel32::GetCurrentProcessId() i .r1'
             Exec '"$0" /CLEANUP=$1 _?=$INSTDIR'
         ${Else}
-            Delete /REBOOTOK $0
+            StrCpy $R9 $0
+            StrCpy $R8 ""
+            Call un.DeleteAfterEnd
         ${EndIf}
+    ${EndIf}
+    ; Started without _?=, this is the system's copy in a folder of its own
+    ; in the temporary folder: that goes too.
+    ${If} $EXEDIR != $INSTDIR
+        StrCpy $R9 $EXEPATH
+        StrCpy $R8 $EXEDIR
+        Call un.DeleteAfterEnd
     ${EndIf}
 
     ${If} $OtherRunning != ""

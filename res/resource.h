@@ -23,6 +23,7 @@
 #define IDD_PAGE_PROPERTIES     106
 #define IDD_HOTKEY              115
 #define IDD_EARLIER_TEXTS       120
+#define IDD_PAGES_FOLDER        140
 
 /* Commands, one number for the menus, the tool bars, the accelerators and the code. */
 #define CMD_ABOUT               100
@@ -53,6 +54,7 @@
 #define CMD_EDIT_DELETE         40095
 #define CMD_EDIT_SELECT_ALL     40096
 #define CMD_INSERT_TIME_DATE    40050
+#define CMD_PAGES_FOLDER        40130
 
 /* Children of the main window. */
 #define IDC_PAGE_EDIT           1041
@@ -85,6 +87,11 @@
 #define IDC_EARLIER_RESTORE     1022
 #define IDC_EARLIER_STATUS      1023
 #define IDC_EARLIER_PREVIEW_UNWRAPPED 1024
+
+/* Controls of the pages folder dialog; OK and Cancel are IDOK and IDCANCEL. */
+#define IDC_PAGES_FOLDER_LABEL  1160
+#define IDC_PAGES_FOLDER_PATH   1161
+#define IDC_PAGES_FOLDER_BROWSE 1162
 
 /* Interface strings; a language module holds the same numbers. */
 #define IDS_ABOUT_NOTICE        1
@@ -188,5 +195,46 @@
 #define IDS_CAPTURE_LABEL       207
 #define IDS_CAPTURE_PAGE_LABEL  208
 #define IDS_CAPTURE_STAMP       209
+/* What a screen reader calls the pin button, which has no tool tip. */
+#define IDS_PIN_NAME            430
+/* The colours: the system menu's pop-up and its three choices. */
+#define IDS_MENU_THEME          431
+#define IDS_THEME_FOLLOW        432
+#define IDS_THEME_LIGHT         433
+#define IDS_THEME_DARK          434
+#define CMD_THEME_FOLLOW        40150
+#define CMD_THEME_LIGHT         40151
+#define CMD_THEME_DARK          40152
+
+// Pages kept in step with other machines.
+#define IDS_SYNC_BOTH_CHANGED   390
+#define IDS_MENU_PAGES_FOLDER   391
+#define IDS_PAGES_FOLDER_CAPTION 392
+#define IDS_PAGES_FOLDER_LABEL  393
+#define IDS_PAGES_FOLDER_BROWSE 394
+#define IDS_PAGES_FOLDER_MOVED  395
+#define IDS_PAGES_FOLDER_MOVED_LIST 396
+#define IDS_PAGES_FOLDER_MERGED 397
+#define IDS_PAGES_FOLDER_NOT_MOVED 398
+#define IDS_PAGES_FOLDER_FAILED 399
+#define IDS_SYNC_DELETE_KEPT    400
+
+// The purge (app/PurgeStart.h).
+#define IDS_PURGE_CAPTION       300
+#define IDS_PURGE_ASK           301
+#define IDS_PURGE_REFUSED       302
+#define IDS_PURGE_KEPT          303
+#define IDS_PURGE_NOT_DELETED   304
+#define IDS_PURGE_SETTINGS_KEPT 305
+#define IDS_PURGE_DONE          306
+
+/* The typing journal, typed letters, /append's and the capture key's input:
+   "%s" is the page's name, or the count of characters in the capture's note. */
+#define IDS_JOURNAL_KEPT        360
+#define IDS_KEY_NOT_IN_CODE_PAGE 361
+#define IDS_CAPTURE_ADDED_LOST  362
+#define IDS_CAPTURE_BUSY        363
+#define IDS_APPEND_NOT_IN_CODE_PAGE 364
+#define IDS_APPEND_NOT_TEXT     365
 
 #endif

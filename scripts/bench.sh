@@ -3,7 +3,7 @@
 # benchmark under Wine on a private display and in a private Wine prefix with
 # a virtual desktop, and prints its table. Extra arguments go to the benchmark
 # (--runs N, --start-runs N, --big-runs N, --only startup,hotkey,switch,big,dpi,autosave,peer,find,longline,nearmatch,undo,typing,append).
-# --only history runs the earlier texts' benchmark instead (--runs N).
+# --only history runs the earlier texts' benchmark instead (--runs N); --only merge the line merge's.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -12,9 +12,9 @@ build=${QUIRPAD_BENCH_DIR:-build-bench}
 toolchain=; [ -f "$build/CMakeCache.txt" ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 cmake -S . -B "$build" $toolchain -DCMAKE_BUILD_TYPE=Release \
     -DQUIRPAD_TESTS=OFF >/dev/null
-cmake --build "$build" --target quirpad_bench quirpad_history_bench -j"$(nproc)"
+cmake --build "$build" --target quirpad_bench quirpad_history_bench quirpad_merge_bench -j"$(nproc)"
 driver=quirpad_bench
-case " $* " in *" --only history "*) driver=quirpad_history_bench ;; esac
+case " $* " in *" --only history "*) driver=quirpad_history_bench ;; *" --only merge "*) driver=quirpad_merge_bench ;; esac
 
 export WINEPREFIX="$PWD/$build/wineprefix"
 export LANG=en_US.UTF-8

@@ -48,10 +48,11 @@ namespace {
 // The class of the main window (app/MainWindow.h): one copy runs at a time.
 constexpr char RunningWindowClass[] = "QUIRPAD";
 
-// True when a copy runs whose program file is not in programFolder, or when
-// the program file of the one that runs cannot be told.
-bool AnotherCopyRuns(const char* programFolder)
+// Whether a quirpad runs, and the folder of its program file: empty when
+// that cannot be told.
+bool RunningCopy(std::string& folder)
 {
+    folder.clear();
     HWND running = FindWindowA(RunningWindowClass, nullptr);
     if (!running)
         return false;
@@ -62,10 +63,19 @@ bool AnotherCopyRuns(const char* programFolder)
     HANDLE process = OpenProcess(0x1000 /* PROCESS_QUERY_LIMITED_INFORMATION */, FALSE, id);
     char program[MAX_PATH] = "";
     DWORD length = ARRAYSIZE(program);
-    bool told = process && query && query(process, 0, program, &length);
+    if (process && query && query(process, 0, program, &length))
+        folder = FolderOf(program);
     if (process)
         CloseHandle(process);
-    return !told || lstrcmpiA(FolderOf(program).c_str(), programFolder) != 0;
+    return true;
+}
+
+// True when a copy runs whose program file is not in programFolder, or when
+// the program file of the one that runs cannot be told.
+bool AnotherCopyRuns(const char* programFolder)
+{
+    std::string folder;
+    return RunningCopy(folder) && (folder.empty() || lstrcmpiA(folder.c_str(), programFolder) != 0);
 }
 }
 
@@ -91,4 +101,10 @@ bool AnotherCopyUsesSettings(const char* programFolder)
     }
     RegCloseKey(key);
     return another;
+}
+
+bool ThisFoldersCopyMayRun(const char* programFolder)
+{
+    std::string folder;
+    return RunningCopy(folder) && (folder.empty() || lstrcmpiA(folder.c_str(), programFolder) == 0);
 }

@@ -13,3 +13,7 @@ void ForgetThisCopy();
 // itself and is still there, or runs now (or what runs cannot be told): the
 // settings must stay.
 bool AnotherCopyUsesSettings(const char* programFolder);
+
+// True when the quirpad that runs is the one in programFolder, or when the
+// program file of the one that runs cannot be told.
+bool ThisFoldersCopyMayRun(const char* programFolder);

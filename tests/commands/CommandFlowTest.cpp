@@ -216,10 +216,10 @@ TEST_F(CommandFlowTest, SystemMenuPicksReachTheirCommands)
     test::PressKeys({VK_RETURN});
     EXPECT_TRUE(test::WaitUntil([&] { return !IsWindow(box); }));
 
-    // The page menu stands above the language menu, "Find...", "Hot key..."
-    // and "Start with Windows"; its first item adds a page.
+    // The page menu stands above the language menu, "Find...", "Hot key...",
+    // "Start with Windows", "Pages folder..." and "Colours"; its first item adds a page.
     test::PressKeys({VK_MENU, VK_SPACE});
-    for (WORD key : {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT})
+    for (WORD key : {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT})
         test::PressKeys({key});
     test::PressKeys({VK_RETURN});
     HWND dialog = WaitForDialog(program, PropertiesCaption);

@@ -218,10 +218,11 @@ TEST_F(SystemMenuTest, SystemMenuGainsPagesLanguagesFindAndAboutWithTheirBitmaps
     EXPECT_NE(0xFFFFFFFFu, GetMenuState(system, SC_CLOSE, MF_BYCOMMAND)) << "the standard items stay";
 
     int count = GetMenuItemCount(system);
-    ASSERT_GE(count, 8);
-    Item first = ItemAt(system, count - 8), pages = ItemAt(system, count - 7), languages = ItemAt(system, count - 6),
-         find = ItemAt(system, count - 5), hotKey = ItemAt(system, count - 4), autostart = ItemAt(system, count - 3),
-         second = ItemAt(system, count - 2), about = ItemAt(system, count - 1);
+    ASSERT_GE(count, 10);
+    Item first = ItemAt(system, count - 10), pages = ItemAt(system, count - 9), languages = ItemAt(system, count - 8),
+         find = ItemAt(system, count - 7), hotKey = ItemAt(system, count - 6), autostart = ItemAt(system, count - 5),
+         pagesFolder = ItemAt(system, count - 4), colours = ItemAt(system, count - 3), second = ItemAt(system, count - 2),
+         about = ItemAt(system, count - 1);
     EXPECT_TRUE(first.type & MFT_SEPARATOR);
     EXPECT_EQ(app.bookmarksMenu, pages.subMenu);
     EXPECT_EQ("Bookmarks", pages.text);
@@ -234,10 +235,24 @@ TEST_F(SystemMenuTest, SystemMenuGainsPagesLanguagesFindAndAboutWithTheirBitmaps
     EXPECT_EQ("Hot key...", hotKey.text);
     EXPECT_EQ(static_cast<UINT>(CMD_AUTOSTART), autostart.id);
     EXPECT_EQ("Start with Windows", autostart.text);
+    EXPECT_EQ(static_cast<UINT>(CMD_PAGES_FOLDER), pagesFolder.id);
+    EXPECT_EQ("Pages folder...", pagesFolder.text);
     EXPECT_FALSE(hotKey.checked || autostart.checked) << "no pictures";
     EXPECT_TRUE(second.type & MFT_SEPARATOR);
     EXPECT_EQ(static_cast<UINT>(CMD_ABOUT), about.id);
     EXPECT_EQ("About", about.text);
+    // The colours' choices, one of them checked: the stored one, else following Windows.
+    EXPECT_EQ(app.theme.menu, colours.subMenu);
+    EXPECT_EQ("Colours", colours.text);
+    ASSERT_EQ(3, GetMenuItemCount(app.theme.menu));
+    const char* choices[] = {"Follow Windows", "Light", "Dark"};
+    for (int row = 0; row < 3; ++row) {
+        Item choice = ItemAt(app.theme.menu, row);
+        EXPECT_EQ(choices[row], choice.text);
+        EXPECT_EQ(static_cast<UINT>(CMD_THEME_FOLLOW + row), choice.id);
+        EXPECT_TRUE(choice.type & MFT_RADIOCHECK);
+        EXPECT_EQ(row == 0, (choice.state & MFS_CHECKED) != 0) << choices[row];
+    }
 
     // Each picture for both states, from the program's own module; none for the languages.
     struct Expected {
@@ -323,7 +338,7 @@ TEST_F(SystemMenuTest, DeleteItemIsGrayedInBothMenusWhileOnePageIsLeft)
         test::InProcessApp shell(folder.Path());
         AppState& app = shell.app;
         // The system menu's pop-up is the tab strip's menu itself.
-        ASSERT_EQ(app.bookmarksMenu, GetSubMenu(app.systemMenu, GetMenuItemCount(app.systemMenu) - 7));
+        ASSERT_EQ(app.bookmarksMenu, GetSubMenu(app.systemMenu, GetMenuItemCount(app.systemMenu) - 9));
         EXPECT_EQ(pages == 1, Grayed(GetMenuState(app.bookmarksMenu, CMD_PAGE_DELETE, MF_BYCOMMAND)));
         EXPECT_EQ(pages == 1, Grayed(GetMenuState(app.systemMenu, CMD_PAGE_DELETE, MF_BYCOMMAND)));
         for (UINT other : {CMD_PAGE_NEW, CMD_PAGE_EDIT, CMD_PAGE_EXPORT})

@@ -2,6 +2,7 @@
 // control's context menu, across a page switch and a hide.
 #include "TestSupport.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 class UndoKeysTest : public ::testing::Test {
@@ -79,4 +80,68 @@ TEST_F(UndoKeysTest, CtrlZCtrlYAndCtrlShiftZAcrossASwitchAHideAndTheContextMenu)
 
     ASSERT_TRUE(program.Close());
     EXPECT_EQ("first", test::FileText(folder.File("One.txt"))) << "the text shown at the end is the file's";
+}
+
+// Each edit the control makes with the user's keys and its menu is one step:
+// undone and redone to the exact text, whatever range the control touched,
+// and the steps before it stay, so undoing all of them gives the file's text.
+TEST_F(UndoKeysTest, EveryEditIsOneStepUndoneAndRedoneExactly)
+{
+    const std::string original = "alpha beta gamma delta\r\nsecond line here\r\nthird";
+    test::WriteFileBytes(folder.File("One.txt"), original);
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    HWND edit = program.Edit();
+    RECT client;
+    GetClientRect(edit, &client);
+    auto select = [edit](DWORD begin, DWORD end) { SendMessageA(edit, EM_SETSEL, begin, end); };
+    auto menu = [&](WORD letter) {
+        test::ClickWindow(edit, {client.right / 2, client.bottom / 2}, true);
+        ASSERT_TRUE(test::WaitUntil([&] { return !test::ProcessWindows(program.ProcessId(), "#32768").empty(); }));
+        test::PressKeys({letter});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool mayDoNothing = false;   // Wine's control takes no word with Ctrl+Backspace
+    };
+    const Case cases[] = {
+        {"Ctrl+Delete", [&] { select(6, 6); test::PressKeys({VK_CONTROL, VK_DELETE}); }},
+        {"Ctrl+Backspace", [&] { select(13, 13); test::PressKeys({VK_CONTROL, VK_BACK}); }, true},
+        {"typing over a selection", [&] { select(0, 5); test::TypeText("omega"); }},
+        {"Ctrl+V over a selection",
+         [&] {
+             test::CopyToClipboard("PASTED");
+             select(2, 4);
+             test::PressKeys({VK_CONTROL, 'V'});
+         }},
+        {"Shift+Insert", [&] { select(1, 1); test::PressKeys({VK_SHIFT, VK_INSERT}); }},
+        {"Ctrl+X", [&] { select(3, 9); test::PressKeys({VK_CONTROL, 'X'}); }},
+        {"Shift+Delete", [&] { select(0, 2); test::PressKeys({VK_SHIFT, VK_DELETE}); }},
+        {"the menu's Delete", [&] { select(4, 8); menu('D'); }},
+        {"the menu's Paste", [&] { test::CopyToClipboard("menu paste"); select(5, 5); menu('P'); }},
+        {"the menu's Cut", [&] { select(0, 3); menu('T'); }},
+    };
+    int steps = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = program.EditText();
+        c.edit();
+        const bool changed = test::WaitUntil([&] { return program.EditText() != before; }, c.mayDoNothing ? 500 : 5000);
+        ASSERT_TRUE(changed || c.mayDoNothing) << "the edit changed nothing";
+        // A key that changed nothing is no step: the undo of all below shows it.
+        if (!changed)
+            continue;
+        const std::string after = program.EditText();
+        ++steps;
+        test::PressKeys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(TextBecomes(before)) << program.EditText();
+        test::PressKeys({VK_CONTROL, 'Y'});
+        EXPECT_TRUE(TextBecomes(after)) << program.EditText();
+    }
+    for (int i = 0; i < steps; ++i)
+        test::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(TextBecomes(original)) << "every step is there: " << program.EditText();
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ(original, test::FileText(folder.File("One.txt")));
 }

@@ -122,7 +122,8 @@ TEST_F(UnsafeNamesTest, SuchNamesInTheRegistryLoadAsOrdinaryNamesWithFilesOfThei
         EXPECT_EQ(file.second, after[file.first]) << "byte for byte";
         after.erase(file.first);
     }
-    // What is new: each page's own file and its one version, nothing else.
+    // What is new: each page's own file and its one version, nothing else
+    // but its typing journal in its history folder, which the saves emptied.
     std::map<std::string, std::string> expected;
     for (size_t i = 1; i < tabs.size(); ++i) {
         expected[tabs[i] + ".txt"] = "x";
@@ -132,6 +133,12 @@ TEST_F(UnsafeNamesTest, SuchNamesInTheRegistryLoadAsOrdinaryNamesWithFilesOfThei
     for (const auto& file : after) {
         std::string name = file.first;
         size_t cut = name.rfind('\\');
+        const bool journal = cut != std::string::npos && name.compare(cut + 1, 7, "typing ") == 0 &&
+                             name.size() > 8 && name.compare(name.size() - 8, 8, ".journal") == 0;
+        if (name.compare(0, 8, "history\\") == 0 && journal) {
+            EXPECT_EQ("", file.second) << name;
+            continue;
+        }
         if (name.compare(0, 8, "history\\") == 0 && cut != std::string::npos && cut > 8)
             name = name.substr(0, cut + 1) + "<version>";
         EXPECT_FALSE(written.count(name)) << "one file of " << name;

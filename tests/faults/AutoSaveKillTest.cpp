@@ -94,7 +94,9 @@ TEST_F(AutoSaveKillTest, AKillDuringAnAutomaticSaveOfALongPageTearsNoFile)
         program.Kill();
         std::string now = Main();
         faults::CountWhatTheKillLeft(text, expected, now, keptOld, wroteNew, tally);
-        text = now;
+        // A page file that kept the old text gets the change at the next
+        // start from the typing journal, which the kill left whole.
+        text = expected;
     }
     std::cout << "old text kept " << keptOld << ", new text written " << wroteNew << std::endl;
     EXPECT_EQ(0, tally.crashes);

@@ -269,3 +269,31 @@ std::string RegistrySnapshot()
 }
 
 }
+
+namespace faults {
+
+bool TypingLeft(const std::string& folder, const std::string& page)
+{
+    const std::string history = folder + "\\history\\" + page;
+    for (const std::string& name : test::FilesIn(history)) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (name.compare(0, 7, "typing ") == 0 && name.size() > 8 &&
+            name.compare(name.size() - 8, 8, ".journal") == 0 &&
+            GetFileAttributesExA((history + "\\" + name).c_str(), GetFileExInfoStandard, &data) &&
+            (data.nFileSizeLow | data.nFileSizeHigh) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool ShowPastNotice(test::Program& program)
+{
+    test::SendChord({VK_SCROLL});
+    if (WaitForWarning(program.ProcessId()).empty() || !DismissBox(program.ProcessId()))
+        return false;
+    const bool shown = test::WaitUntilActivated([&] { return program.IsShown() && program.Focus() == program.Edit(); });
+    test::PressKeys({VK_SCROLL});
+    return shown;
+}
+
+}

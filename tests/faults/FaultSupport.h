@@ -52,6 +52,13 @@ std::string WaitForWarning(DWORD processId, DWORD timeoutMs = 5000);
 // Answers the program's open message box with OK and waits until it is gone.
 bool DismissBox(DWORD processId);
 
+// Whether a typing journal of the page in folder holds what a kill left
+// unsaved: at the next start it goes into the page file or, where that file
+// changed since, among the earlier texts, and a box says so at the show.
+bool TypingLeft(const std::string& folder, const std::string& page);
+// ShowByHotKey, answering the box that tells where typed text was kept.
+bool ShowPastNotice(test::Program& program);
+
 // Length of the text of the program's edit control, or ~0u when it does not answer.
 size_t TextLength(HWND edit, DWORD timeoutMs = 30000);
 // Text of the program's edit control, read with a bounded wait.

@@ -22,9 +22,12 @@ std::vector<std::string> VersionTexts(const std::string& folder)
 void SlipAndKill(const std::string& folder, const std::string& old, DWORD delay, faults::Tally& tally)
 {
     test::ResetRegistry();
+    // The letter typed before the last kill, when its save did not end, no
+    // longer fits the page file written since: it is kept as an earlier text.
+    const bool told = faults::TypingLeft(folder, "Main");
     test::Program program(folder);
     ASSERT_TRUE(program.Start());
-    ASSERT_TRUE(program.ShowByHotKey());
+    ASSERT_TRUE(told ? faults::ShowPastNotice(program) : program.ShowByHotKey());
     ASSERT_TRUE(test::WaitUntil([&] { return faults::TextLength(program.Edit()) == old.size(); }, 30000));
     test::PressKeys({VK_CONTROL, VK_END});
     test::PressKeys({VK_CONTROL, VK_SHIFT, VK_HOME});
@@ -49,7 +52,9 @@ TEST(HistoryKillTest, APageFileAndItsVersionsAreWholeAfterAKill)
     const std::string history = folder.File("history\\Main");
     std::mt19937 random(faults::Seed());
     std::cout << "seed " << faults::Seed() << std::endl;
-    std::vector<std::string> earlier;
+    // "x", typed before a kill that its save did not outlive, is kept as an
+    // earlier text when the next round's page file replaced the one it fitted.
+    std::vector<std::string> earlier = {"x"};
     const int kills = 8;
     int keptOld = 0, wroteNew = 0;
     for (int kill = 0; kill < kills; ++kill) {
@@ -67,12 +72,14 @@ TEST(HistoryKillTest, APageFileAndItsVersionsAreWholeAfterAKill)
     }
     std::cout << "old text kept " << keptOld << ", new text written " << wroteNew << ", versions "
               << VersionTexts(history).size() << std::endl;
-    // A whole run keeps the version.
+    // A whole run keeps the version: of a text of its own, as each round's.
+    earlier.push_back(faults::Lines('z', 64u << 10));
     test::WriteFileBytes(page, earlier.back());
     test::ResetRegistry();
+    const bool told = faults::TypingLeft(folder.Path(), "Main");
     test::Program program(folder.Path());
     ASSERT_TRUE(program.Start());
-    ASSERT_TRUE(program.ShowByHotKey());
+    ASSERT_TRUE(told ? faults::ShowPastNotice(program) : program.ShowByHotKey());
     ASSERT_EQ(3, program.TabCount()) << "the history folder is no page";
     test::PressKeys({VK_CONTROL, VK_END});
     test::PressKeys({VK_CONTROL, VK_SHIFT, VK_HOME});
@@ -118,7 +125,7 @@ TEST(HistoryKillTest, NoKillLeavesAVersionThatAnInPlaceWriteOfThePageFileChanges
     const std::string page = folder.File("Main.txt");
     const std::string history = folder.File("history\\Main");
     std::mt19937 random(faults::Seed() + 30);
-    std::vector<std::string> earlier;
+    std::vector<std::string> earlier = {"x"};   // as in the test above
     const std::string inPlace = "written in place by another program";
     for (int kill = 0; kill < 6; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));

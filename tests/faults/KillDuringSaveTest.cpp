@@ -185,7 +185,9 @@ TEST_P(KillDuringSaveTest, ThePageFileHoldsTheWholeOldOrTheWholeNewText)
         std::string now = PageText();
         faults::CountWhatTheKillLeft(text, expected, now, keptOld, wroteNew, tally);
         temporariesLeft += !faults::TemporaryFiles(folder.Path()).empty();
-        text = now;
+        // A page file that kept the old text gets the change at the next
+        // start from the typing journal, which the kill left whole.
+        text = expected;
     }
     std::cout << "old text kept " << keptOld << ", new text written " << wroteNew << ", temporary files left "
               << temporariesLeft << std::endl;

@@ -1,8 +1,9 @@
 // Other programs write page files (a sync client, a second machine, an
 // editor): quirpad shows their text when its own page is unchanged, keeps
-// both versions when the user changed it too, and never brings back a text
-// that they deleted. Hides without typing write nothing.
+// both versions in the page when the user changed the same line too, and
+// never brings back a text that they deleted. Hides without typing write nothing.
 #include "FaultSupport.h"
+#include "store/ThisCopy.h"
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -34,6 +35,12 @@ protected:
     {
         Sleep(20);
         test::WriteFileBytes(Path(), text);
+    }
+    // Both versions of a line changed here and in the file, as the page keeps them.
+    static std::string BothKept(const std::string& mine, const std::string& theirs)
+    {
+        return "<<<<<<< " + ThisMachineName() + "\r\n" + mine + "\r\n=======\r\n" + theirs +
+               "\r\n>>>>>>> Main.txt\r\n";
     }
     // Files that keep another program's version beside a page file.
     std::vector<std::string> KeptVersions() const
@@ -100,33 +107,35 @@ TEST_F(OutsideChangeTest, AChangedPageAndAnOutsideWriteKeepBothAndWarnOnce)
     ASSERT_TRUE(test::WaitUntil([&] { return program.EditText() == "as read and typed"; }));
     WriteElsewhere("their version");
     ++tally.tried;
-    // The hide or the automatic save writes the user's text and keeps theirs;
-    // the user hears of it once, now or when the window shows again.
+    // The hide or the automatic save keeps both in the page; the user hears
+    // of it once, now or when the window shows again.
     Hide();
-    ASSERT_TRUE(test::WaitUntil([&] { return Main() == "as read and typed"; }));
+    const std::string both = BothKept("as read and typed", "their version");
+    ASSERT_TRUE(test::WaitUntil([&] { return Main() == both; })) << Main();
     std::string warning;
     if (!test::WaitUntil([&] { return faults::FindWarning(program.ProcessId()) != nullptr; }, 500)) {
         test::SendChord({VK_SCROLL});
         test::PressKeys({VK_SCROLL});
     }
     warning = faults::WaitForWarning(program.ProcessId());
-    std::vector<std::string> kept = KeptVersions();
-    ASSERT_EQ(1u, kept.size());
-    EXPECT_EQ("their version", faults::ReadShared(folder.File(kept[0])));
-    EXPECT_NE(std::string::npos, warning.find(folder.File(kept[0]))) << "names the file: " << warning;
+    EXPECT_TRUE(KeptVersions().empty()) << "nothing beside the page";
+    EXPECT_NE(std::string::npos, warning.find("\nMain")) << "names the page: " << warning;
     ASSERT_TRUE(faults::DismissBox(program.ProcessId()));
-    const std::string mine = "as read and typed";
-    tally.bytesLost += static_cast<long long>(mine.size() - faults::SameBytes(mine, Main()));
+    if (Main().find("as read and typed") == std::string::npos)
+        tally.bytesLost += 17;
+    if (Main().find("their version") == std::string::npos)
+        tally.bytesLost += 13;
 
     if (!program.IsShown()) {
         ASSERT_TRUE(program.ShowByHotKey());
     }
-    EXPECT_EQ("as read and typed", program.EditText());
+    EXPECT_EQ(both, program.EditText());
     Hide();
     ASSERT_TRUE(program.ShowByHotKey());
     EXPECT_FALSE(test::WaitUntil([&] { return faults::FindWarning(program.ProcessId()) != nullptr; }, 1000))
         << "told once";
-    EXPECT_EQ(1u, KeptVersions().size());
+    EXPECT_TRUE(KeptVersions().empty());
+    EXPECT_EQ(both, Main());
 }
 
 TEST_F(OutsideChangeTest, AFileDeletedWhileItsPageIsShownDoesNotComeBack)
@@ -189,7 +198,7 @@ TEST_F(OutsideChangeTest, AWriteThatKeepsTheSizeAndTheTimeIsSeen)
     ASSERT_TRUE(program.ShowByHotKey());
     EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == "AS READ"; }));
 
-    // A changed page keeps their version beside the user's text.
+    // A changed page keeps their version with the user's text.
     test::PressKeys({VK_CONTROL, VK_END});
     test::TypeText("!");
     ASSERT_TRUE(test::WaitUntil([&] { return Main() == "AS READ!"; })) << "the automatic save";
@@ -197,10 +206,8 @@ TEST_F(OutsideChangeTest, AWriteThatKeepsTheSizeAndTheTimeIsSeen)
     test::TypeText("?");
     ++tally.tried;
     Hide();
-    ASSERT_TRUE(test::WaitUntil([&] { return Main() == "AS READ!?"; }));
-    std::vector<std::string> kept = KeptVersions();
-    ASSERT_EQ(1u, kept.size());
-    const std::string theirs = faults::ReadShared(folder.File(kept[0]));
-    EXPECT_EQ("theirs!!", theirs);
-    tally.bytesLost = static_cast<long long>(8 - faults::SameBytes("theirs!!", theirs));
+    const std::string both = BothKept("AS READ!?", "theirs!!");
+    EXPECT_TRUE(test::WaitUntil([&] { return Main() == both; })) << Main();
+    EXPECT_TRUE(KeptVersions().empty());
+    tally.bytesLost = Main().find("theirs!!") == std::string::npos ? 8 : 0;
 }

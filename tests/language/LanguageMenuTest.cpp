@@ -50,7 +50,11 @@ Texts MenuTexts(const AppState& app, bool wide = false)
             ItemText(app.systemMenu, PositionOf(app.systemMenu, app.languageMenu), MF_BYPOSITION, wide),
             ItemText(app.systemMenu, CMD_HOTKEY, MF_BYCOMMAND, wide),
             ItemText(app.systemMenu, CMD_AUTOSTART, MF_BYCOMMAND, wide),
-            ItemText(app.systemMenu, CMD_ABOUT, MF_BYCOMMAND, wide)};
+            ItemText(app.systemMenu, CMD_ABOUT, MF_BYCOMMAND, wide),
+            ItemText(app.systemMenu, PositionOf(app.systemMenu, app.theme.menu), MF_BYPOSITION, wide),
+            ItemText(app.theme.menu, CMD_THEME_FOLLOW, MF_BYCOMMAND, wide),
+            ItemText(app.theme.menu, CMD_THEME_LIGHT, MF_BYCOMMAND, wide),
+            ItemText(app.theme.menu, CMD_THEME_DARK, MF_BYCOMMAND, wide)};
 }
 
 Rows RowStates(const AppState& app)
@@ -540,7 +544,8 @@ TEST_F(LanguageMenuTest, WhatABadModuleLacksComesInEnglish)
         EXPECT_EQ(bad.loads ? (Rows{Enabled, Checked, Enabled}) : (Rows{Checked, Grayed, Enabled}), RowStates(app));
         const UINT menuIds[] = {IDS_PAGE_NEW, IDS_PAGE_EDIT, IDS_PAGE_DELETE, IDS_PAGE_EXPORT,
                                 IDS_MENU_PAGES, IDS_MENU_LANGUAGE, IDS_MENU_HOTKEY, IDS_MENU_AUTOSTART,
-                                IDS_MENU_ABOUT};
+                                IDS_MENU_ABOUT, IDS_MENU_THEME, IDS_THEME_FOLLOW, IDS_THEME_LIGHT,
+                                IDS_THEME_DARK};
         Texts expected;
         for (UINT id : menuIds)
             expected.push_back(EnglishOr(id, bad.texts));

@@ -104,14 +104,15 @@ bool MenuOpen(const test::Program& program)
 }
 
 // Chooses a row of the language menu with the keyboard: Alt+Space opens the
-// system menu, End and Up past "Start with Windows", "Hot key..." and
-// "Find..." reach "Change language", Right opens it on row 0.
+// system menu, End and Up past "Colours", "Pages folder...", "Start with
+// Windows", "Hot key..." and "Find..." reach "Change language", Right opens it
+// on row 0.
 void ChooseLanguage(const test::Program& program, int row)
 {
     test::PressKeys({VK_MENU, VK_SPACE});
     ASSERT_TRUE(test::WaitUntil([&] { return MenuOpen(program); })) << "the system menu did not open";
     test::PressKeys({VK_END});
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         test::PressKeys({VK_UP});
     test::PressKeys({VK_RIGHT});
     for (int i = 0; i < row; ++i)

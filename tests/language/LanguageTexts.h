@@ -112,7 +112,8 @@ inline HMODULE ModuleBase(HMODULE module)
 inline std::vector<std::string> EnglishMenus()
 {
     return {"Add new bookmark", "Edit active bookmark", "Delete active bookmark", "Save bookmark as a text file",
-            "Bookmarks", "Change language", "Hot key...", "Start with Windows", "About"};
+            "Bookmarks", "Change language", "Hot key...", "Start with Windows", "About",
+            "Colours", "Follow Windows", "Light", "Dark"};
 }
 
 // In code page 1251, or with utf8 as UTF-8 (the texts as UTF-16 holds them).
@@ -121,7 +122,7 @@ inline std::vector<std::string> RussianMenus(bool utf8 = false)
     const std::initializer_list<const char*> texts = {
         "Добавить закладку", "Изменить текущую закладку", "Удалить текущую закладку",
         "Сохранить закладку в текстовый файл", "Закладки", "Сменить язык", "Горячая клавиша...",
-        "Запускать вместе с Windows", "О программе"};
+        "Запускать вместе с Windows", "О программе", "Цвета", "Как в Windows", "Светлые", "Тёмные"};
     return utf8 ? Utf8(texts) : Cp1251(texts);
 }
 
@@ -130,7 +131,7 @@ inline std::vector<std::string> BelarusianMenus(bool utf8 = false)
     const std::initializer_list<const char*> texts = {
         "Дадаць закладку", "Змяніць бягучую закладку", "Выдаліць бягучую закладку",
         "Захаваць закладку ў тэкставы файл", "Закладкі", "Змяніць мову", "Гарачая клавіша...",
-        "Запускаць разам з Windows", "Пра праграму"};
+        "Запускаць разам з Windows", "Пра праграму", "Колеры", "Як у Windows", "Светлыя", "Цёмныя"};
     return utf8 ? Utf8(texts) : Cp1251(texts);
 }
 

@@ -355,33 +355,31 @@ check "--pages beside page files leaves the page byte for byte" \
     test "$(cat "$work/synced-a/Main.txt")" = "a page in the synced folder"
 
 # The display ending right after the last of 40 keys typed 30 ms apart: all
-# 40 in the page file. The launcher lets the program finish its save; the
-# program puts every key on disk at once only with its typing journal, which
-# this waits for: until the program has it, this part is skipped.
-typing_journal=no
-if [ $typing_journal = yes ]; then
-    new_home display-end
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/ending-display" >/dev/null 2>&1 &
-    ending_xvfb=$!
-    within 10 test -s "$work/ending-display"
-    main_display=$DISPLAY
-    DISPLAY=":$(cat "$work/ending-display")"
-    HOME=$work/wm openbox >/dev/null 2>&1 &
-    within 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
-    start_launcher "$work/display-end.log" "$launcher" "$bin"
-    check "display end: the program starts" within 300 has_pad
-    pad=$(pad)
-    show
-    check "display end: --show gives the pad the focus" within 20 active_is "$pad"
-    keys=abcdefghijklmnopqrstuvwxyz0123456789WXYZ
-    xdotool type --delay 30 "$keys"
-    kill "$ending_xvfb"
-    check "display end: the launcher ends" within 30 ended "$started"
-    check "display end: all 40 keys typed 30 ms apart are in the page file" page_has Main "$keys"
-    DISPLAY=$main_display
-else
-    echo "skipped: 40 keys at 30 ms then the display's end waits for the program's typing journal (every key on disk at once)"
-fi
+# 40 on disk at once, in the page's typing journal, and in the page file from
+# the next start on.
+new_home display-end
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/ending-display" >/dev/null 2>&1 &
+ending_xvfb=$!
+within 10 test -s "$work/ending-display"
+main_display=$DISPLAY
+DISPLAY=":$(cat "$work/ending-display")"
+HOME=$work/wm openbox >/dev/null 2>&1 &
+within 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+start_launcher "$work/display-end.log" "$launcher" "$bin"
+check "display end: the program starts" within 300 has_pad
+pad=$(pad)
+show
+check "display end: --show gives the pad the focus" within 20 active_is "$pad"
+keys=abcdefghijklmnopqrstuvwxyz0123456789WXYZ
+xdotool type --delay 30 "$keys"
+kill "$ending_xvfb"
+check "display end: the launcher ends" within 30 ended "$started"
+DISPLAY=$main_display
+start_launcher "$work/display-end-again.log" "$launcher" "$bin"
+check "display end: the program starts again" within 60 has_pad
+check "display end: all 40 keys typed 30 ms apart are in the page file" within 20 page_has Main "$keys"
+quit
+check "display end: --quit ends the launcher" within 30 ended "$started"
 
 if [ $failures -ne 0 ]; then
     for log in "$work"/*.log; do echo "--- $log"; cat "$log"; done

@@ -4,6 +4,7 @@
 #include "Fixtures.h"
 #include "InProcessApp.h"
 #include "store/AnsiText.h"
+#include "store/ThisCopy.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -162,7 +163,7 @@ TEST_F(PageFileTest, AFailedAutomaticSaveShowsNothingAndTheNextLeaveTellsIt)
     RemoveDirectoryA(folder.File("Main.txt.tmp").c_str());
 }
 
-TEST_F(PageFileTest, AnotherProgramsWriteIsShownOrKeptBeside)
+TEST_F(PageFileTest, AnotherProgramsWriteIsShownOrMergedWithTheUsersText)
 {
     struct Case {
         const char* what;
@@ -213,11 +214,12 @@ TEST_F(PageFileTest, AnotherProgramsWriteIsShownOrKeptBeside)
             EXPECT_TRUE(kept.empty());
             EXPECT_TRUE(app.notices.empty()) << "nothing to tell";
         } else {
-            EXPECT_EQ(mine, PageText("Main")) << "the user's text is written";
-            ASSERT_EQ(1u, kept.size());
-            EXPECT_EQ(0u, kept[0].find("Main (changed elsewhere "));
-            EXPECT_EQ("theirs, written elsewhere", test::FileText(folder.File(kept[0])));
-            EXPECT_NE(std::wstring::npos, app.notices.find(AnsiToWide(folder.File(kept[0]).c_str()))) << app.notices;
+            // Both changed the same lines: both are kept in the page, between marks.
+            const std::string both = "<<<<<<< " + ThisMachineName() + "\r\n" + mine +
+                                     "\r\n=======\r\ntheirs, written elsewhere\r\n>>>>>>> Main.txt\r\n";
+            EXPECT_EQ(both, PageText("Main")) << "the user's text is written with theirs";
+            EXPECT_TRUE(kept.empty()) << "nothing beside the page";
+            EXPECT_NE(std::wstring::npos, app.notices.find(L"\n\nMain")) << "names the page";
             // The user is told once, and a later save keeps nothing more.
             if (app.pageList.currentIndex != 0) {
                 ASSERT_TRUE(app.SelectPage(0));
@@ -225,7 +227,7 @@ TEST_F(PageFileTest, AnotherProgramsWriteIsShownOrKeptBeside)
             app.notices.clear();
             shell.Type("later");
             EXPECT_TRUE(app.SaveTextIfModified());
-            EXPECT_EQ(1u, KeptVersions().size());
+            EXPECT_TRUE(KeptVersions().empty());
             EXPECT_TRUE(app.notices.empty());
         }
     }

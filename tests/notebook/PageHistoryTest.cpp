@@ -9,6 +9,7 @@
 #include "notebook/PageHistory.h"
 #include "res/resource.h"
 #include "store/AnsiText.h"
+#include "store/ThisCopy.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
@@ -200,7 +201,13 @@ TEST_F(PageHistoryTest, HistoryMBZeroKeepsNoVersions)
     shell.Type("x");
     ASSERT_TRUE(shell.app.SaveTextIfModified());
     EXPECT_EQ("x", PageText("Main"));
-    EXPECT_FALSE(test::FileExists(folder.File("history"))) << "nothing is kept";
+    // Only the page's typing journal, which the save emptied: no version.
+    const std::vector<std::string> files = test::FilesIn(folder.File("history\\Main"));
+    EXPECT_TRUE(test::FilesIn(folder.File("history")).empty());
+    for (const std::string& name : files) {
+        EXPECT_EQ(0u, name.compare(0, 7, "typing ")) << name << ": nothing is kept";
+        EXPECT_EQ("", test::FileText(folder.File("history\\Main\\" + name)));
+    }
 }
 
 TEST_F(PageHistoryTest, AnUnwritableHistoryFolderNeverStopsASaveAndTheDialogSaysWhy)
@@ -343,7 +350,7 @@ TEST_F(PageHistoryTest, AnOutsideChangeKeepsTheShownTextAndItsNoticeWaitsForTheN
     EXPECT_EQ("mine, saved", versions.front());
 
     // While the user types, a save that meets the other program's change
-    // keeps it beside the page and tells nothing yet.
+    // in the same line keeps both in the page, and tells nothing yet.
     shell.Type("mine, typing");
     Sleep(20);
     test::WriteFileBytes(folder.File("Main.txt"), "theirs 2");
@@ -353,12 +360,21 @@ TEST_F(PageHistoryTest, AnOutsideChangeKeepsTheShownTextAndItsNoticeWaitsForTheN
         test::Pump(300);
         EXPECT_FALSE(answer.Seen()) << "no box takes the keys: " << answer.Text();
     }
-    EXPECT_EQ("mine, typing", PageText("Main"));
-    // The next show tells.
+    const std::string both =
+        "<<<<<<< " + ThisMachineName() + "\r\nmine, typing\r\n=======\r\ntheirs 2\r\n>>>>>>> Main.txt\r\n";
+    EXPECT_EQ(both, PageText("Main"));
+    GetWindowTextA(app.editControl, text, ARRAYSIZE(text));
+    EXPECT_EQ(both, text);
+    versions = Versions(folder, "Main");
+    EXPECT_NE(versions.end(), std::find(versions.begin(), versions.end(), "theirs 2"));
+    EXPECT_NE(versions.end(), std::find(versions.begin(), versions.end(), "mine, typing"));
+    EXPECT_EQ((std::vector<std::string>{"Main.txt"}), test::FilesIn(folder.Path())) << "nothing beside the page";
+    // The next show tells, naming the page.
     test::DialogAnswer answer(IDOK);
     app.CheckPageFile();
     EXPECT_TRUE(test::WaitUntil([&] { return answer.Seen(); }));
-    EXPECT_NE(std::string::npos, answer.Text().find("changed elsewhere")) << answer.Text();
+    EXPECT_NE(std::string::npos, answer.Text().find("<<<<<<<")) << answer.Text();
+    EXPECT_NE(std::string::npos, answer.Text().find("\nMain")) << answer.Text();
 }
 
 TEST_F(PageHistoryTest, ASaveThatFailsAfterTheVersionLeavesNoVersion)

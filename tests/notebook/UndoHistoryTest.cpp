@@ -521,6 +521,44 @@ TEST_F(DoubleByteUndoTest, CharactersAreUndoneAndRedoneWhole)
     EXPECT_EQ("abcd" + kan, test::FileText(folder.File("A.txt")));
 }
 
+// A lead byte that no trail byte follows (an input method that ends, a
+// stray WM_CHAR) goes at the next key, a caret move or a focus change: the
+// next character is itself, wherever the caret is then.
+TEST_F(DoubleByteUndoTest, ALoneLeadByteGoesAtTheNextKeyACaretMoveOrAFocusChange)
+{
+    ASSERT_EQ(932u, GetACP());
+    const char lead = '\x82';
+    const std::string a = "\x82\xA0";   // a whole character: the pair still goes in whole
+    WritePages("start");
+    test::InProcessApp shell(folder.Path());
+    AppState& app = shell.app;
+    HWND edit = app.editControl;
+    struct Case {
+        const char* name;
+        std::function<void()> between;   // after the lone lead byte
+        std::string key;                 // then these characters
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Ctrl+Z undoes", [] {}, "\x1A", "start"},
+        {"a whole pair", [] {}, "\xA0", "start" + a},
+        {"Backspace", [edit] { SendMessageA(edit, WM_KEYDOWN, VK_BACK, 1); }, "\b", "start"},
+        {"a caret move", [edit] { Caret(edit, 0); }, "x", "xstart"},
+        {"a focus change", [edit] { SendMessageA(edit, WM_KILLFOCUS, 0, 0); }, "y", "xystart"},
+        {"Enter", [edit] { SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 1); }, "\r", "xy\r\nstart"},
+    };
+    Caret(edit, 5);
+    Type(edit, "!");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageA(edit, WM_CHAR, static_cast<BYTE>(lead), 1);
+        c.between();
+        for (char key : c.key)
+            SendMessageA(edit, WM_CHAR, static_cast<BYTE>(key), 1);
+        EXPECT_EQ(c.text, Text(edit));
+    }
+}
+
 TEST_F(UndoHistoryTest, AnUndoWhileALongPageIsBeingSavedIsWrittenAfterIt)
 {
     // Long enough for the automatic save to run beside the window's thread.

@@ -10,6 +10,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -172,17 +173,41 @@ protected:
         std::string arguments = command.substr(quote + 2);
         arguments.insert(std::min(arguments.find(" _?="), arguments.size()), extra);
         std::vector<std::string> installed = RecordedFiles(folder);
+        const std::vector<std::string> temporary = TemporaryEntries();
         test::Process uninstaller;
         if (!uninstaller.Start(command.substr(1, quote - 1), scratch.Path(), arguments) ||
             !uninstaller.WaitForEnd(SetupWaitMs))
             return false;
+        lastUninstallExit = uninstaller.ExitCode();
         EXPECT_FALSE(installed.empty()) << "setup listed what it installed";
         for (const std::string& file : installed)
             EXPECT_TRUE(file == "uninstall.exe" || !test::FileExists(folder + "\\" + file))
                 << file << " is removed when the uninstaller ends";
         // Windows moves the uninstaller that runs out of the folder; under
         // Wine a copy of it deletes it a moment after it has ended.
-        return test::WaitUntil([&] { return !test::FileExists(folder + "\\uninstall.exe"); }, 10000);
+        bool gone = test::WaitUntil([&] { return !test::FileExists(folder + "\\uninstall.exe"); }, 10000);
+        EXPECT_TRUE(test::WaitUntil([&] { return TemporaryEntries() == temporary; }, 15000))
+            << "nothing of the uninstaller's left in the temporary folder";
+        return gone;
+    }
+
+    // The names in the temporary folder, sorted.
+    static std::vector<std::string> TemporaryEntries()
+    {
+        char folder[MAX_PATH] = "";
+        GetTempPathA(ARRAYSIZE(folder), folder);
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((std::string(folder) + "*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return names;
+        do {
+            if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
+                names.push_back(found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     // The files that setup's list beside the uninstaller names.
@@ -200,7 +225,26 @@ protected:
     }
 
     test::ScratchFolder scratch;
+    DWORD lastUninstallExit = ~0u;   // of the last Uninstall
 };
+
+// The file in which a copy of quirpad notes what it wrote in a folder.
+bool IsPadsRecord(const std::string& name)
+{
+    return name.rfind("quirpad written by ", 0) == 0 && name.size() > 23 && name.substr(name.size() - 4) == ".lst";
+}
+
+// Pages as an earlier run left them (PlantPages), then written by the pad
+// in folder, as a line added to each: its own from then on.
+void PadWritesPlantedPages(const std::string& folder, bool installed)
+{
+    std::unique_ptr<test::Program> pad = installed ? std::make_unique<test::Program>(test::Program::InstalledThere{}, folder)
+                                                   : std::make_unique<test::Program>(folder);
+    ASSERT_TRUE(pad->Start());
+    for (const auto& page : PlantedPages)
+        ASSERT_EQ(0u, test::RunToEnd(folder + "\\quirpad.exe", folder, "/append " + page.first + " added", 20000));
+    ASSERT_TRUE(pad->Close());
+}
 
 std::vector<std::string> Sorted(std::vector<std::string> names)
 {
@@ -210,15 +254,22 @@ std::vector<std::string> Sorted(std::vector<std::string> names)
 
 // The package's files, shortcuts and entry for a setup into folder, which
 // holds the page files of pages and nothing else of the user's.
-void ExpectInstalledIn(const std::string& folder, bool startup, const std::vector<std::string>& pages = {})
+void ExpectInstalledIn(const std::string& folder, bool startup, const std::vector<std::string>& pages = {},
+                       bool padWrote = false)
 {
     for (const char* file : {"quirpad.exe", "lang\\by.dll", "lang\\ru.dll", "doc\\README.txt", "uninstall.exe"})
         EXPECT_TRUE(test::FileExists(folder + "\\" + file)) << file;
-    // Beside the program only the pages, never a .txt of the package.
+    // Beside the program only the pages, never a .txt of the package, and
+    // the pad's record of what it wrote when it wrote there.
     std::vector<std::string> files = {"quirpad.exe", "uninstall.exe", "uninstall.ini"};
     for (const std::string& page : pages)
         files.push_back(page + ".txt");
-    EXPECT_EQ(Sorted(files), Sorted(test::FilesIn(folder)));
+    std::vector<std::string> found = test::FilesIn(folder, true);
+    auto record = std::find_if(found.begin(), found.end(), IsPadsRecord);
+    EXPECT_EQ(padWrote, record != found.end()) << "the pad's record";
+    if (record != found.end())
+        found.erase(record);
+    EXPECT_EQ(Sorted(files), Sorted(found));
     std::string readme;
     EXPECT_TRUE(test::ReadFileBytes(folder + "\\doc\\README.txt", readme));
     EXPECT_NE(std::string::npos, readme.find("quirpad " QUIRPAD_VERSION)) << readme.substr(0, 80);
@@ -275,6 +326,12 @@ void ExpectInstalledIn(const std::string& folder, bool startup, const std::vecto
     std::string readmeEntry, date;
     EXPECT_TRUE(test::ReadString(UninstallKey, "Readme", readmeEntry));
     EXPECT_EQ(folder + "\\doc\\README.txt", readmeEntry);
+    for (const char* link : {"HelpLink", "URLInfoAbout"}) {
+        std::string value;
+        EXPECT_TRUE(test::ReadString(UninstallKey, link, value)) << link;
+        EXPECT_EQ(readmeEntry, value) << link;
+    }
+    EXPECT_EQ(std::vector<std::string>{"README.txt"}, test::FilesIn(folder + "\\doc")) << "one README";
     SYSTEMTIME today;
     GetLocalTime(&today);
     char expectedDate[16];
@@ -335,19 +392,44 @@ const std::vector<std::string> PlantedNames = {"Main", "Notes", "README"};
 // Next on the folder page, then on the options page (once each, by what each
 // page shows) after options has seen its box; the finish page's "Show quirpad
 // now", or null.
-HWND WalkToFinishPage(HWND window, const std::function<void(HWND)>& options)
+// What the last folder page walked past said of the space needed.
+std::string lastSpaceRequired;
+
+HWND WalkToFinishPage(HWND window, const std::function<void(HWND)>& options,
+                      const std::function<void(HWND)>& answer = nullptr,
+                      const std::function<void(HWND)>& pages = nullptr)
 {
     HWND showNow = nullptr;
-    bool folderDone = false, optionsDone = false;
+    bool folderDone = false, optionsDone = false, pagesDone = false;
+    DWORD setupId = 0;
+    GetWindowThreadProcessId(window, &setupId);
     for (int step = 0; step < 150 && !(showNow = ControlWithText(window, "Show quirpad now")); ++step) {
         HWND next = GetDlgItem(window, IDOK);
-        if (!folderDone && ControlWithText(window, "Destination Folder")) {
+        HWND box = answer ? SetupMessageBox(setupId, window) : nullptr;
+        if (box) {
+            test::Pump(200);
+            answer(box);
+            test::WaitUntil([&] { return !IsWindow(box); });
+        } else if (!folderDone && ControlWithText(window, "Destination Folder")) {
+            for (HWND control : VisibleControls(window))
+                if (test::WindowText(control).rfind("Space required: ", 0) == 0)
+                    lastSpaceRequired = test::WindowText(control);
             Click(next);
             folderDone = true;
         } else if (HWND box = optionsDone ? nullptr : ControlWithText(window, "Start quirpad when I sign in")) {
             options(box);
             Click(next);
             optionsDone = true;
+        } else if (!pagesDone && optionsDone && ControlWithText(window, "Pages folder")) {
+            // Its one box holds the pages folder.
+            for (HWND control : VisibleControls(window)) {
+                char type[16] = "";
+                GetClassNameA(control, type, ARRAYSIZE(type));
+                if (pages && lstrcmpiA(type, "Edit") == 0)
+                    pages(control);
+            }
+            Click(next);
+            pagesDone = true;
         }
         test::Pump(200);
     }
@@ -460,6 +542,10 @@ TEST_F(SetupTest, UpgradeOverARunningQuirpadSavesItsTextKeepsEveryPageAndStartsT
             folder = scratch.File("quirpad from the ZIP");
             ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
             old = std::make_unique<test::Program>(folder, true);
+            // The ZIP's README, which the setup's is.
+            CreateDirectoryA((folder + "\\doc").c_str(), nullptr);
+            ASSERT_TRUE(CopyFileA((test::ProgramDir() + "\\doc\\README.txt").c_str(),
+                                  (folder + "\\doc\\README.txt").c_str(), FALSE));
             switches += " /D=" + folder;
         } else {
             ASSERT_EQ(0u, RunSetup(switches));
@@ -485,7 +571,7 @@ TEST_F(SetupTest, UpgradeOverARunningQuirpadSavesItsTextKeepsEveryPageAndStartsT
             EXPECT_EQ(name == shown ? typed : text, test::FileText(folder + "\\" + name + ".txt"));
         }
         EXPECT_EQ(PlantedNames, Sorted(test::SubkeyNames(test::PagesKey))) << "the settings are kept";
-        ExpectInstalledIn(folder, c.startup, PlantedNames);
+        ExpectInstalledIn(folder, c.startup, PlantedNames, true);
 
         HWND now = nullptr;
         ASSERT_TRUE(
@@ -546,7 +632,8 @@ TEST_F(SetupTest, UpgradeWhoseQuitFailsChangesNothing)
     HWND window = nullptr, box = nullptr;
     ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
     for (int step = 0; step < 150 && !(box = SetupMessageBox(setup.Id(), window)); ++step) {
-        if (ControlWithText(window, "Destination Folder") || ControlWithText(window, "Start quirpad when I sign in"))
+        if (ControlWithText(window, "Destination Folder") || ControlWithText(window, "Start quirpad when I sign in") ||
+            ControlWithText(window, "Pages folder"))
             Click(GetDlgItem(window, IDOK));
         test::Pump(300);
     }
@@ -590,12 +677,14 @@ TEST_F(SetupTest, UninstallWithPurgeRemovesThePagesAndSettingsToo)
     ASSERT_EQ(0u, RunSetup("/S"));
     std::string folder = DefaultFolder();
     PlantPages(folder);
+    PadWritesPlantedPages(folder, true);
     // Another copy's Startup shortcut is that copy's, and stays.
     test::ScratchFolder other;
     std::string otherProgram = other.File("quirpad.exe");
     ASSERT_TRUE(test::WriteShortcut(StartupShortcut(), otherProgram));
 
     ASSERT_TRUE(Uninstall(folder, " /PURGE"));
+    EXPECT_EQ(0u, lastUninstallExit);
     EXPECT_TRUE(test::WaitUntil([&] { return !test::FileExists(folder); })) << "nothing left in it";
     EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
     EXPECT_EQ(otherProgram, test::ReadShortcut(StartupShortcut()).target);
@@ -639,6 +728,15 @@ TEST_F(SetupTest, FinishPageNamesTheShowKeyAsQuirpadDoesAndShowsIt)
         for (HWND control : VisibleControls(window))
             text += test::WindowText(control) + "\n";
         EXPECT_NE(std::string::npos, text.find("Press " + name + " to show quirpad.")) << text;
+        // The folder page's figure is what the installed files take (the
+        // entry's size, in KB, counts each of them), give or take the rounding.
+        double shown = 0;
+        char unit[8] = "";
+        ASSERT_EQ(2, sscanf(lastSpaceRequired.c_str(), "Space required: %lf %7s", &shown, unit)) << lastSpaceRequired;
+        const double shownKB = std::string(unit) == "MB" ? shown * 1024 : shown;
+        DWORD installedKB = 0;
+        ASSERT_TRUE(test::ReadDword(UninstallKey, "EstimatedSize", installedKB));
+        EXPECT_NEAR(installedKB, shownKB, installedKB * 0.05) << lastSpaceRequired << " for " << installedKB << " KB";
         EXPECT_NE(std::string::npos, text.find(DefaultFolder())) << text;
 
         if (!c.showNow) {
@@ -672,13 +770,23 @@ TEST_F(SetupTest, UninstallLeavesEveryFileOfTheUsersAndPurgeTakesOnlyThePagesThe
         WriteFiles(folder, UsersFiles);
         PlantPages(folder);
         WriteFiles(folder, ProgramsOwnFiles);
+        PadWritesPlantedPages(folder, false);
         FolderState expected = StateOf(folder);
         expected.erase("quirpad.exe");
         if (purge) {
-            for (const auto& page : PlantedPages)
-                expected.erase(page.first + ".txt");
-            for (const auto& file : ProgramsOwnFiles)
-                expected.erase(file.first);
+            // What the pad wrote, the files kept beside its pages and the
+            // versions in their history folders; a deleted page's history,
+            // which it has no record of, stays.
+            for (auto at = expected.begin(); at != expected.end();) {
+                const std::string& name = at->first;
+                bool pages = IsPadsRecord(name) || ProgramsOwnFiles.count(name) != 0;
+                for (const auto& page : PlantedPages)
+                    pages = pages || name == page.first + ".txt" ||
+                            (name.rfind("history\\" + page.first + "\\", 0) == 0 && !UsersFiles.count(name));
+                if (name.rfind("history\\Gone\\", 0) == 0)
+                    pages = false;
+                at = pages ? expected.erase(at) : std::next(at);
+            }
         }
 
         ASSERT_EQ(0u, RunSetup("/S /NOAUTOSTART /D=" + folder));
@@ -690,6 +798,7 @@ TEST_F(SetupTest, UninstallLeavesEveryFileOfTheUsersAndPurgeTakesOnlyThePagesThe
         EXPECT_EQ(folder + "\\doc\\quirpad README.txt", readme);
 
         ASSERT_TRUE(Uninstall(folder, purge ? " /PURGE" : ""));
+        EXPECT_EQ(0u, lastUninstallExit);
         EXPECT_EQ("", Differences(expected, StateOf(folder)));
         EXPECT_FALSE(test::KeyExists(UninstallKey));
         if (purge)
@@ -768,10 +877,13 @@ TEST_F(SetupTest, APortableCopyThatRunsKeepsRunningWithItsPagesAndSettingsThroug
     expectUntouched("install");
     ASSERT_EQ(0u, RunSetup("/S"));
     expectUntouched("upgrade");
-    test::WriteFileBytes(DefaultFolder() + "\\Main.txt", "the installed copy's Main page");
+    // A listed page's file that the installed copy has no record of writing.
+    test::WriteFileBytes(DefaultFolder() + "\\Main.txt", "not written by the installed copy");
     ASSERT_TRUE(Uninstall(DefaultFolder(), " /PURGE"));
+    EXPECT_EQ(7u, lastUninstallExit) << "pages kept";
     expectUntouched("uninstall with /PURGE");
-    EXPECT_FALSE(test::FileExists(DefaultFolder() + "\\Main.txt")) << "the installed copy's own page is removed";
+    EXPECT_EQ("not written by the installed copy", test::FileText(DefaultFolder() + "\\Main.txt"));
+    DeleteFileA((DefaultFolder() + "\\Main.txt").c_str());
 
     // Ended, the portable copy has noted itself with its settings: a purge
     // of the installed copy still keeps them.
@@ -811,7 +923,32 @@ TEST_F(SetupTest, AProgramFileHeldOpenFailsTheSetupWithItsOwnCodeAndChangesNothi
     HANDLE held = CreateFileA((folder + "\\lang\\ru.dll").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
 
+    // This folder's quirpad runs, with a line being added from a pipe that
+    // stays open: it is neither ended nor started again.
+    test::Program pad(test::Program::InstalledThere{}, folder);
+    ASSERT_TRUE(pad.Start());
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);   // the end of the input is this test's alone
+    test::Process append;
+    ASSERT_TRUE(append.StartWithHandles(folder + "\\quirpad.exe", folder, "/append Log -", readEnd, nullptr));
+    CloseHandle(readEnd);
+    DWORD written = 0;
+    WriteFile(writeEnd, "a line from a pipe", 18, &written, nullptr);
+
     EXPECT_EQ(5u, RunSetup("/S"));
+    EXPECT_TRUE(pad.Running()) << "ended with " << pad.ExitCode();
+    EXPECT_EQ(pad.ProcessId(), ProcessOf(RunningWindow())) << "not started again";
+    CloseHandle(writeEnd);
+    ASSERT_TRUE(append.WaitForEnd(20000));
+    EXPECT_EQ(0u, append.ExitCode());
+    EXPECT_EQ("a line from a pipe", test::FileText(folder + "\\Log.txt"));
+    ASSERT_TRUE(pad.Close());
+    DeleteFileA((folder + "\\Log.txt").c_str());
+    for (const std::string& file : test::FilesIn(folder, true))
+        if (IsPadsRecord(file))
+            DeleteFileA((folder + "\\" + file).c_str());
     CloseHandle(held);
     EXPECT_EQ("", Differences(before, StateOf(folder)));
     EXPECT_FALSE(test::FileExists(StartMenuShortcut()));
@@ -875,6 +1012,16 @@ TEST_F(SetupTest, TheProgramAndTheUninstallerCarryVersionResources)
     EXPECT_EQ("tolvex", VersionString(uninstaller, "CompanyName"));
     EXPECT_NE(std::string::npos, VersionString(uninstaller, "FileDescription").find("uninstall"))
         << VersionString(uninstaller, "FileDescription");
+
+    for (const char* module : {"by.dll", "ru.dll"}) {
+        SCOPED_TRACE(module);
+        const std::string path = DefaultFolder() + "\\lang\\" + module;
+        EXPECT_EQ(QUIRPAD_VERSION, VersionString(path, "FileVersion", &fixed));
+        EXPECT_EQ(MAKELONG(minor, major), fixed.dwFileVersionMS);
+        EXPECT_EQ(static_cast<DWORD>(VFT_DLL), fixed.dwFileType);
+        EXPECT_EQ(module, VersionString(path, "OriginalFilename"));
+        EXPECT_EQ("tolvex", VersionString(path, "CompanyName"));
+    }
 }
 
 namespace {
@@ -1000,6 +1147,8 @@ TEST_F(SetupTest, AFolderOfTheUsersTypedOnTheFolderPageIsQuestionedBeforeAnythin
     Click(GetDlgItem(window, IDOK));
     ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Start quirpad when I sign in") != nullptr; }));
     Click(GetDlgItem(window, IDOK));
+    ASSERT_TRUE(test::WaitUntil([&] { return ControlWithText(window, "Pages folder") != nullptr; }));
+    Click(GetDlgItem(window, IDOK));
     HWND showNow = nullptr;
     ASSERT_TRUE(test::WaitUntil([&] { return (showNow = ControlWithText(window, "Show quirpad now")) != nullptr; },
                                 SetupWaitMs));
@@ -1076,4 +1225,298 @@ TEST_F(SetupTest, AFolderBeyondTheCodePageTypedOnTheFolderPageIsRefusedWithOneTh
     PostMessageA(box, WM_COMMAND, IDYES, 0);
     EXPECT_TRUE(setup.WaitForEnd(20000));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.c_str()));
+}
+
+namespace {
+// Runs exe with arguments and its standard output into a file; the exit
+// code (~0u if it hangs) and whether a window of its own showed meanwhile.
+struct RunOutput {
+    DWORD exitCode = ~0u;
+    std::string output;
+    bool windowShown = false;
+};
+RunOutput RunWithOutput(const std::string& exe, const test::ScratchFolder& scratch, const std::string& arguments)
+{
+    RunOutput run;
+    std::string outputFile = scratch.File("output.txt");
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE output = CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    std::string commandLine = "\"" + exe + "\" " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    PROCESS_INFORMATION info = {};
+    bool started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                  scratch.Path().c_str(), &startup, &info) != 0;
+    CloseHandle(output);
+    if (!started)
+        return run;
+    for (DWORD waited = 0; waited < SetupWaitMs && WaitForSingleObject(info.hProcess, 50) == WAIT_TIMEOUT; waited += 50)
+        for (HWND window : test::ProcessWindows(info.dwProcessId))
+            run.windowShown = run.windowShown || IsWindowVisible(window);
+    if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &run.exitCode);
+    else
+        TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    test::ReadFileBytes(outputFile, run.output);
+    return run;
+}
+}
+
+TEST_F(SetupTest, PagesAnUninstallKeptAreTakenUpAgainInTheirFolderSilentOrNot)
+{
+    for (bool silent : {true, false}) {
+        SCOPED_TRACE(silent ? "silent" : "with the wizard");
+        Clean();
+        ASSERT_EQ(0u, RunSetup("/S"));
+        const std::string folder = DefaultFolder();
+        PlantPages(folder);
+        PadWritesPlantedPages(folder, true);
+        ASSERT_TRUE(Uninstall(folder));
+        ASSERT_FALSE(test::FileExists(folder + "\\quirpad.exe"));
+        const FolderState kept = StateOf(folder);
+
+        if (silent) {
+            ASSERT_EQ(0u, RunSetup("/S"));
+        } else {
+            test::Process setup;
+            ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
+            HWND window = nullptr;
+            ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+            HWND showNow = WalkToFinishPage(window, [](HWND) {});
+            ASSERT_NE(nullptr, showNow) << "the finish page, with no question about the folder";
+            PostMessageA(showNow, BM_CLICK, 0, 0);
+            ASSERT_TRUE(test::WaitUntil([&] { return SendMessageA(showNow, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+            Click(GetDlgItem(window, IDOK));
+            ASSERT_TRUE(setup.WaitForEnd(20000));
+            EXPECT_EQ(0u, setup.ExitCode());
+        }
+        EXPECT_FALSE(test::FileExists(folder + "\\quirpad")) << "no subfolder";
+        ExpectInstalledIn(folder, true, PlantedNames, true);
+        FolderState now = StateOf(folder);
+        for (const auto& [name, file] : kept)
+            EXPECT_TRUE(now.count(name) && now[name].bytes == file.bytes) << name << " as the uninstall kept it";
+
+        test::Program pad(test::Program::InstalledThere{}, folder);
+        ASSERT_TRUE(pad.Start());
+        ASSERT_TRUE(pad.ShowByHotKey());
+        const std::string shown = pad.TabText(pad.SelectedTab());
+        ASSERT_TRUE(PlantedPages.count(shown)) << shown;
+        EXPECT_EQ(test::FileText(folder + "\\" + shown + ".txt"), pad.EditText());
+        EXPECT_NE(std::string::npos, pad.EditText().find("added")) << "the page's text shows";
+        ASSERT_TRUE(pad.Close());
+    }
+}
+
+TEST_F(SetupTest, WithTwoInstallsAndOneUninstalledASetupUpgradesTheOneLeft)
+{
+    const std::string first = scratch.File("E4"), second = scratch.File("E5");
+    ASSERT_EQ(0u, RunSetup("/S /NOAUTOSTART /D=" + first));
+    ASSERT_EQ(0u, RunSetup("/S /NOAUTOSTART /D=" + second));
+    const std::string secondEntry = std::string(UninstallKey) + "-2";
+    ASSERT_TRUE(Uninstall(first));
+    ASSERT_TRUE(test::KeyExists(secondEntry));
+    const std::string uninstallRoot = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    auto entries = [&] {
+        std::vector<std::string> ours;
+        for (const std::string& name : test::SubkeyNames(uninstallRoot))
+            if (name.rfind("quirpad", 0) == 0)
+                ours.push_back(name);
+        return ours;
+    };
+    ASSERT_EQ(std::vector<std::string>{"quirpad-2"}, entries());
+    test::WriteFileBytes(second + "\\quirpad.exe", "an older program file");
+
+    ASSERT_EQ(0u, RunSetup("/S"));
+    EXPECT_FALSE(test::FileExists(DefaultFolder() + "\\quirpad.exe")) << "no new install";
+    EXPECT_EQ(std::vector<std::string>{"quirpad-2"}, entries()) << "one entry";
+    std::string program;
+    test::ReadFileBytes(second + "\\quirpad.exe", program);
+    EXPECT_NE("an older program file", program) << "the install left was upgraded";
+    std::string location;
+    EXPECT_TRUE(test::ReadString(secondEntry, "InstallLocation", location));
+    EXPECT_EQ(second, location);
+    ASSERT_TRUE(Uninstall(second, "", secondEntry));
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(SetupTest, TheUsersOwnStartMenuShortcutStaysByteForByteThroughInstallUpgradeAndUninstall)
+{
+    test::ScratchFolder portable;
+    test::Program copy(portable.Path());
+    ASSERT_TRUE(test::WriteShortcut(StartMenuShortcut(), portable.File("quirpad.exe")));
+    std::string before;
+    ASSERT_TRUE(test::ReadFileBytes(StartMenuShortcut(), before));
+    struct Step {
+        const char* name;
+        std::function<bool()> run;
+    } steps[] = {
+        {"install", [&] { return RunSetup("/S") == 0; }},
+        {"upgrade", [&] { return RunSetup("/S") == 0; }},
+        {"uninstall", [&] { return Uninstall(DefaultFolder()); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(step.run());
+        std::string now;
+        EXPECT_TRUE(test::ReadFileBytes(StartMenuShortcut(), now));
+        EXPECT_EQ(before, now);
+    }
+}
+
+TEST_F(SetupTest, EachFailureHasItsExitCode)
+{
+    // /D= naming a file: refused, the file as it was, nothing installed.
+    const std::string file = scratch.File("a file.txt");
+    test::WriteFileBytes(file, "not a folder");
+    EXPECT_EQ(4u, RunSetup("/S /D=" + file));
+    EXPECT_EQ("not a folder", test::FileText(file));
+    EXPECT_FALSE(test::KeyExists(UninstallKey));
+    EXPECT_FALSE(test::FileExists(DefaultFolder() + "\\quirpad.exe"));
+
+    // /?: the switches and exit codes, no window, nothing installed.
+    RunOutput usage = RunWithOutput(SetupExe(), scratch, "/?");
+    EXPECT_EQ(0u, usage.exitCode);
+    EXPECT_FALSE(usage.windowShown);
+    for (const char* part : {"/S", "/NOAUTOSTART", "/D=", "Exit codes: 0 done"})
+        EXPECT_NE(std::string::npos, usage.output.find(part)) << part << " in:\n" << usage.output;
+    EXPECT_FALSE(test::KeyExists(UninstallKey));
+
+    // A page file held open while the uninstaller purges: named, and kept
+    // with this copy's record for a later purge.
+    ASSERT_EQ(0u, RunSetup("/S"));
+    const std::string folder = DefaultFolder();
+    PlantPages(folder);
+    PadWritesPlantedPages(folder, true);
+    HANDLE held = CreateFileA((folder + "\\Main.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_TRUE(Uninstall(folder, " /PURGE"));
+    CloseHandle(held);
+    EXPECT_EQ(6u, lastUninstallExit);
+    EXPECT_TRUE(test::FileExists(folder + "\\Main.txt"));
+    std::vector<std::string> files = test::FilesIn(folder, true);
+    EXPECT_EQ(1, std::count_if(files.begin(), files.end(), IsPadsRecord)) << "the record stays";
+    EXPECT_TRUE(test::KeyExists(test::PageKey("Main"))) << "the settings stay";
+}
+
+TEST_F(SetupTest, AnotherCopysStartupShortcutIsTheUsersChoiceAndItsRunningPadIsNamedAndNotShownForThisOne)
+{
+    test::ScratchFolder portable;
+    test::Program copy(portable.Path());
+    ASSERT_TRUE(test::WriteShortcut(StartupShortcut(), portable.File("quirpad.exe")));
+    std::string before;
+    ASSERT_TRUE(test::ReadFileBytes(StartupShortcut(), before));
+    ASSERT_TRUE(copy.Start());
+
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes: the shortcut starts this one" : "No: the shortcut stays");
+        test::Process setup;
+        ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
+        HWND window = nullptr;
+        ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+        std::string asked;
+        HWND showNow = WalkToFinishPage(
+            window, [](HWND box) { SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0); },   // ticked
+            [&](HWND box) {
+                asked += test::DialogText(box);
+                PostMessageA(box, WM_COMMAND, answer, 0);
+            });
+        ASSERT_NE(nullptr, showNow);
+        EXPECT_NE(std::string::npos, asked.find("starts another copy, " + portable.File("quirpad.exe"))) << asked;
+        std::string text;
+        for (HWND control : VisibleControls(window))
+            text += test::WindowText(control) + "\n";
+        EXPECT_NE(std::string::npos, text.find("Another quirpad is running, from " + portable.File("quirpad.exe")))
+            << text;
+
+        // Show quirpad now, checked: says why not, and starts nothing.
+        ASSERT_EQ(BST_CHECKED, SendMessageA(showNow, BM_GETCHECK, 0, 0));
+        Click(GetDlgItem(window, IDOK));
+        HWND box = nullptr;
+        ASSERT_TRUE(test::WaitUntil([&] { return (box = SetupMessageBox(setup.Id(), window)) != nullptr; }, 10000));
+        test::Pump(200);
+        EXPECT_NE(std::string::npos, test::DialogText(box).find("cannot be shown now")) << test::DialogText(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(setup.WaitForEnd(20000));
+        EXPECT_EQ(0u, setup.ExitCode());
+        test::Pump(1000);
+        EXPECT_EQ(copy.ProcessId(), ProcessOf(RunningWindow())) << "the other copy still the one that runs";
+
+        std::string now;
+        EXPECT_TRUE(test::ReadFileBytes(StartupShortcut(), now));
+        if (answer == IDNO)
+            EXPECT_EQ(before, now);
+        else
+            EXPECT_EQ(DefaultFolder() + "\\quirpad.exe", test::ReadShortcut(StartupShortcut()).target);
+    }
+    EXPECT_TRUE(copy.Close());
+}
+
+TEST_F(SetupTest, APagesFolderIsGivenOnlyToACopyWhosePagesAreNotElsewhereYet)
+{
+    const std::string foldersKey = std::string(test::MainKey) + "\\folders";
+    const std::string pages = scratch.File("synced pages");
+    auto pagesFolder = [&] {
+        std::string value;
+        return test::ReadString(foldersKey, DefaultFolder().c_str(), value) ? value : "<none>";
+    };
+
+    // A first install, silent and with the wizard's page.
+    ASSERT_EQ(0u, RunSetup("/S /PAGES=" + pages));
+    EXPECT_EQ(pages, pagesFolder());
+    EXPECT_TRUE(test::FileExists(pages));
+    Clean();
+    test::RemoveTree(pages);
+    {
+        test::Process setup;
+        ASSERT_TRUE(setup.Start(SetupExe(), scratch.Path(), ""));
+        HWND window = nullptr;
+        ASSERT_TRUE(test::WaitUntil([&] { return (window = test::FindDialog(setup.Id())) != nullptr; }, 20000));
+        std::string offered;
+        HWND showNow = WalkToFinishPage(window, [](HWND) {}, nullptr, [&](HWND box) {
+            offered = test::WindowText(box);
+            SetWindowTextA(box, pages.c_str());
+        });
+        ASSERT_NE(nullptr, showNow);
+        EXPECT_EQ(DefaultFolder(), offered) << "the program folder, where pages go without one";
+        PostMessageA(showNow, BM_CLICK, 0, 0);
+        ASSERT_TRUE(test::WaitUntil([&] { return SendMessageA(showNow, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+        Click(GetDlgItem(window, IDOK));
+        ASSERT_TRUE(setup.WaitForEnd(20000));
+        EXPECT_EQ(0u, setup.ExitCode());
+    }
+    EXPECT_EQ(pages, pagesFolder());
+    Clean();
+    test::RemoveTree(pages);
+
+    // A copy whose pages are in its folder keeps them there: the pad moves
+    // them, on request.
+    ASSERT_EQ(0u, RunSetup("/S"));
+    PlantPages(DefaultFolder());
+    PadWritesPlantedPages(DefaultFolder(), true);
+    const FolderState before = StateOf(DefaultFolder());
+    ASSERT_EQ(0u, RunSetup("/S /PAGES=" + pages));
+    EXPECT_EQ("<none>", pagesFolder());
+    EXPECT_FALSE(test::FileExists(pages));
+    FolderState after = StateOf(DefaultFolder());
+    for (const auto& page : PlantedPages)
+        EXPECT_EQ(before.at(page.first + ".txt").bytes, after[page.first + ".txt"].bytes) << page.first;
+}
+
+
+TEST_F(SetupTest, AnUninstallStartedWithoutItsFolderLeavesNothingInTheTemporaryFolder)
+{
+    ASSERT_EQ(0u, RunSetup("/S"));
+    const std::string folder = DefaultFolder();
+    const std::vector<std::string> temporary = TemporaryEntries();
+    // As many package managers start it: the uninstaller alone, with /S.
+    ASSERT_EQ(0u, test::RunToEnd(folder + "\\uninstall.exe", scratch.Path(), "/S", SetupWaitMs));
+    EXPECT_TRUE(test::WaitUntil([&] { return !test::FileExists(folder + "\\quirpad.exe"); }, 20000));
+    EXPECT_TRUE(test::WaitUntil([&] { return !test::FileExists(folder + "\\uninstall.exe"); }, 20000));
+    EXPECT_TRUE(test::WaitUntil([&] { return TemporaryEntries() == temporary; }, 20000));
+    EXPECT_FALSE(test::KeyExists(UninstallKey));
 }

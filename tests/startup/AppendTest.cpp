@@ -333,3 +333,117 @@ TEST_F(AppendTest, WhileTheWindowIsShownARefusalIsToldInABoxThere)
     EXPECT_EQ(3, program.TabCount());
     ASSERT_TRUE(program.Close());
 }
+
+// Another program's line is no typing of the user's: Ctrl+Z right after an
+// append takes back the user's last typing and the line stays, in the page
+// and in its file; a refused append leaves no step that could bring it in.
+TEST_F(AppendTest, CtrlZAfterAnAppendTakesBackTheUsersTypingAndNeverTheLine)
+{
+    test::WriteFileBytes(folder.File("Main.txt"), "first");
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ShowByHotKey());
+    auto becomes = [&](const std::string& text) {
+        return test::WaitUntil([&] { return program.EditText() == text; }, 3000);
+    };
+    test::PressKeys({VK_CONTROL, VK_END});
+    test::TypeText(" mine");
+    ASSERT_TRUE(becomes("first mine"));
+
+    // Refused: the page file is read-only, so the save fails and the line is
+    // taken out again, told in a box over the window.
+    SetFileAttributesA(folder.File("Main.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    Result refused = Append("Main appended");
+    SetFileAttributesA(folder.File("Main.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(1u, refused.exitCode);
+    ASSERT_TRUE(test::WaitUntil([&] { return test::FindDialog(program.ProcessId()) != nullptr; }));
+    PostMessageA(test::FindDialog(program.ProcessId()), WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return !test::FindDialog(program.ProcessId()); }));
+    ASSERT_TRUE(test::WaitUntilActivated([&] { return program.Focus() == program.Edit(); }));
+    EXPECT_EQ("first mine", program.EditText());
+    test::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(becomes("first")) << program.EditText();
+    test::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(becomes("first")) << "no step of the refused line: " << program.EditText();
+    test::PressKeys({VK_CONTROL, 'Y'});
+    EXPECT_TRUE(becomes("first mine")) << program.EditText();
+
+    // Accepted: the line goes in after the typing and is saved with it.
+    Result accepted = Append("Main appended");
+    EXPECT_EQ(0u, accepted.exitCode) << accepted.error;
+    EXPECT_TRUE(becomes("first mine\r\nappended")) << program.EditText();
+    EXPECT_EQ("first mine\r\nappended", PageText("Main"));
+    test::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(becomes("first\r\nappended")) << "the user's typing goes, the line stays: " << program.EditText();
+    test::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(becomes("first\r\nappended")) << program.EditText();
+    test::PressKeys({VK_CONTROL, 'Y'});
+    EXPECT_TRUE(becomes("first mine\r\nappended")) << program.EditText();
+    test::PressKeys({VK_CONTROL, 'Z'});
+    ASSERT_TRUE(becomes("first\r\nappended"));
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ("first\r\nappended", PageText("Main")) << "the saved text keeps the line";
+}
+
+// /append - under the code pages 1252, 1251 and 932 (the same test runs under
+// each): each input is added as exactly its text in the page's code page, or
+// refused with exit 1 and its reason, and the page shows whole afterwards.
+TEST_F(AppendTest, StandardInputIsItsExactTextOrRefusedWithItsReason)
+{
+    const UINT page = GetACP();
+    ASSERT_TRUE(page == 1252 || page == 1251 || page == 932) << page;
+    const char* const refusedNotText = "no text";
+    const char* const refusedNotHeld = "cannot hold";
+    const char* const nothing = "Nothing to add";
+    struct Case {
+        const char* name;
+        std::string input;
+        // The line added under 1252, 1251 and 932; or, starting with '!', a
+        // part of the reason it is refused.
+        std::string added[3];
+    };
+    const std::string utf16Tea("\xFF\xFEt\0e\0a\0", 8);
+    const std::string utf16Cafe("\xFF\xFE" "c\0a\0f\0\xE9\0", 10);
+    const std::string sjisA = "\x82\xA0";
+    auto refused = [](const char* why) { return std::string("!") + why; };
+    const Case cases[] = {
+        {"a zero byte", std::string("before\0after", 12),
+         {refused(refusedNotText), refused(refusedNotText), refused(refusedNotText)}},
+        {"UTF-16 with its mark", utf16Tea, {"tea", "tea", "tea"}},
+        {"UTF-16 beyond ASCII", utf16Cafe, {"caf\xE9", refused(refusedNotHeld), refused(refusedNotHeld)}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFtea\n", {"tea\r\n", "tea\r\n", "tea\r\n"}},
+        {"empty", "", {refused(nothing), refused(nothing), refused(nothing)}},
+        {"UTF-8 German", "gr\xC3\xBC\xC3\x9F\n",
+         {"gr\xFC\xDF\r\n", refused(refusedNotHeld), refused(refusedNotHeld)}},
+        {"UTF-8 Russian", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+         {refused(refusedNotHeld), "\xCF\xF0\xE8\xE2\xE5\xF2", "\x84\x50\x84\x82\x84\x79\x84\x72\x84\x75\x84\x84"}},
+        {"the code page's own bytes", page == 1252 ? "caf\xE9" : page == 1251 ? "\xCF\xF0" : sjisA,
+         {"caf\xE9", "\xCF\xF0", sjisA}},
+        {"a lead byte before the line break", "dot\x95\n", {"dot\x95\r\n", "dot\x95\r\n", refused(refusedNotText)}},
+    };
+    const int column = page == 1252 ? 0 : page == 1251 ? 1 : 2;
+    test::WriteFileBytes(folder.File("Main.txt"), "kept\r\n");
+    std::string expected = "kept\r\n";
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string& added = c.added[column];
+        Result result = Append("Main -", c.input);
+        if (added[0] == '!') {
+            EXPECT_EQ(1u, result.exitCode);
+            EXPECT_TRUE(Contains(result.error, added.substr(1))) << result.error;
+        } else {
+            EXPECT_EQ(0u, result.exitCode) << result.error;
+            if (!expected.empty() && expected.back() != '\n')
+                expected += "\r\n";
+            expected += added;
+        }
+        EXPECT_EQ(expected, PageText("Main"));
+    }
+    // The page shows its whole file, and can be edited.
+    ASSERT_TRUE(program.ShowByHotKey());
+    EXPECT_EQ(expected, program.EditText());
+    EXPECT_FALSE(GetWindowLongA(program.Edit(), GWL_STYLE) & ES_READONLY) << "the page shows its whole file";
+    ASSERT_TRUE(program.Close());
+}

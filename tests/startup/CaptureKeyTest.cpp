@@ -66,12 +66,16 @@ TEST_F(CaptureKeyTest, TheKeyAddsTheClipboardsTextAndANoteThatTakesNoFocus)
     };
     const Case cases[] = {
         {"text", [] { return test::CopyToClipboard("copied text"); }, "Added to Info", "kept line\r\ncopied text"},
-        // Converted to the code page (1252 here): what it lacks becomes "?".
-        {"Unicode only", [] { return CopyUnicodeOnly(L"caf\u00e9 \u0436"); }, "Added to Info",
-         "kept line\r\ncopied text\r\ncaf\xe9 ?"},
-        {"no text", CopyNoText, "Nothing to add", "kept line\r\ncopied text\r\ncaf\xe9 ?"},
+        // Converted to the code page (1252 here): what it lacks becomes "?",
+        // and the note says how many; no look-alike stands in for a letter.
+        {"Unicode only", [] { return CopyUnicodeOnly(L"caf\u00e9 \u0436"); },
+         "Added, with 1 characters that this code page cannot hold", "kept line\r\ncopied text\r\ncaf\xe9 ?"},
+        {"letters outside the code page", [] { return CopyUnicodeOnly(L"\u03a9 \u2713 \u6f22"); },
+         "Added, with 3 characters that this code page cannot hold",
+         "kept line\r\ncopied text\r\ncaf\xe9 ?\r\n? ? ?"},
+        {"no text", CopyNoText, "Nothing to add", "kept line\r\ncopied text\r\ncaf\xe9 ?\r\n? ? ?"},
         {"empty text", [] { return test::CopyToClipboard(""); }, "Nothing to add",
-         "kept line\r\ncopied text\r\ncaf\xe9 ?"},
+         "kept line\r\ncopied text\r\ncaf\xe9 ?\r\n? ? ?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clipboard);
@@ -104,7 +108,7 @@ TEST_F(CaptureKeyTest, TheKeyAddsTheClipboardsTextAndANoteThatTakesNoFocus)
     EXPECT_EQ(HTTRANSPARENT, SendMessageA(note, WM_NCHITTEST, 0, 0));
     EXPECT_TRUE(GetWindowLongA(note, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
     ASSERT_TRUE(program.Close());
-    EXPECT_EQ("kept line\r\ncopied text\r\ncaf\xe9 ?\r\nonce more", PageText("Info"));
+    EXPECT_EQ("kept line\r\ncopied text\r\ncaf\xe9 ?\r\n? ? ?\r\nonce more", PageText("Info"));
 }
 
 TEST_F(CaptureKeyTest, WithTheTimeAndDateEachLineStartsWithThemOnTheFirstPageWhenTheChosenIsGone)
@@ -219,6 +223,45 @@ TEST_F(CaptureKeyTest, TheCaptureSwitchDoesWhatTheKeyDoesAndSaysSoInItsExitCode)
         EXPECT_EQ("kept line\r\nfrom a binding", PageText("Info"));
         EXPECT_EQ(other.Handle(), GetForegroundWindow()) << "the focus was taken";
         EXPECT_FALSE(IsWindowVisible(program.Window())) << "the window was shown";
+        ASSERT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(note); }, 5000));
+    }
+    ASSERT_TRUE(program.Close());
+}
+
+// Another program that holds the clipboard open for a second is waited for;
+// one that holds it past the wait is told as a busy clipboard, never as
+// nothing to add.
+TEST_F(CaptureKeyTest, AClipboardHeldOpenByAnotherProgramIsWaitedForOrToldBusy)
+{
+    test::WriteDword(test::MainKey, "captureKey", CtrlAltJ);
+    test::WriteString(test::MainKey, "capturePage", "Info");
+    test::WriteFileBytes(folder.File("Info.txt"), "kept line\r\n");
+    test::Program program(folder.Path());
+    ASSERT_TRUE(program.Start());
+    test::OtherWindow other;
+    ASSERT_TRUE(other.TakeFocus());
+    struct Case {
+        DWORD heldMs;
+        const char* note;
+        const char* file;
+    };
+    const Case cases[] = {
+        {1000, "Added to Info", "kept line\r\nheld text"},
+        {3500, "The clipboard is busy", "kept line\r\nheld text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.heldMs) + " ms");
+        ASSERT_TRUE(test::CopyToClipboard("held text"));
+        ASSERT_TRUE(OpenClipboard(other.Handle()));
+        const DWORD start = GetTickCount();
+        test::PressKeys({VK_CONTROL, VK_MENU, 'J'});
+        HWND note = nullptr;
+        test::WaitUntil([&] { return (note = NoteOf(program.ProcessId())) != nullptr; },
+                        c.heldMs - (GetTickCount() - start));
+        CloseClipboard();
+        ASSERT_TRUE(test::WaitUntil([&] { return (note = NoteOf(program.ProcessId())) != nullptr; }));
+        EXPECT_EQ(c.note, test::WideWindowText(note));
+        EXPECT_EQ(c.file, PageText("Info"));
         ASSERT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(note); }, 5000));
     }
     ASSERT_TRUE(program.Close());

@@ -1,4 +1,5 @@
 // Test helpers: everything here works on the real registry, files and windows.
+#include "notebook/WrittenFiles.h"
 #include "TestSupport.h"
 #include "res/resource.h"
 #include <commctrl.h>
@@ -340,7 +341,8 @@ void RemoveHostLink(const std::string& link)
     }
 }
 
-std::map<std::string, std::string> FolderSnapshot(const std::string& folder, const std::string& below)
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder, const std::string& below,
+                                                  bool withRecords)
 {
     std::map<std::string, std::string> files;
     WIN32_FIND_DATAA data;
@@ -352,9 +354,9 @@ std::map<std::string, std::string> FolderSnapshot(const std::string& folder, con
         if (name == "." || name == "..")
             continue;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            for (auto& file : FolderSnapshot(folder + "\\" + name, below + name + "\\"))
+            for (auto& file : FolderSnapshot(folder + "\\" + name, below + name + "\\", withRecords))
                 files.insert(file);
-        } else {
+        } else if (withRecords || !IsWrittenFilesName(name.c_str())) {
             std::string bytes;
             ReadFileBytes(folder + "\\" + name, bytes);
             files[below + name] = bytes;
@@ -364,7 +366,7 @@ std::map<std::string, std::string> FolderSnapshot(const std::string& folder, con
     return files;
 }
 
-std::vector<std::string> FilesIn(const std::string& folder)
+std::vector<std::string> FilesIn(const std::string& folder, bool withRecords)
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
@@ -372,7 +374,8 @@ std::vector<std::string> FilesIn(const std::string& folder)
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            (withRecords || !IsWrittenFilesName(found.cFileName)))
             names.push_back(found.cFileName);
     } while (FindNextFileA(search, &found));
     FindClose(search);

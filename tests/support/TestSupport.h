@@ -72,9 +72,12 @@ bool FileExists(const std::string& path);
 // The file's bytes, or "<none>" when it cannot be read.
 std::string FileText(const std::string& path);
 FILETIME LastWriteTime(const std::string& path);
-std::vector<std::string> FilesIn(const std::string& folder);
+// Both leave out the record of what a copy wrote there (notebook/WrittenFiles.h),
+// which the program keeps beside its pages, unless withRecords.
+std::vector<std::string> FilesIn(const std::string& folder, bool withRecords = false);
 // Every file under folder (through links too), by its path below it, with its bytes.
-std::map<std::string, std::string> FolderSnapshot(const std::string& folder, const std::string& below = "");
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder, const std::string& below = "",
+                                                  bool withRecords = false);
 // A symbolic link at link to target, made by the host's ln -s under Wine
 // (which the program then meets as Windows meets a junction), by
 // CreateSymbolicLinkA on Windows. RemoveHostLink removes the link alone.
