@@ -1249,7 +1249,8 @@ purge_pages() {
     fi
     (cd "$program" && find . ! -type d | sort) >"$data/purge.before"
     purge_code=0
-    (cd "$program" && wine quirpad.exe /purge) || purge_code=$?
+    # The uninstaller's word: --uninstall --purge is the user's answer already.
+    (cd "$program" && wine quirpad.exe /purge /uninstalling) || purge_code=$?
     wineserver -w
     [ $lent = 0 ] || rm -f "$program/quirpad.exe"
     (cd "$program" && find . ! -type d | sort) | comm -23 "$data/purge.before" - | grep -vxF ./quirpad.exe |
@@ -1258,6 +1259,8 @@ purge_pages() {
     case $purge_code in
         0) ;;
         3) say "another copy of quirpad in $WINEPREFIX uses the settings: they stay, and so does the prefix" ;;
+        5) say "these page files stay, because this copy of quirpad has no record of writing them (an earlier version, another copy or you may have made them); the settings and the prefix stay with them" >&2 ;;
+        6) say "quirpad still runs from $program: nothing is purged (quirpad.sh --quit first)" >&2 ;;
         *) say "quirpad could not delete each of its page files (quirpad.exe /purge ended with $purge_code)" >&2 ;;
     esac
 }
