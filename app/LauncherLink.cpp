@@ -272,7 +272,9 @@ std::wstring LauncherRefusal(DWORD setting, bool brief, LauncherKey which)
 namespace {
 // The launcher answers the key of a start within a few seconds (it looks for
 // a free key when the key is held); the timer looks for the answer that long.
-constexpr UINT_PTR LauncherAnswerTimer = 0x5160;
+// The main window's timers: 0x515x the saves, 0x516x following the pages
+// folder, 0x517x the launcher's answer.
+constexpr UINT_PTR LauncherAnswerTimer = 0x5170;
 constexpr UINT LauncherAnswerTickMs = 200;
 constexpr int LauncherAnswerTicks = 100;
 int answerTicksLeft = 0;

@@ -541,14 +541,17 @@ gsettings set $media.custom-keybinding:$capture_path command "sh '$program/quirp
 gsettings set $media.custom-keybinding:$capture_path binding '<Control><Alt>c'
 gsettings set $media custom-keybindings "['$user0', '$gnome_path', '$capture_path', '$user1']"
 
-printf 'a page' >"$program/Main.txt"
+# The page as the program writes it, so that its record says it is its own.
+sh "$program/quirpad.sh" --append Main 'a page' >"$work/append.log" 2>&1
+check "--append writes the page" page_has Main 'a page'
 installed=$(announced "$work/upgrade.log")
 env -u XDG_CURRENT_DESKTOP sh "$program/quirpad.sh" --uninstall >"$work/uninstall.log" 2>&1
 check "--uninstall succeeds" test $? = 0
 check "--uninstall deletes exactly the files --install wrote but its state" \
     test "$(echo "$installed" | grep -vxF ./.local/share/quirpad/launcher.state)" = "$(announced "$work/uninstall.log")"
 check "--uninstall keeps the pages and the launcher's state" \
-    test "$(files | grep -v '^./.local/share/quirpad/program/[^/]*\.txt$')" = "./.local/share/quirpad/launcher.state"
+    test "$(files | grep -v -e '^./.local/share/quirpad/program/[^/]*\.txt$' \
+        -e '^./.local/share/quirpad/program/quirpad written by [^/]*\.lst$')" = "./.local/share/quirpad/launcher.state"
 check "--uninstall keeps the Main page" test -f "$program/Main.txt"
 check "--uninstall keeps the prefix with the settings" test -f "$prefix/user.reg"
 check "--uninstall says what it kept" says "$work/uninstall.log" "kept your pages"
