@@ -104,7 +104,7 @@ bool IsStartingWithWindows()
     std::string content;
     // Under the Linux launcher the desktop's autostart entry starts quirpad.
     if (LauncherAutostart(path, content))
-        return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        return IsLauncherAutostartOn(path);
     if (!StartupShortcutPath(path, false) || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return false;
     ComScope com;

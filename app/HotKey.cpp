@@ -119,6 +119,9 @@ void RegisterShowHotKey(HWND window)
     app.hotKey.registered = RegisterHotKey(window, app.hotKey.id, HotKeyModifiers(app.hotKey.setting.value),
                                           HotKeyVirtualKey(app.hotKey.setting.value)) != 0;
     TellLauncherKey(app.hotKey.setting.value);
+    // Wine takes the key, but on a Linux desktop another X client may hold it.
+    if (app.hotKey.registered)
+        WatchLauncherAnswer(window);
     if (!allowed)
         ShowWarning(window, ComposeKeyText(IDS_HOTKEY_NOT_ALLOWED, stored).c_str());
     if (!app.hotKey.registered)

@@ -1,5 +1,6 @@
 // The launcher's variables read, the key file written, the autostart entry copied.
 #include "app/LauncherLink.h"
+#include "app/AppState.h"
 #include "app/HotKey.h"
 #include "app/Messages.h"
 #include "store/AnsiText.h"
@@ -69,19 +70,101 @@ std::string KeyLine(DWORD setting, LauncherKey which)
 // How long the dialog waits for the launcher's answer to a key.
 constexpr int LauncherAnswerMs = 5000;
 
-// A file of a few lines, read whole; false when it is not there yet.
+// A file of a few lines (an answer, a desktop entry), read whole up to a
+// bound; false when it is not there yet.
 bool ReadSmallFile(const std::string& path, std::string& text)
 {
     HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
-    char buffer[2048];
+    text.clear();
+    char buffer[4096];
     DWORD read = 0;
-    BOOL ok = ReadFile(handle, buffer, sizeof(buffer), &read, nullptr);
+    BOOL ok = TRUE;
+    while (text.size() < 64 * 1024 && (ok = ReadFile(handle, buffer, sizeof(buffer), &read, nullptr)) && read > 0)
+        text.append(buffer, read);
     CloseHandle(handle);
-    text.assign(buffer, ok ? read : 0);
     return ok != FALSE;
+}
+
+// The next line of text from offset on, without its end; offset moves past it.
+std::string NextLine(const std::string& text, size_t& offset)
+{
+    size_t end = text.find('\n', offset);
+    std::string found = text.substr(offset, end == std::string::npos ? std::string::npos : end - offset);
+    offset = end == std::string::npos ? text.size() : end + 1;
+    while (!found.empty() && (found.back() == '\r' || found.back() == ' ' || found.back() == '\t'))
+        found.pop_back();
+    return found;
+}
+
+// The launcher's answer to the key: empty holder when bound; false when
+// there is none for this key (yet). Lines: the key, what holds it, a free key.
+bool ReadAnswer(LauncherKey which, const std::string& key, std::string& holder, std::string& freeKey)
+{
+    std::string answer = Variable(AnswerVariable(which));
+    std::string text;
+    if (answer.empty() || key.empty() || !ReadSmallFile(answer, text))
+        return false;
+    size_t offset = 0;
+    if (NextLine(text, offset) != key)
+        return false;
+    holder = NextLine(text, offset);
+    freeKey = NextLine(text, offset);
+    return true;
+}
+
+// The virtual key of an X key name, 0 when the hot key control has none.
+UINT KeyOfXName(const std::string& name)
+{
+    if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
+        return name[0] >= 'a' ? name[0] - 'a' + 'A' : name[0];
+    for (UINT key = VK_F1; key <= VK_F24; ++key)
+        if (XName(key) == name)
+            return key;
+    for (UINT key = VK_NUMPAD0; key <= VK_NUMPAD9; ++key)
+        if (XName(key) == name)
+            return key;
+    for (const NamedKey& named : XKeyNames)
+        if (name == named.name)
+            return named.key;
+    return 0;
+}
+
+// "Control+Alt+q" as a hot key setting; false for a name the program has not.
+bool SettingOfXKey(const std::string& name, DWORD& setting)
+{
+    struct Modifier {
+        const char* prefix;
+        UINT flag;
+    };
+    constexpr Modifier Modifiers[] = {{"Control+", MOD_CONTROL}, {"Alt+", MOD_ALT}, {"Shift+", MOD_SHIFT}, {"Mod4+", MOD_WIN}};
+    UINT modifiers = 0;
+    size_t offset = 0;
+    for (bool found = true; found;) {
+        found = false;
+        for (const Modifier& modifier : Modifiers)
+            if (name.compare(offset, lstrlenA(modifier.prefix), modifier.prefix) == 0) {
+                modifiers |= modifier.flag;
+                offset += lstrlenA(modifier.prefix);
+                found = true;
+            }
+    }
+    UINT key = KeyOfXName(name.substr(offset));
+    if (!key)
+        return false;
+    setting = key == VK_SCROLL && modifiers == 0 ? 0 : MakeHotKeySetting(key, modifiers);
+    return true;
+}
+
+// The sentence that names the free key the launcher found, or asks for another.
+std::wstring FreeKeyText(const std::string& freeKey, UINT freeTextId, UINT noneTextId)
+{
+    DWORD setting = 0;
+    if (!freeKey.empty() && SettingOfXKey(freeKey, setting))
+        return ComposeKeyText(freeTextId, setting);
+    return noneTextId ? InterfaceText(noneTextId) : std::wstring();
 }
 
 // The launcher's texts are UTF-8 (a shortcut's name may be in any letters).
@@ -157,20 +240,64 @@ bool LauncherBindsKey(DWORD setting, std::wstring& refusal, LauncherKey which)
     // settings (xbindkeys takes up to a second); the dialog waits that long,
     // with a bound.
     for (int waited = 0; waited < LauncherAnswerMs; waited += 50) {
-        std::string text;
-        if (ReadSmallFile(answer, text) && text.compare(0, key.size() + 1, key + "\n") == 0) {
-            std::string holder = text.substr(key.size() + 1);
-            while (!holder.empty() && (holder.back() == '\n' || holder.back() == '\r'))
-                holder.pop_back();
+        std::string holder, freeKey;
+        if (ReadAnswer(which, key, holder, freeKey)) {
             if (holder.empty())
                 return true;
             refusal = ComposeKeyText(IDS_LINUX_KEY_HELD, setting) + L" " + Utf8ToWide(holder);
+            std::wstring free = FreeKeyText(freeKey, IDS_LINUX_FREE_KEY_SHORT, 0);
+            if (!free.empty())
+                refusal += L" " + free;
             return false;
         }
         Sleep(50);
     }
     // No answer: the launcher is busy or gone; the key is the program's.
     return true;
+}
+
+std::wstring LauncherRefusal(DWORD setting, bool brief, LauncherKey which)
+{
+    std::string holder, freeKey;
+    if (!ReadAnswer(which, KeyLine(setting, which), holder, freeKey) || holder.empty())
+        return std::wstring();
+    if (brief) {
+        std::wstring free = FreeKeyText(freeKey, IDS_LINUX_FREE_KEY_SHORT, 0);
+        return ComposeKeyText(IDS_LINUX_KEY_HELD, setting) + L" " + Utf8ToWide(holder) + (free.empty() ? L"" : L" " + free);
+    }
+    std::wstring refusal = ComposeKeyText(IDS_LINUX_KEY_HELD_AT_START, setting) + L" " + Utf8ToWide(holder) + L".";
+    return refusal + L"\n\n" + FreeKeyText(freeKey, IDS_LINUX_FREE_KEY, IDS_LINUX_NO_FREE_KEY);
+}
+
+namespace {
+// The launcher answers the key of a start within a few seconds (it looks for
+// a free key when the key is held); the timer looks for the answer that long.
+// The main window's timers: 0x515x the saves, 0x516x following the pages
+// folder, 0x517x the launcher's answer.
+constexpr UINT_PTR LauncherAnswerTimer = 0x5170;
+constexpr UINT LauncherAnswerTickMs = 200;
+constexpr int LauncherAnswerTicks = 100;
+int answerTicksLeft = 0;
+
+void CALLBACK OnLauncherAnswerTimer(HWND window, UINT, UINT_PTR timer, DWORD)
+{
+    DWORD setting = gAppState->hotKey.setting.value;
+    std::string holder, freeKey;
+    bool answered = ReadAnswer(LauncherKey::Show, KeyLine(setting, LauncherKey::Show), holder, freeKey);
+    if (!answered && --answerTicksLeft > 0)
+        return;
+    KillTimer(window, timer);
+    if (answered && !holder.empty())
+        ShowWarning(window, LauncherRefusal(setting, false));
+}
+}
+
+void WatchLauncherAnswer(HWND window)
+{
+    if (Variable(AnswerVariable(LauncherKey::Show)).empty())
+        return;
+    answerTicksLeft = LauncherAnswerTicks;
+    SetTimer(window, LauncherAnswerTimer, LauncherAnswerTickMs, OnLauncherAnswerTimer);
 }
 
 UINT LauncherSavePauseMs(UINT standard)
@@ -191,6 +318,35 @@ std::wstring LauncherBindHint(DWORD setting)
         return std::wstring();
     return ComposeKeyText(IDS_LINUX_BIND_BY_HAND, setting) + L"\n\n" + AnsiToWide(command.c_str()) + L"\n\n" +
            AnsiToWide(Variable("QUIRPAD_BIND_PLACE").c_str());
+}
+
+bool IsLauncherAutostartOn(const std::string& entry)
+{
+    std::string text;
+    if (!ReadSmallFile(entry, text))
+        return false;
+    // The desktops turn an entry off with a line of its [Desktop Entry]
+    // group, leaving the file: Hidden=true (the XDG way, Xfce's) or
+    // X-GNOME-Autostart-enabled=false (GNOME's tools).
+    bool inside = false;
+    for (size_t offset = 0; offset < text.size();) {
+        std::string line = NextLine(text, offset);
+        if (!line.empty() && line[0] == '[') {
+            inside = line == "[Desktop Entry]";
+            continue;
+        }
+        size_t equals = line.find('=');
+        if (!inside || equals == std::string::npos)
+            continue;
+        std::string name = line.substr(0, equals), value = line.substr(equals + 1);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+            name.pop_back();
+        while (!value.empty() && (value[0] == ' ' || value[0] == '\t'))
+            value.erase(0, 1);
+        if ((name == "Hidden" && value == "true") || (name == "X-GNOME-Autostart-enabled" && value == "false"))
+            return false;
+    }
+    return true;
 }
 
 bool LauncherAutostart(std::string& entry, std::string& content)

@@ -5,7 +5,8 @@
 //                            syntax, at start and after each change; the launcher
 //                            watches the file and binds that key on the desktop
 //   QUIRPAD_KEY_ANSWER       the launcher's answer to each key written: the key,
-//                            then an empty line when it is bound, or what holds it
+//                            then an empty line when it is bound, or what holds it,
+//                            then a free key it suggests instead (or an empty line)
 //   QUIRPAD_CAPTURE_KEY_FILE and QUIRPAD_CAPTURE_KEY_ANSWER: the same for the
 //                            capture key, an empty line for none; the launcher
 //                            binds it to a command that runs quirpad.exe /capture
@@ -38,12 +39,25 @@ void TellLauncherKey(DWORD setting, LauncherKey which = LauncherKey::Show);
 // says so in refusal. True without a launcher that answers.
 bool LauncherBindsKey(DWORD setting, std::wstring& refusal, LauncherKey which = LauncherKey::Show);
 
+// What the launcher answered to the key: its holder and a free key, as the
+// start-up warning says it, or briefly as "Hot key..." does; empty when it is
+// bound or unanswered.
+std::wstring LauncherRefusal(DWORD setting, bool brief, LauncherKey which = LauncherKey::Show);
+
+// Looks for the launcher's answer to the show key of a start for a while, and
+// warns, naming the key, its holder and a free key, when it is held.
+void WatchLauncherAnswer(HWND window);
+
 // The pause before an automatic save: the launcher's, or the standard one.
 UINT LauncherSavePauseMs(UINT standard);
 
 // What the user must do to show quirpad with the key on this desktop, when
 // the launcher cannot bind it; empty when it can or there is no launcher.
 std::wstring LauncherBindHint(DWORD setting);
+
+// The entry is there and not turned off the desktop's way (Hidden=true,
+// X-GNOME-Autostart-enabled=false).
+bool IsLauncherAutostartOn(const std::string& entry);
 
 // The autostart entry and the file with its content, when the launcher gives them.
 bool LauncherAutostart(std::string& entry, std::string& content);

@@ -60,6 +60,10 @@ BOOL OnInitDialog(HWND dialog)
     SetText(dialog, IDCANCEL, IDS_CANCEL);
     HWND control = GetDlgItem(dialog, IDC_HOTKEY);
     SetKeyControl(control, HotKeyToControl(gAppState->hotKey.setting.value));
+    // A key the Linux desktop holds: said here too, with a free one.
+    std::wstring held = LauncherRefusal(gAppState->hotKey.setting.value, true);
+    if (!held.empty())
+        SetDlgItemTextW(dialog, IDC_HOTKEY_STATUS, held.c_str());
     InitCapture(dialog);
     SetFocus(control);
     return FALSE;

@@ -8,10 +8,10 @@ set -eu
 
 usage() {
     cat <<'TEXT'
-Usage: quirpad.sh [--desktop | --no-desktop] [PROGRAM_FOLDER]
-       quirpad.sh --show | --quit | --capture
+Usage: quirpad.sh [--desktop | --no-desktop] [--pages DIR] [PROGRAM_FOLDER]
+       quirpad.sh --show [--pages DIR] | --quit | --capture
        quirpad.sh --append PAGE TEXT|-
-       quirpad.sh --install [PROGRAM_FOLDER] | --uninstall [--purge]
+       quirpad.sh --install [--pages DIR] [PROGRAM_FOLDER] | --uninstall [--purge]
 
 With no command, starts quirpad.exe under Wine. It waits hidden until it is
 shown. PROGRAM_FOLDER is where quirpad.exe and its lang folder come from
@@ -37,6 +37,9 @@ the Wine prefix ~/.local/share/quirpad/wineprefix.
                 not run; the exit code is 0 once the line is in the page file
   --install     copy the program and this script under the data folder, make
                 the Wine prefix, add a menu entry and a start at log-in
+  --pages DIR   keep the pages in DIR (a synced folder, say) from now on,
+                when the pages folder holds none of quirpad's pages yet;
+                otherwise "Pages folder..." in quirpad's menu moves them
   --uninstall   remove what --install added and the program, keeping your
                 pages and settings; with --purge, delete those too
 
@@ -64,8 +67,15 @@ if [ "${1:-}" = --append ]; then
     command=append append_page=$2 append_text=$3
     shift 3
 fi
-for arg in "$@"; do
+pages_dir=""
+while [ $# -gt 0 ]; do
+    arg=$1
+    shift
     case $arg in
+        --pages)
+            [ $# -gt 0 ] && [ -n "$1" ] || fail_usage "--pages takes a folder"
+            pages_dir=$1
+            shift ;;
         --desktop) mode=desktop ;;
         --no-desktop) mode=plain ;;
         --show | --quit | --capture | --install | --uninstall)
@@ -78,6 +88,7 @@ for arg in "$@"; do
     esac
 done
 [ $purge = 0 ] || [ $command = uninstall ] || fail_usage "--purge goes with --uninstall only"
+case $command in start | show | install) ;; *) [ -z "$pages_dir" ] || fail_usage "--pages goes with a start, --show or --install" ;; esac
 
 data=${XDG_DATA_HOME:-$HOME/.local/share}/quirpad
 program=$data/program
@@ -85,6 +96,53 @@ applications=${XDG_DATA_HOME:-$HOME/.local/share}/applications
 icons=${XDG_DATA_HOME:-$HOME/.local/share}/icons/hicolor
 autostart=${XDG_CONFIG_HOME:-$HOME/.config}/autostart
 state=$data/launcher.state
+
+# Whether quirpad runs changes under one lock, so that a --show during a
+# --quit waits for the end and then starts it whole (key, watcher and all),
+# and two starts never run two pads. A folder made atomically with the
+# holder's pid in it: a lock file's descriptor would be inherited by the
+# Wine server and the watcher, which outlive the command. Waiters take it in
+# the order they came, each by a ticket file named after its time and pid;
+# a holder or waiter that died leaves its place to the next.
+lock=$data/launcher.lock
+locked=0
+take_lock() {
+    [ $locked = 0 ] || return 0
+    mkdir -p "$data"
+    ticket=launcher.wait.$(date +%s%N).$$
+    : >"$data/$ticket"
+    tries=0
+    while :; do
+        for waiting in $(cd "$data" && ls -d launcher.wait.* 2>/dev/null); do
+            kill -0 "${waiting##*.}" 2>/dev/null || rm -f "$data/$waiting"
+        done
+        if [ "$(cd "$data" && ls -d launcher.wait.* 2>/dev/null | sort | head -n 1)" = "$ticket" ]; then
+            mkdir "$lock" 2>/dev/null && break
+            holder=$(cat "$lock/pid" 2>/dev/null || true)
+            if [ -n "$holder" ] && ! kill -0 "$holder" 2>/dev/null; then rm -rf "$lock"; continue; fi
+        fi
+        tries=$((tries + 1))
+        [ $tries -lt 6000 ] || { rm -f "$data/$ticket"; say "another quirpad.sh has held $lock for 5 minutes: going on without it"; return 0; }
+        sleep 0.05
+    done
+    line $$ >"$lock/pid"
+    rm -f "$data/$ticket"
+    locked=1
+    trap drop_lock EXIT
+}
+drop_lock() {
+    [ $locked = 1 ] || return 0
+    rm -rf "$lock"
+    locked=0
+}
+
+# The lock first of all, before the rest of this script is read: commands
+# given in an order take it in that order.
+case $command in
+    start | show | append | capture) take_lock ;;
+    quit) [ ! -d "$data" ] || take_lock ;;
+esac
+
 export WINEPREFIX="$data/wineprefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # A word for sh (and for GLib's command lines, which parse as sh does).
@@ -117,6 +175,13 @@ $missing"
     made_folders=$made_folders$missing
 }
 
+# Copies a file beside its place and renames it over the old one: a running
+# launcher reads its script as it goes, and Wine maps the running program's
+# file, so both keep the old file whole. Usage: replace_file FROM TO
+replace_file() {
+    cp "$1" "$2.new" && mv -f "$2.new" "$2" || { rm -f "$2.new"; line "quirpad.sh: $2 cannot be written" >&2; exit 1; }
+}
+
 # Copies the program and this script into the program folder; prints each
 # file it writes when asked to. Nothing to copy when run from there.
 program_files="quirpad.exe lang/by.dll lang/ru.dll icons/quirpad-16.png icons/quirpad-32.png"
@@ -124,14 +189,14 @@ copy_program() {
     [ -f "$source_dir/quirpad.exe" ] || { line "quirpad.sh: no quirpad.exe in $source_dir" >&2; exit 1; }
     make_folder "$program"
     if [ ! "$0" -ef "$program/quirpad.sh" ]; then
-        cp "$0" "$program/quirpad.sh"
+        replace_file "$0" "$program/quirpad.sh"
         [ "${1:-}" != announce ] || line "  $program/quirpad.sh"
     fi
     [ ! "$source_dir" -ef "$program" ] || return 0
     for file in $program_files; do
         [ -f "$source_dir/$file" ] || continue
         make_folder "$(dirname "$program/$file")"
-        cp "$source_dir/$file" "$program/$file"
+        replace_file "$source_dir/$file" "$program/$file"
         [ "${1:-}" != announce ] || line "  $program/$file"
     done
 }
@@ -165,10 +230,11 @@ registry_value() {
             NAME=$2 awk -F '    ' 'tolower($2) == tolower(ENVIRON["NAME"]) { print $4 }'
         return
     fi
-    KEY=$(line "$1" | sed 's/\\/\\\\/g') NAME=$2 awk '
+    # The file doubles each backslash of names and values.
+    KEY=$(line "$1" | sed 's/\\/\\\\/g') NAME=$(line "$2" | sed 's/\\/\\\\/g') awk '
         BEGIN { key = "[" tolower(ENVIRON["KEY"]) "]"; name = "\"" tolower(ENVIRON["NAME"]) "\"=" }
         /^\[/ { inside = index(tolower($0), key) == 1; next }
-        inside && index(tolower($0), name) == 1 { value = substr($0, length(name) + 1); gsub(/"/, "", value); print value }
+        inside && index(tolower($0), name) == 1 { value = substr($0, length(name) + 1); gsub(/"/, "", value); gsub(/\\\\/, "\\", value); print value }
     ' "$WINEPREFIX/user.reg"
 }
 
@@ -233,6 +299,88 @@ tell_locale() {
     esac
 }
 
+# The ANSI code page Wine takes from a locale's language ("ru_RU.UTF-8":
+# 1251); C, POSIX and the Western languages have 1252.
+code_page_of() {
+    language=${1%%[_.@]*}
+    case $language in
+        ru | be | uk | bg | sr | mk) echo 1251 ;;
+        pl | cs | sk | hu | ro | hr | sl | sq | bs) echo 1250 ;;
+        el) echo 1253 ;;
+        tr | az) echo 1254 ;;
+        he) echo 1255 ;;
+        ar | fa | ur) echo 1256 ;;
+        et | lv | lt) echo 1257 ;;
+        vi) echo 1258 ;;
+        th) echo 874 ;;
+        ja) echo 932 ;;
+        ko) echo 949 ;;
+        zh) case $1 in zh_TW* | zh_HK*) echo 950 ;; *) echo 936 ;; esac ;;
+        *) echo 1252 ;;
+    esac
+}
+
+# The code page a locale's letters need: none for English's (and C's), which
+# every code page holds.
+letters_page() {
+    case $1 in
+        C | C.* | POSIX | en | en_* | en.*) echo any ;;
+        *) code_page_of "$1" ;;
+    esac
+}
+
+# A keyboard layout of X's ("ru", "ua") as the locale of its language.
+layout_locale() {
+    case $1 in
+        us | gb | au | ca | ie | nz | za) echo en_US.UTF-8 ;;
+        ua) echo uk_UA.UTF-8 ;; by) echo be_BY.UTF-8 ;; rs) echo sr_RS.UTF-8 ;; cz) echo cs_CZ.UTF-8 ;;
+        si) echo sl_SI.UTF-8 ;; gr) echo el_GR.UTF-8 ;; il) echo he_IL.UTF-8 ;; ara) echo ar_EG.UTF-8 ;;
+        ir) echo fa_IR.UTF-8 ;; ee) echo et_EE.UTF-8 ;; vn) echo vi_VN.UTF-8 ;; jp) echo ja_JP.UTF-8 ;;
+        cn) echo zh_CN.UTF-8 ;; kr) echo ko_KR.UTF-8 ;; al) echo sq_AL.UTF-8 ;; ba) echo bs_BA.UTF-8 ;;
+        *) printf '%s_%s.UTF-8\n' "$1" "$(line "$1" | tr a-z A-Z)" ;;
+    esac
+}
+
+# The user's letters whose code page is not the prefix's: lines "WHERE
+# LOCALE", for their LANG ("LANG") and each keyboard layout X has
+# ("layout ru"). The user's locale is the one this command started under.
+foreign_letters() {
+    prefix_page=$(code_page_of "$LC_ALL")
+    case $(letters_page "$user_locale") in any | "$prefix_page") ;; *) line "LANG=$user_locale $user_locale" ;; esac
+    [ -n "${DISPLAY:-}" ] && command -v setxkbmap >/dev/null || return 0
+    for layout in $(setxkbmap -query 2>/dev/null | sed -n 's/^layout: *//p' | tr , ' '); do
+        wanted=$(layout_locale "$layout")
+        case $(letters_page "$wanted") in any | "$prefix_page") ;; *) line "layout $layout $wanted" ;; esac
+    done
+}
+
+# At --install: the letters the prefix's code page cannot hold are said (the
+# pad refuses them), and the choice of a code page that holds them offered:
+# asked at a terminal before a new prefix is made, told otherwise.
+check_letters() {
+    foreign=$(foreign_letters)
+    [ -n "$foreign" ] || return 0
+    first=$(line "$foreign" | head -n 1)
+    wanted=${first##* }
+    where=$(line "$foreign" | sed 's/ [^ ]*$//' | sed 's/^layout /the keyboard layout /' | paste -sd, - | sed 's/,/, /g')
+    say "the Wine prefix's code page $(code_page_of "$LC_ALL") (from the locale $LC_ALL) cannot hold the letters of $where (code page $(code_page_of "$wanted")): quirpad refuses them in page names and texts"
+    normal=$(line "$wanted" | sed 's/\.[Uu][Tt][Ff]-*8$/.utf8/')
+    if ! locale -a 2>/dev/null | sed 's/\.[Uu][Tt][Ff]-*8$/.utf8/' | grep -qxF "$normal"; then
+        say "this system lacks the locale $wanted for them (Debian: dpkg-reconfigure locales), then: --uninstall --purge, and LANG=$wanted sh quirpad.sh --install"
+    elif [ "${1:-}" = new ] && [ -t 0 ] && [ -t 1 ]; then
+        printf "quirpad.sh: make the Wine prefix under %s instead, with code page %s for those letters? [y/N] " "$wanted" "$(code_page_of "$wanted")"
+        read -r answer || answer=""
+        case $answer in
+            [yY]*) LC_ALL=$wanted; export LC_ALL; say "the Wine prefix is made under $LC_ALL" ;;
+            *) say "the Wine prefix is made under $LC_ALL, as it was" ;;
+        esac
+    elif [ "${1:-}" = new ]; then
+        say "to have them, make the prefix under $wanted instead: --uninstall --purge (it holds nothing of yours yet), then LANG=$wanted sh quirpad.sh --install"
+    else
+        say "to have them, make the prefix under $wanted instead: --uninstall --purge (your pages and settings go with it), then LANG=$wanted sh quirpad.sh --install"
+    fi
+}
+
 # Sets a value of the prefix's registry; a failure is said.
 add_registry_value() {
     wine reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1 || {
@@ -264,7 +412,12 @@ install_fonts() {
 # its session starts, so a change waits for the running session to end.
 set_mode() {
     [ "$(current_mode)" != "$1" ] || return 0
-    ! session_running || say "waiting for the programs of $WINEPREFIX to end (quit quirpad: quirpad.sh --quit)"
+    # The lock goes while this waits: the --quit it asks for takes it.
+    relock=$locked
+    if session_running; then
+        drop_lock
+        say "waiting for the programs of $WINEPREFIX to end (quit quirpad: quirpad.sh --quit)"
+    fi
     if [ "$1" = desktop ]; then
         add_registry_value 'HKCU\Software\Wine\Explorer' Desktop Default || exit 1
         add_registry_value 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768 || exit 1
@@ -274,6 +427,88 @@ set_mode() {
         add_registry_value 'HKCU\Software\Wine\X11 Driver' Decorated N || exit 1
     fi
     wineserver -w
+    [ $relock = 0 ] || take_lock
+}
+
+# Waits (up to a minute) for quirpad and each launcher of this data folder to
+# end: a launcher's xbindkeys holds the key until it has.
+until_ended() {
+    tries=0
+    while program_running || launcher_running; do
+        tries=$((tries + 1))
+        [ $tries -lt 600 ] || { say "quirpad has not ended within a minute"; return 1; }
+        sleep 0.1
+    done
+}
+
+# A launcher notes its pid and data folder in its session folder.
+launcher_running() {
+    for note in "${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}"/quirpad.*/launcher; do
+        [ -f "$note" ] || continue
+        [ "$(sed -n 2p "$note")" = "$data" ] && kill -0 "$(sed -n 1p "$note")" 2>/dev/null && return 0
+    done
+    return 1
+}
+
+# The pages folder of this copy: a value of the prefix's registry named after
+# the program folder as the program sees it, its data the folder; without it
+# the program folder. --pages sets it only while the folder in use holds none
+# of quirpad's page files: the program moves pages ("Pages folder..." in its
+# system menu), never the launcher.
+folders_key='HKCU\SOFTWARE\tolvex\quirpad\folders'
+
+# The names of the page list's pages, one a line (Wine prints them in the
+# prefix's locale).
+listed_pages() {
+    wine reg query 'HKCU\SOFTWARE\tolvex\quirpad\pages' 2>/dev/null | tr -d '\r' |
+        awk '{ key = tolower($0); head = "hkey_current_user\\software\\tolvex\\quirpad\\pages\\"
+               if (index(key, head) == 1) print substr($0, length(head) + 1) }'
+}
+
+# True when the folder holds a page file of the list's, or, for names that
+# cannot be compared here (letters other than ASCII), any text file.
+holds_page_files() {
+    pages=$(listed_pages)
+    [ -n "$pages" ] || return 1
+    if line "$pages" | LC_ALL=C grep -q '[^ -~]'; then
+        for file in "$1"/*.txt; do [ ! -e "$file" ] || return 0; done
+        return 1
+    fi
+    printf '%s\n' "$pages" | while IFS= read -r name; do [ ! -e "$1/$name.txt" ] || exit 1; done && return 1
+    return 0
+}
+
+# The pages folder in use, as a path of this system where it is one (drive
+# Z:), else as the program sees it.
+pages_folder() {
+    folder=$(registry_value "${folders_key#HKCU\\}" "$(windows_path "$program")")
+    case $folder in
+        "") line "$program" ;;
+        [Zz]:*) line "${folder#??}" | tr '\\' / ;;
+        *) line "$folder" ;;
+    esac
+}
+
+set_pages_folder() {
+    [ -n "$pages_dir" ] || return 0
+    if program_running; then
+        say "quirpad runs: --pages is not taken (quit it first: sh $(sh_quote "$program/quirpad.sh") --quit)" >&2
+        return 0
+    fi
+    mkdir -p "$pages_dir" && pages_dir=$(cd "$pages_dir" && pwd) || { line "quirpad.sh: no folder $pages_dir" >&2; exit 1; }
+    name=$(windows_path "$program")
+    current=$(registry_value "${folders_key#HKCU\\}" "$name")
+    current_dir=$(pages_folder)
+    [ -n "$current" ] || current_dir=$program
+    case $current in "" | [Zz]:*) ;; *) current_dir="" ;; esac
+    if [ -n "$current_dir" ] && [ "$current_dir" -ef "$pages_dir" ]; then
+        say "the pages are kept in $pages_dir already"
+    elif [ -z "$current_dir" ] || holds_page_files "$current_dir"; then
+        say "the pages stay in ${current_dir:-$current}, which holds quirpad's page files: \"Pages folder...\" in quirpad's system menu moves them to $pages_dir"
+    else
+        add_registry_value "$folders_key" "$name" "$(windows_path "$pages_dir")" || exit 1
+        say "the pages are kept in $pages_dir from now on"
+    fi
 }
 
 # Runs quirpad.exe with the given switch in the program folder.
@@ -413,7 +648,10 @@ bind_gnome() {
             { refusal="GNOME did not take the shortcut (gsettings set failed)"; return 1; }
         others="$others $our_path"
     else
-        for name in name command binding; do gsettings reset "$binding" $name 2>/dev/null || true; done
+        for name in name command binding; do
+            gsettings reset "$binding" $name 2>/dev/null ||
+                { refusal="GNOME did not reset the shortcut (gsettings reset failed)"; return 1; }
+        done
     fi
     new_list=""
     for path in $others; do new_list="$new_list${new_list:+, }'$path'"; done
@@ -447,9 +685,9 @@ bind_xfce() {
         case $property in
             /commands/custom/*)
                 [ "$value" != "$ours" ] && [ "$value" != "$earlier" ] ||
-                    xfconf-query -c $xfce_channel -p "$property" -r ;;
+                    xfconf-query -c $xfce_channel -p "$property" -r || exit 1 ;;
         esac
-    done
+    done || { refusal="Xfce did not let quirpad's old shortcut go (xfconf-query -r failed)"; return 1; }
     [ -z "$1" ] || xfconf-query -c $xfce_channel -p "/commands/custom/$(desktop_key "$1")" -n -t string -s "$ours" ||
         { refusal="Xfce did not take the shortcut (xfconf-query failed)"; return 1; }
 }
@@ -475,6 +713,8 @@ bind_xbindkeys() {
     tries=0
     while [ $tries -lt 10 ] && ! grep -q "can't" "$rc.out"; do sleep 0.1; tries=$((tries + 1)); done
     grep -q "can't" "$rc.out" || return 0
+    # Without its key it would only sit there.
+    eval "bind_xbindkeys $1 '' ''"
     refusal="another program holds it (xbindkeys could not grab it)"
     eval "old=\${bound_$1:-}"
     [ "$2" = "$old" ] || [ -z "$old" ] || bind_xbindkeys "$1" "$old" "$3" || true
@@ -506,11 +746,75 @@ bind_key() {
 }
 
 # The answer to the program, one file written whole: the key, then nothing
-# when it is bound or what holds it otherwise. Usage: answer_key NAME KEY REFUSAL
+# when it is bound or what holds it otherwise, then a free key (or nothing)
+# the program suggests instead. Usage: answer_key NAME KEY REFUSAL [FREE]
 answer_key() {
     answer=$(answer_file "$1")
-    printf '%s\n%s\n' "$2" "$3" >"$answer.new" && mv -f "$answer.new" "$answer"
+    printf '%s\n%s\n%s\n' "$2" "$3" "${4:-}" >"$answer.new" && mv -f "$answer.new" "$answer"
 }
+
+# True when no other X client has grabbed KEY: a throwaway xbindkeys tries
+# it. Without X or xbindkeys there is no grab to check.
+x_key_free() {
+    [ -n "${DISPLAY:-}" ] && command -v xbindkeys >/dev/null || return 0
+    probe_rc=$run/probe.xbindkeysrc
+    printf '"true"\n    %s\n' "$1" >"$probe_rc"
+    stdbuf -oL xbindkeys -n -f "$probe_rc" >"$probe_rc.out" 2>&1 &
+    probe=$!
+    tries=0
+    while [ $tries -lt 10 ] && ! grep -q "can't" "$probe_rc.out"; do sleep 0.1; tries=$((tries + 1)); done
+    kill $probe 2>/dev/null
+    wait $probe 2>/dev/null
+    held=0
+    ! grep -q "can't" "$probe_rc.out" || held=1
+    rm -f "$probe_rc" "$probe_rc.out"
+    [ $held = 0 ]
+}
+
+# True when the desktop's shortcuts (GNOME's own and custom ones, Xfce's)
+# leave KEY free, those of quirpad aside, and X does too.
+key_is_free() {
+    wanted=$(desktop_key "$1")
+    case $binder in
+        gnome)
+            list=$(gsettings get $gnome_schema custom-keybindings 2>/dev/null) || return 1
+            for other in $(line "$list" | sed 's/^@as //' | tr -d "[]' " | tr , '\n' |
+                grep -vxF -e "$gnome_path" -e "$(gnome_path_of capture)" || true); do
+                ! same_key "$(gsettings get "$gnome_schema.custom-keybinding:$other" binding 2>/dev/null | tr -d "'")" "$wanted" ||
+                    return 1
+            done
+            [ -z "$(gnome_holder "$wanted")" ] || return 1 ;;
+        xfce)
+            shortcuts=$(xfconf-query -c $xfce_channel -l -v 2>/dev/null) || return 1
+            line "$shortcuts" | WANTED=$wanted awk "$accelerator_awk"'
+                $1 ~ "^/(commands|xfwm4)/custom/" { name = $1; sub(/^\/[^\/]+\/custom\//, "", name); if (key(name) == key(ENVIRON["WANTED"])) found = 1 }
+                END { exit found }' || return 1 ;;
+    esac
+    x_key_free "$1"
+}
+
+# A key to suggest instead of a held one: the first of a few that the
+# program can take and that the desktop and X leave free, neither the held
+# one nor the other key of quirpad's. Usage: free_key NAME HELD
+free_key() {
+    if [ "$1" = show ]; then eval "other=\${bound_capture:-}"; else eval "other=\${bound_show:-}"; fi
+    eval "current=\${bound_$1:-}"
+    # Each X probe takes up to a second, and "Hot key..." waits 5 s for the answer.
+    tried=0
+    for candidate in Scroll_Lock Control+Alt+q Control+Alt+n Control+Alt+Insert Control+Shift+F12 Control+Mod4+q; do
+        for taken in "$2" "$other" "$current"; do
+            [ -z "$taken" ] || ! same_key "$(desktop_key "$candidate")" "$(desktop_key "$taken")" || continue 2
+        done
+        [ $tried -lt 3 ] || return 0
+        tried=$((tried + 1))
+        key_is_free "$candidate" && { line "$candidate"; return; }
+    done
+}
+
+# A key another X client holds is tried again every few seconds while it is
+# asked for: a touch of this file wakes the watcher.
+retry_file() { line "$run/$1.retry"; }
+retry_later() { (sleep 5; [ ! -d "$run" ] || : >"$(retry_file "$1")") >/dev/null 2>&1 & }
 
 # Binds the named key the program writes when it differs from the one asked
 # for last; a key asked for again (the file's answer taken) is answered
@@ -522,15 +826,46 @@ take_key() {
     # Nothing bound yet in this run: a binding of an earlier one (GNOME's and
     # Xfce's stay) is replaced, or removed for none.
     eval "asked=\${asked_$1:-} bound=\${bound_$1:-} known=\${bound_$1+yes}"
-    [ "$key" != "$asked" ] || [ ! -f "$(answer_file "$1")" ] || return 0
+    retry=0
+    if [ -f "$(retry_file "$1")" ]; then
+        rm -f "$(retry_file "$1")"
+        # A retry of the key still asked for, not yet bound.
+        [ "$key" != "$asked" ] || [ "$key" = "$bound" ] || retry=1
+    fi
+    [ $retry = 1 ] || [ "$key" != "$asked" ] || [ ! -f "$(answer_file "$1")" ] || return 0
     eval "asked_$1=\$key"
     refusal=""
+    free=""
+    if [ $retry = 1 ]; then
+        # Looked at with a probe first: the binding's own xbindkeys starts only for a free key.
+        if x_key_free "$key" && bind_key "$1" "$key" "$2"; then
+            eval "bound_$1=\$key"
+            say "$key is bound now: the program that held it let it go"
+            answer_key "$1" "$key" "" || say "the answer to quirpad cannot be written in $run"
+        else
+            retry_later "$1"
+        fi
+        return 0
+    fi
     if { [ "$key" = "$bound" ] && [ "$known" = yes ]; } || bind_key "$1" "$key" "$2"; then
         eval "bound_$1=\$key"
     else
-        say "$key is not bound: $refusal; the key stays ${bound:-unbound}"
+        # GNOME's and Xfce's shortcut of an earlier run stays: unread, it is not known.
+        if [ -n "$bound" ]; then
+            stays="the key stays $bound"
+        elif [ $binder = gnome ] || [ $binder = xfce ]; then
+            stays="quirpad's shortcut of an earlier run, if there is one, stays as it was"
+        else
+            stays="no key is bound"
+        fi
+        [ -z "$key" ] || free=$(free_key "$1" "$key")
+        say "$key is not bound: $refusal; $stays${free:+; $free is free}"
+        # Held by an X client, it may be let go; the desktop's own shortcuts
+        # are the user's to change.
+        # Only at the start: a key refused in "Hot key..." is not the program's.
+        [ $binder != xbindkeys ] || [ -z "$key" ] || [ "$known" = yes ] || retry_later "$1"
     fi
-    answer_key "$1" "$key" "$refusal" || say "the answer to quirpad cannot be written in $run"
+    answer_key "$1" "$key" "$refusal" "$free" || say "the answer to quirpad cannot be written in $run"
 }
 
 # The keys the program writes, each bound to its command.
@@ -548,12 +883,16 @@ watch_key() {
     set +e
     if command -v inotifywait >/dev/null; then
         # "Watches established." comes once the watch is set: a key written
-        # before it is taken then.
-        sh -c 'echo $$ >"$1/watch"; exec inotifywait -m -e close_write -e moved_to -e delete --format %f "$1" 2>&1' \
-            - "$run" | {
-            while IFS= read -r change; do take_keys; done
-            end_xbindkeys
-        }
+        # before it is taken then. end_watch ends inotifywait with a TERM, which
+        # sh reports as "Terminated" on the pipeline's standard error: that
+        # goes nowhere, the watcher's own errors to the launcher's.
+        {
+            sh -c 'echo $$ >"$1/watch"; exec inotifywait -m -e close_write -e moved_to -e delete --format %f "$1" 2>&1' \
+                - "$run" 2>&3 | {
+                while IFS= read -r change; do take_keys; done
+                end_xbindkeys
+            } 2>&3
+        } 3>&2 2>/dev/null
     else
         say "inotify-tools is not installed (Debian: apt-get install inotify-tools): the key is looked for three times a second"
         while kill -0 "$running" 2>/dev/null; do take_keys; sleep 0.3; done
@@ -596,6 +935,7 @@ front_pad() {
 start_program() {
     need_wine
     [ -f "$source_dir/quirpad.exe" ] || { line "quirpad.sh: no quirpad.exe in $source_dir" >&2; exit 1; }
+    take_lock
     # A running program's files are never written over: a start in its mode
     # ends here, one in the other mode waits for it to end (set_mode).
     if program_running && { [ -z "$mode" ] || [ "$(current_mode)" = "$mode" ]; }; then
@@ -608,6 +948,7 @@ start_program() {
     set_mode "${mode:-plain}"
     copy_program
     install_fonts
+    set_pages_folder
     # Inside Wine's virtual desktop Wine itself gives the program its key.
     binder=wine
     if [ "$(current_mode)" = desktop ]; then
@@ -616,8 +957,9 @@ start_program() {
         binder=$(key_binder)
         [ $binder = none ] || say "the key that shows quirpad is bound while it runs ($binder); show it also with: $show_command"
     fi
-    say "pages are kept in $program"
+    say "pages are kept in $(pages_folder)"
     run=$(mktemp -d "${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/quirpad.XXXXXX")
+    printf '%s\n%s\n' $$ "$data" >"$run/launcher"
     write_entry "$run/autostart.desktop" "" >/dev/null
     export QUIRPAD_AUTOSTART QUIRPAD_AUTOSTART_ENTRY
     if [ $binder != wine ]; then
@@ -644,6 +986,9 @@ start_program() {
     running=$!
     watch_key &
     watcher=$!
+    # Running, it is found by the next command; then the lock goes.
+    while ! program_running && kill -0 $running 2>/dev/null; do sleep 0.1; done
+    drop_lock
     [ "${1:-}" != /show ] || front_pad
     # A signal ends the wait early; the program's end ends the loop.
     while kill -0 $running 2>/dev/null; do wait $running || true; done
@@ -653,8 +998,10 @@ start_program() {
 
 # A show that has to start the program keeps the prefix's mode unless asked.
 show_program() {
+    take_lock
     if program_running; then
         run_program /show
+        drop_lock
         front_pad
         return
     fi
@@ -666,7 +1013,13 @@ show_program() {
 # and goes on after the request.
 start_hidden() {
     need_wine
-    if ! program_running; then
+    take_lock
+    running_now=0
+    ! program_running || running_now=1
+    # The start takes the lock itself, and starts nothing when another
+    # command's start came first.
+    drop_lock
+    if [ $running_now = 0 ]; then
         setsid sh "$source_dir/quirpad.sh" </dev/null >/dev/null 2>&1 &
         tries=0
         until program_running; do
@@ -687,8 +1040,17 @@ capture_program() {
     cd "$program" && exec wine quirpad.exe /capture
 }
 
+# Ends quirpad and waits for it and its launcher to end, under the lock.
 quit_program() {
-    if program_running; then run_program /quit; else say "quirpad does not run"; fi
+    [ ! -d "$data" ] || take_lock
+    code=0
+    if program_running; then
+        run_program /quit && until_ended || code=$?
+    else
+        say "quirpad does not run"
+    fi
+    drop_lock
+    return $code
 }
 
 # The script as the first word of a desktop entry's Exec: in double quotes,
@@ -697,10 +1059,10 @@ exec_script() {
     printf '"%s"' "$(printf '%s' "$program/quirpad.sh" | sed 's/[\\"`$]/\\&/g')" | sed 's/\\/\\\\/g; s/%/%%/g'
 }
 
-# Writes one desktop entry file and announces it.
+# Writes one desktop entry file (beside it, then renamed over it) and announces it.
 write_entry() {
     make_folder "$(dirname "$1")"
-    cat >"$1" <<ENTRY
+    cat >"$1.new" <<ENTRY
 [Desktop Entry]
 Type=Application
 Name=quirpad
@@ -710,7 +1072,41 @@ Icon=quirpad
 Terminal=false
 Categories=Utility;TextEditor;
 ENTRY
+    mv -f "$1.new" "$1"
     printf "  %s\n" "$1"
+}
+
+# How the autostart entry is: "on", "absent", or the line of its [Desktop
+# Entry] group that turns it off the desktop's way: "Hidden=true" (the XDG
+# way, Xfce's "Session and Startup") or "X-GNOME-Autostart-enabled=false"
+# (GNOME's tools). The program reads it the same way (app/LauncherLink.cpp).
+autostart_state() {
+    [ -f "$autostart/quirpad.desktop" ] || { echo absent; return; }
+    awk '
+        /^\[/ { inside = ($0 == "[Desktop Entry]"); next }
+        inside && /^Hidden[ \t]*=[ \t]*true[ \t]*$/ { print "Hidden=true"; off = 1; exit }
+        inside && /^X-GNOME-Autostart-enabled[ \t]*=[ \t]*false[ \t]*$/ { print "X-GNOME-Autostart-enabled=false"; off = 1; exit }
+        END { if (!off) print "on" }
+    ' "$autostart/quirpad.desktop"
+}
+
+# An older quirpad that runs on over an upgrade keeps its files (replace_file):
+# it is said, and restarted when the user at the terminal wants it.
+tell_running() {
+    line "quirpad.sh: an older quirpad runs still, as it was: the new one starts at its next start"
+    if [ -t 0 ] && [ -t 1 ]; then
+        printf "quirpad.sh: restart it now (it saves first)? [y/N] "
+        read -r answer || answer=""
+        case $answer in
+            [yY]*)
+                if quit_program; then
+                    setsid sh "$program/quirpad.sh" </dev/null >/dev/null 2>&1 &
+                    say "restarted quirpad: the new one runs"
+                    return
+                fi ;;
+        esac
+    fi
+    say "to restart it: sh $(sh_quote "$program/quirpad.sh") --quit, then sh $(sh_quote "$program/quirpad.sh")"
 }
 
 # A first install makes the start at log-in; an upgrade keeps it as the user
@@ -720,9 +1116,12 @@ install_program() {
     # one (its menu entry is there); a start without --install is neither.
     upgrade=0
     [ "$(state_values installed)" != yes ] && [ ! -f "$applications/quirpad.desktop" ] || upgrade=1
+    running_before=0
+    ! program_running || running_before=1
     say "installing:"
     copy_program announce
     # The prefix now, with its progress here, so that the first show is quick.
+    if [ -f "$WINEPREFIX/system.reg" ]; then check_letters; else check_letters new; fi
     if command -v wine >/dev/null && ! session_running; then
         make_prefix
         [ "$(current_mode)" != none ] || set_mode plain
@@ -730,17 +1129,26 @@ install_program() {
         wineserver -w
         line "  $WINEPREFIX (the Wine prefix, kept with your settings by --uninstall)"
     fi
+    if [ -n "$pages_dir" ] && command -v wine >/dev/null && [ -f "$WINEPREFIX/system.reg" ]; then
+        set_pages_folder
+    elif [ -n "$pages_dir" ]; then
+        say "--pages is not taken: Wine is not installed" >&2
+    fi
     write_entry "$applications/quirpad.desktop" --show
-    if [ $upgrade = 0 ] || [ -f "$autostart/quirpad.desktop" ]; then
+    # Turned off the desktop's way, the entry stays as the user's tools left it.
+    autostart_was=$(autostart_state)
+    if [ "$autostart_was" = on ] || { [ $upgrade = 0 ] && [ "$autostart_was" = absent ]; }; then
         write_entry "$autostart/quirpad.desktop" ""
         starts="quirpad starts at your next log-in"
-    else
+    elif [ "$autostart_was" = absent ]; then
         starts="quirpad does not start at log-in, as you chose (\"Start with Windows\" in its menu turns it on)"
+    else
+        starts="quirpad does not start at log-in, as you chose ($autostart/quirpad.desktop says $autostart_was, left as it is; \"Start with Windows\" in its menu turns it on)"
     fi
     for size in 16 32; do
         [ -f "$program/icons/quirpad-$size.png" ] || continue
         make_folder "$icons/${size}x$size/apps"
-        cp "$program/icons/quirpad-$size.png" "$icons/${size}x$size/apps/quirpad.png"
+        replace_file "$program/icons/quirpad-$size.png" "$icons/${size}x$size/apps/quirpad.png"
         line "  $icons/${size}x$size/apps/quirpad.png"
     done
     # The folders made now join those of earlier installs, for --uninstall.
@@ -750,6 +1158,7 @@ install_program() {
     set_state installed yes
     line "  $state (the launcher's state: the prefix's locale, the folders it made)"
     tell_locale
+    [ $running_before = 0 ] || tell_running
     cat <<TEXT
 $starts; to start it now: sh $(sh_quote "$program/quirpad.sh")
 While it runs, Scroll Lock (or the key chosen in "Hot key...") shows it: the
@@ -772,17 +1181,33 @@ remove() {
 # The desktop's shortcuts of the show and capture commands go wherever they
 # are, whatever desktop this is (an uninstall from a text console or over ssh
 # has none). Usage: unbind_desktop GNOME_PATH COMMAND [EARLIER]
+# A list that cannot be read or written is said, with the shortcut that may
+# remain and how to remove it, and the uninstall ends with 1.
+unbind_failed=0
 unbind_desktop() {
-    if command -v gsettings >/dev/null && gsettings list-schemas 2>/dev/null | grep -qx $gnome_schema &&
-        gsettings get $gnome_schema custom-keybindings 2>/dev/null | grep -q "'$1'"; then
-        if bind_gnome "$1" quirpad "" ""; then line "  the GNOME shortcut $1"; else say "$refusal"; fi
+    if command -v gsettings >/dev/null && gsettings list-schemas 2>/dev/null | grep -qx $gnome_schema; then
+        if ! list=$(gsettings get $gnome_schema custom-keybindings 2>/dev/null); then
+            say "GNOME's list of custom shortcuts cannot be read (gsettings get $gnome_schema custom-keybindings failed): quirpad's shortcut $1, running $2, may remain; remove it in Settings, Keyboard, View and Customise Shortcuts, Custom Shortcuts" >&2
+            unbind_failed=1
+        elif line "$list" | grep -qF "'$1'"; then
+            if bind_gnome "$1" quirpad "" ""; then
+                line "  the GNOME shortcut $1"
+            else
+                say "$refusal: quirpad's shortcut $1, running $2, remains; remove it in Settings, Keyboard, View and Customise Shortcuts, Custom Shortcuts" >&2
+                unbind_failed=1
+            fi
+        fi
     fi
-    if command -v xfconf-query >/dev/null && xfconf-query -c $xfce_channel -l -v 2>/dev/null |
-        grep -qF -e "$2" -e "${3:-$2}"; then
+    command -v xfconf-query >/dev/null || return 0
+    if ! shortcuts=$(xfconf-query -c $xfce_channel -l -v 2>/dev/null); then
+        say "Xfce's keyboard shortcuts cannot be read (xfconf-query -c $xfce_channel -l -v failed): quirpad's shortcut running $2 may remain; remove it in Xfce's Settings, Keyboard, Application Shortcuts" >&2
+        unbind_failed=1
+    elif line "$shortcuts" | grep -qF -e "$2" -e "${3:-$2}"; then
         if bind_xfce "" "$2" "${3:-$2}"; then
             line "  the Xfce shortcut of $2"
         else
-            say "$refusal"
+            say "$refusal: quirpad's shortcut running $2 remains; remove it in Xfce's Settings, Keyboard, Application Shortcuts" >&2
+            unbind_failed=1
         fi
     fi
 }
@@ -791,9 +1216,60 @@ unbind_desktops() {
     unbind_desktop "$(gnome_path_of capture)" "$capture_command"
 }
 
+# The pages, their kept files and history and the settings, by the program's
+# own rules (quirpad.exe /purge, which deletes only what its page list and
+# naming rules prove its own); each file it deleted is named. A program an
+# earlier --uninstall removed comes back from the package for it, and goes.
+purge_pages() {
+    [ -d "$program" ] && [ -f "$WINEPREFIX/system.reg" ] || return 0
+    command -v wine >/dev/null || {
+        say "Wine is not installed: the pages cannot be told from other files, and stay in $program" >&2
+        purge_code=1
+        return 0
+    }
+    # Wine deletes the target of a link, not the link: a link in the pages'
+    # folder named as a page would take the user's file elsewhere with it.
+    links=$(find "$program" -type l | sort)
+    if [ -n "$links" ]; then
+        say "the pages are not purged: the program folder holds links, and Wine would delete the files they point to instead:" >&2
+        line "$links" | sed 's/^/  /' >&2
+        say "remove the links (rm does not follow them), then quirpad.sh --uninstall --purge from the package again" >&2
+        purge_code=1
+        return 0
+    fi
+    lent=0
+    if [ ! -f "$program/quirpad.exe" ]; then
+        [ -f "$source_dir/quirpad.exe" ] && [ ! "$source_dir" -ef "$program" ] || {
+            say "no quirpad.exe to purge the pages with: run --uninstall --purge with the package's quirpad.sh" >&2
+            purge_code=1
+            return 0
+        }
+        cp "$source_dir/quirpad.exe" "$program/quirpad.exe"
+        lent=1
+    fi
+    (cd "$program" && find . ! -type d | sort) >"$data/purge.before"
+    purge_code=0
+    # The uninstaller's word: --uninstall --purge is the user's answer already.
+    (cd "$program" && wine quirpad.exe /purge /uninstalling) || purge_code=$?
+    wineserver -w
+    [ $lent = 0 ] || rm -f "$program/quirpad.exe"
+    (cd "$program" && find . ! -type d | sort) | comm -23 "$data/purge.before" - | grep -vxF ./quirpad.exe |
+        while IFS= read -r file; do line "  $program/${file#./}"; done
+    rm -f "$data/purge.before"
+    case $purge_code in
+        0) ;;
+        3) say "another copy of quirpad in $WINEPREFIX uses the settings: they stay, and so does the prefix" ;;
+        5) say "these page files stay, because this copy of quirpad has no record of writing them (an earlier version, another copy or you may have made them); the settings and the prefix stay with them" >&2 ;;
+        6) say "quirpad still runs from $program: nothing is purged (quirpad.sh --quit first)" >&2 ;;
+        *) say "quirpad could not delete each of its page files (quirpad.exe /purge ended with $purge_code)" >&2 ;;
+    esac
+}
+
 uninstall_program() {
     if session_running; then run_program /quit >/dev/null 2>&1 || true; wineserver -w; fi
     say "removing:"
+    purge_code=0
+    [ $purge = 0 ] || purge_pages
     remove "$applications/quirpad.desktop"
     remove "$autostart/quirpad.desktop"
     for size in 16 32; do remove "$icons/${size}x$size/apps/quirpad.png"; done
@@ -806,11 +1282,32 @@ uninstall_program() {
     [ -n "$folders" ] || folders="$program/lang
 $program/icons"
     if [ $purge = 1 ]; then
-        [ ! -d "$data" ] || { rm -rf "$data"; line "  $data (your pages and the Wine prefix with your settings)"; }
+        # The prefix and the launcher's state are ours by name; nothing else
+        # in the data folder is deleted, and what stays is named.
+        # Without a whole purge the settings stay: their page list proves the
+        # pages quirpad's at the next purge.
+        if [ $purge_code = 0 ]; then
+            if [ -d "$WINEPREFIX" ]; then
+                rm -rf "$WINEPREFIX"
+                line "  $WINEPREFIX (the Wine prefix with your settings)"
+            fi
+            remove "$state"
+        elif [ -d "$WINEPREFIX" ]; then
+            say "kept the Wine prefix $WINEPREFIX with your settings and the launcher's state $state"
+        fi
+        folders="$folders
+$program/lang
+$program/icons
+$program
+$data"
     fi
     line "$folders" | while IFS= read -r folder; do
         [ -z "$folder" ] || [ ! -d "$folder" ] || rmdir "$folder" 2>/dev/null || true
     done
+    if [ $purge = 1 ] && [ -d "$data" ]; then
+        left=$(cd "$data" && find . ! -type d ! -path './wineprefix/*' ! -path ./launcher.state | sort | sed "s|^\./|  $data/|")
+        [ -z "$left" ] || { say "left, as they are not quirpad's own:"; line "$left"; }
+    fi
     # Kept with the prefix: its locale, and the folders made that are still there.
     if [ $purge = 0 ] && [ -f "$state" ]; then
         while IFS= read -r entry; do
@@ -828,14 +1325,19 @@ $program/icons"
             say "kept your settings in the Wine prefix $WINEPREFIX"
         fi
         say "kept the launcher's state in $state"
+        # The purge proves each page file quirpad's with the program, which
+        # is gone from here now: the package's launcher brings it.
         if [ -f "$0" ]; then
             say "(sh $(sh_quote "$0") --uninstall --purge deletes them)"
         else
-            say "(rm -r $(sh_quote "$data") deletes them)"
+            say "(quirpad.sh --uninstall --purge from the package deletes them, and only them)"
         fi
     fi
+    [ $unbind_failed = 0 ] && { [ $purge_code = 0 ] || [ $purge_code = 3 ]; } || exit 1
 }
 
+# The user's own, before the prefix's replaces it.
+user_locale=${LC_ALL:-${LC_CTYPE:-${LANG:-}}}
 use_prefix_locale
 case $command in
     start) start_program ;;

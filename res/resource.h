@@ -158,6 +158,12 @@
 #define IDS_LINUX_AUTOSTART_FAILED 62
 /* A key the Linux desktop has for something else; the launcher's words follow. */
 #define IDS_LINUX_KEY_HELD      63
+/* A key held on the Linux desktop at a start, the launcher's words after it;
+   the free key it found ("%s"), or none found. */
+#define IDS_LINUX_KEY_HELD_AT_START 330
+#define IDS_LINUX_FREE_KEY      331
+#define IDS_LINUX_NO_FREE_KEY   332
+#define IDS_LINUX_FREE_KEY_SHORT 333
 /* A stored hot key that the hot key dialog would not give; %s is its name. */
 #define IDS_HOTKEY_NOT_ALLOWED  67
 /* The items of the edit control's context menu. */

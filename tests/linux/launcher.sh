@@ -15,142 +15,7 @@ page_text=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 menu_command=$(cd "$(dirname "$4")" && pwd)/$(basename "$4")
 launcher=$bin/quirpad.sh
 [ -f "$launcher" ] || launcher=$(cd "$(dirname "$0")/../../package" && pwd)/quirpad.sh
-work=$(mktemp -d)
-failures=0
-launchers=""
-prefixes=""
-
-cleanup() {
-    for pid in $launchers; do kill "$pid" 2>/dev/null; done
-    for prefix in $prefixes; do WINEPREFIX=$prefix wineserver -k 2>/dev/null; done
-    for pid in ${TERMINAL_PID:-} ${OPENBOX_PID:-} ${XVFB_PID:-}; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-check() {
-    what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
-
-# Polls a condition for up to the given number of seconds.
-within() {
-    seconds=$1
-    shift
-    end=$(($(date +%s) + seconds))
-    until "$@"; do
-        [ "$(date +%s)" -lt "$end" ] || return 1
-        sleep 0.2
-    done
-}
-
-# A display of our own with a window manager and a terminal to turn to.
-displayfile=$work/display
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-XVFB_PID=$!
-within 10 test -s "$displayfile" || { echo "FAILED: no Xvfb"; exit 1; }
-export DISPLAY=":$(cat "$displayfile")"
-# Openbox writes its log under its home: one of its own, not the caller's.
-mkdir -p "$work/wm"
-HOME=$work/wm openbox >/dev/null 2>&1 &
-OPENBOX_PID=$!
-within 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || { echo "FAILED: no openbox"; exit 1; }
-xterm -title other-client >/dev/null 2>&1 &
-TERMINAL_PID=$!
-within 10 sh -c 'xdotool search --name "^other-client$" >/dev/null' || { echo "FAILED: no xterm"; exit 1; }
-terminal=$(xdotool search --name '^other-client$' | head -n 1)
-
-# A fresh home folder, as a new user has.
-new_home() {
-    HOME=$work/$1
-    mkdir -p "$HOME"
-    export HOME
-    unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CURRENT_DESKTOP GSETTINGS_BACKEND WAYLAND_DISPLAY XDG_SESSION_TYPE
-    # The launcher's session folder, where the binding's files live.
-    XDG_RUNTIME_DIR=$work/$1-runtime
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-    export XDG_RUNTIME_DIR
-    program=$HOME/.local/share/quirpad/program
-    prefix=$HOME/.local/share/quirpad/wineprefix
-    prefixes="$prefixes $prefix"
-}
-
-# The launcher started in the background as from a terminal; its pid in $started.
-start_launcher() {
-    log=$1
-    shift
-    sh "$@" >"$log" 2>&1 &
-    started=$!
-    launchers="$launchers $started"
-}
-
-pad() { xdotool search --name '^quirpad - ' 2>/dev/null | head -n 1; }
-has_pad() { [ -n "$(pad)" ]; }
-has_desktop() { xdotool search --name ' - Wine desktop$' >/dev/null 2>&1; }
-no_desktop() { ! has_desktop; }
-ended() { ! kill -0 "$1" 2>/dev/null; }
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
-hidden() { ! viewable "$1"; }
-page_has() { grep -q "$2" "$program/$1.txt" 2>/dev/null; }
-# The keys typed have reached the page shown.
-page_shows() { WINEPREFIX=$prefix wine "$page_text" 2>/dev/null | grep -q "$1"; }
-# No window of the program is left in the prefix.
-program_gone() { ! WINEPREFIX=$prefix wine "$page_text" >/dev/null 2>&1; }
-# Wine draws the caption itself: it asks the window manager for no decorations.
-undecorated() { xprop -id "$1" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x[0-9a-f]*, 0x0,'; }
-says() { grep -q "$2" "$1"; }
-focus_terminal() { xdotool windowactivate "$terminal" 2>/dev/null; within 10 active_is "$terminal"; }
-show() { timeout 60 sh "$program/quirpad.sh" --show >>"$work/show.log" 2>&1; }
-quit() { timeout 60 sh "$program/quirpad.sh" --quit >>"$work/quit.log" 2>&1; }
-menu() { WINEPREFIX=$prefix wine "$menu_command" "$1" 2>/dev/null; }
-# xbindkeys with the configuration of this home's launcher.
-binding_runs() { pgrep -f "xbindkeys .*$XDG_RUNTIME_DIR" >/dev/null; }
-no_binding() { ! binding_runs; }
-nothing_left() { ! pgrep -f "$XDG_RUNTIME_DIR" >/dev/null && [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ]; }
-hot_key_dialog() { xdotool search --onlyvisible --name '^Hot key$' 2>/dev/null | head -n 1; }
-has_dialog() { [ -n "$(hot_key_dialog)" ]; }
-no_dialog() { [ -z "$(hot_key_dialog)" ]; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# Chooses keys in the real "Hot key..." dialog of the shown pad; the time it
-# closed in $chosen_at. "Tab ctrl+alt+c" is a capture key: Tab goes to its control.
-choose_key() {
-    menu hotkey
-    check "\"Hot key...\" opens its dialog" within 20 has_dialog
-    xdotool windowactivate "$(hot_key_dialog)" 2>/dev/null
-    xdotool key --delay 50 $1
-    xdotool key Return
-    check "the dialog takes $1" within 10 no_dialog
-    chosen_at=$(now_ms)
-}
-# Chooses a key the desktop has for something else: the dialog stays.
-refused_key() {
-    menu hotkey
-    check "\"Hot key...\" opens its dialog for $1" within 20 has_dialog
-    xdotool windowactivate "$(hot_key_dialog)" 2>/dev/null
-    xdotool key --delay 50 $1
-    xdotool key Return
-    sleep 3
-    check "the dialog refuses $1, the desktop has it" has_dialog
-    xdotool key Escape
-    check "the refusing dialog closes with Escape" within 10 no_dialog
-}
-# Polls a condition until about a second (1.5 s) has gone since the key was chosen.
-soon_after_choice() {
-    until "$@"; do
-        [ $(($(now_ms) - chosen_at)) -lt 1500 ] || return 1
-        sleep 0.1
-    done
-}
-# Waits until a second has gone since the key was chosen.
-second_after_choice() { while [ $(($(now_ms) - chosen_at)) -lt 1000 ]; do sleep 0.05; done; }
+. "$(dirname "$0")/session.sh"
 
 # The default mode, first run: a window of the desktop, shown by the
 # command a desktop key runs, hidden and saved when the user turns away.
@@ -383,13 +248,6 @@ check "--show right after --quit shows the pad" within 60 sh -c 'xdotool search 
 check "--show right after --quit binds the key again" within 20 binding_runs
 check "--show right after --quit runs the launcher" kill -0 "$started"
 # "Start with Windows" is the desktop's entry only when the launcher says where it is.
-program_told() {
-    for pid in $(pgrep -f 'quirpad\.exe'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" &&
-            tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -q "^$1=" && return 0
-    done
-    return 1
-}
 check "--show right after --quit tells the program the desktop's autostart entry" program_told QUIRPAD_AUTOSTART
 stamp() { stat -c '%Y %i %s' "$program/quirpad.exe" "$program/quirpad.sh"; }
 stamps=$(stamp)
@@ -683,18 +541,22 @@ gsettings set $media.custom-keybinding:$capture_path command "sh '$program/quirp
 gsettings set $media.custom-keybinding:$capture_path binding '<Control><Alt>c'
 gsettings set $media custom-keybindings "['$user0', '$gnome_path', '$capture_path', '$user1']"
 
-printf 'a page' >"$program/Main.txt"
+# The page as the program writes it, so that its record says it is its own.
+sh "$program/quirpad.sh" --append Main 'a page' >"$work/append.log" 2>&1
+check "--append writes the page" page_has Main 'a page'
 installed=$(announced "$work/upgrade.log")
 env -u XDG_CURRENT_DESKTOP sh "$program/quirpad.sh" --uninstall >"$work/uninstall.log" 2>&1
 check "--uninstall succeeds" test $? = 0
 check "--uninstall deletes exactly the files --install wrote but its state" \
     test "$(echo "$installed" | grep -vxF ./.local/share/quirpad/launcher.state)" = "$(announced "$work/uninstall.log")"
 check "--uninstall keeps the pages and the launcher's state" \
-    test "$(files | grep -v '^./.local/share/quirpad/program/[^/]*\.txt$')" = "./.local/share/quirpad/launcher.state"
+    test "$(files | grep -v -e '^./.local/share/quirpad/program/[^/]*\.txt$' \
+        -e '^./.local/share/quirpad/program/quirpad written by [^/]*\.lst$')" = "./.local/share/quirpad/launcher.state"
 check "--uninstall keeps the Main page" test -f "$program/Main.txt"
 check "--uninstall keeps the prefix with the settings" test -f "$prefix/user.reg"
 check "--uninstall says what it kept" says "$work/uninstall.log" "kept your pages"
-check "--uninstall names a command that is still there" says "$work/uninstall.log" "(rm -r '$HOME/.local/share/quirpad' deletes them)"
+check "--uninstall names the package's purge, which deletes only quirpad's own files" \
+    says "$work/uninstall.log" "(quirpad.sh --uninstall --purge from the package deletes them, and only them)"
 check "GNOME: --uninstall removes the shortcut from the list" sh -c '! gsettings get org.gnome.settings-daemon.plugins.media-keys custom-keybindings | grep -q quirpad'
 check "GNOME: --uninstall removes the shortcut's key" test "$(gnome binding)" = "''"
 check "GNOME: --uninstall removes the capture shortcut's key" test "$(capture binding)" = "''"
@@ -820,7 +682,7 @@ check "odd home: --uninstall --purge leaves no folder of its own" \
     test -z "$(cd "$HOME" && find . -mindepth 1 -type d ! -path ./.config ! -path ./.config/autostart ! -path ./.local ! -path ./.local/share ! -path ./.local/share/applications ! -path ./.local/share/icons)"
 
 # Options it does not know give the usage, exit code 2 and nothing else.
-for arguments in "-x" "--bogus" "--purge" "--show --quit" "--install --uninstall"; do
+for arguments in "-x" "--bogus" "--purge" "--show --quit" "--install --uninstall" "--uninstall --pages"; do
     sh "$launcher" $arguments "$bin" >"$work/usage.out" 2>"$work/usage.err"
     code=$?
     check "'$arguments' exits with 2" test $code = 2
