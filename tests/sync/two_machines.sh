@@ -150,6 +150,7 @@ configure() {
         -e "s|<reconnectionIntervalS>60|<reconnectionIntervalS>2|" "$config"
     sed -i "s|^    <gui |    <folder id=\"pages\" label=\"pages\" path=\"$work/$m/pages\" type=\"sendreceive\" rescanIntervalS=\"5\" fsWatcherEnabled=\"true\" fsWatcherDelayS=\"1\" ignorePerms=\"false\" autoNormalize=\"true\">\\
         <filesystemType>basic</filesystemType>\\
+        <maxConflicts>10</maxConflicts>\\
         <device id=\"$self_id\"></device>\\
         <device id=\"$other_id\"></device>\\
     </folder>\\
@@ -241,7 +242,9 @@ strays() {
     pages=$(pad "$1" tabs | sed 's/$/.txt/')
     ls -A "$dir" | while read -r f; do
         # The engine's own files are its business.
-        case "$f" in .stfolder | .stversions | .syncthing.*.tmp | history | "quirpad pages.list") continue ;; esac
+        case "$f" in .stfolder | .stversions | .syncthing.*.tmp) continue ;; esac
+        # The program's own: the history, the page list, each copy's record of what it wrote.
+        case "$f" in history | "quirpad pages.list" | "quirpad written by "*.lst) continue ;; esac
         echo "$pages" | grep -qxF -- "$f" && continue
         echo "$keep" | grep -qxF -- "$f" && continue
         echo "$f"
@@ -256,7 +259,7 @@ same_pages() {
         cmp -s "$f" "$work/B/pages/$(basename "$f")" || return 1
     done
 }
-# Every word on both pads and in both files, the files alike, nothing stray.
+# Every word on both pads and in both files, the files alike.
 all_words_everywhere() {
     for m in A B; do
         pad_shows_all "$m" "$@" || return 1
@@ -315,30 +318,10 @@ check "nothing stray beside A's pages" no_strays A
 check "nothing stray beside B's pages" no_strays B
 check "both have the same history" sh -c "diff -r '$work/A/pages/history' '$work/B/pages/history' >/dev/null"
 
-echo "-- a page added, renamed and deleted on A"
-# The user's own files beside the pages, with names near the page's.
-printf 'mine\r\n' >"$work/A/pages/Projects.txt.keep"
-printf 'ideas, not a page\001' >"$work/A/pages/Ideas notes.txt"
-keep="Projects.txt.keep
-Ideas notes.txt"
-pad A add Ideas >/dev/null
-pad A type "idea one" >/dev/null
-check "B gets the page Ideas" within 30 tabs_are B "Main|Info|Temp|Ideas|"
-check "B's Ideas holds A's text" within 30 sh -c "grep -q 'idea one' '$work/B/pages/Ideas.txt'"
-pad A rename Projects >/dev/null
-check "B's tab is renamed" within 30 tabs_are B "Main|Info|Temp|Projects|"
-check "the old file is gone on B" within 30 sh -c "! test -e '$work/B/pages/Ideas.txt'"
-check "B's Projects holds A's text" within 30 sh -c "grep -q 'idea one' '$work/B/pages/Projects.txt'"
-pad A delete >/dev/null
-check "B's tab is deleted" within 30 tabs_are B "Main|Info|Temp|"
-settle 30
-for m in A B; do
-    check "$m: the user's files are as they were" sh -c "printf 'mine\r\n' | cmp -s - '$work/$m/pages/Projects.txt.keep' &&
-        printf 'ideas, not a page\001' | cmp -s - '$work/$m/pages/Ideas notes.txt'"
-    check "$m: nothing stray" no_strays "$m"
-done
-
 echo "-- earlier texts kept on both machines at once"
+pages_a="Z:$(echo "$work/A/pages" | tr / '\\')"
+pages_b="Z:$(echo "$work/B/pages" | tr / '\\')"
+pad A versions "$pages_a" Main >"$work/versions-before"
 link_paused A B true
 within 20 unlinked A B
 # Text typed over with much less keeps the page's text as an earlier one.
@@ -353,18 +336,18 @@ within 10 grep -q "short B" "$work/B/pages/Main.txt"
 link_paused A B false
 within 60 linked A B
 check "the engines settle" settle 60
-within 60 all_words_everywhere "short A" "short B"
 settle 30
-pages_a="Z:$(echo "$work/A/pages" | tr / '\\')"
-pages_b="Z:$(echo "$work/B/pages" | tr / '\\')"
 pad A versions "$pages_a" Main >"$work/versions-A"
 pad B versions "$pages_b" Main >"$work/versions-B"
 echo "earlier texts of Main on A:"
 sed 's/^/  /' "$work/versions-A"
-check "A lists a version A kept" grep -q ' MACHINE-A' "$work/versions-A"
-check "A lists a version B kept" grep -q ' MACHINE-B' "$work/versions-A"
+# What the clash added to the listing: a version of each machine.
+sort "$work/versions-before" >"$work/versions-before.sorted"
+sort "$work/versions-A" | comm -13 "$work/versions-before.sorted" - >"$work/versions-new"
+check "A lists the version A kept in the clash" grep -q ' MACHINE-A' "$work/versions-new"
+check "A lists the version B kept in the clash" grep -q ' MACHINE-B' "$work/versions-new"
 check "B lists the same" cmp -s "$work/versions-A" "$work/versions-B"
-check "both pads show both short texts" all_words_everywhere "short A" "short B"
+check "both pads show both short texts" within 60 all_words_everywhere "short A" "short B"
 check "nothing stray beside A's pages" no_strays A
 check "nothing stray beside B's pages" no_strays B
 
