@@ -34,8 +34,9 @@ void AppState::OnSyncTimer(UINT_PTR timer)
 {
     if (timer != FollowFileTimer && timer != MergeNoticeTimer)
         return;
-    // A long page's save under way is waited for by the look: it comes after.
-    if (timer == FollowFileTimer && autoSave.writer.Running())
+    // A long page's save under way is waited for by the look, and so is a box
+    // or dialog of the program: the timer looks again until it can.
+    if (timer == FollowFileTimer && (autoSave.writer.Running() || !IsWindowEnabled(mainWindow)))
         return;
     KillTimer(mainWindow, timer);
     if (timer == FollowFileTimer) {
@@ -157,7 +158,7 @@ bool AppState::MergeOutsideChange(Page& page)
 
 void AppState::MergeConflictCopies()
 {
-    // While a box or dialog of the program is open, the next change or start looks.
+    // The follow timer waits while a box or dialog of the program is open.
     if (sessionEnded || !mainWindow || !IsWindowEnabled(mainWindow))
         return;
     const PlainFolder folder(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder);
