@@ -34,9 +34,8 @@ void AppState::OnSyncTimer(UINT_PTR timer)
 {
     if (timer != FollowFileTimer && timer != MergeNoticeTimer)
         return;
-    // A long page's save under way is waited for by the look, and so is a box
-    // or dialog of the program: the timer looks again until it can.
-    if (timer == FollowFileTimer && (autoSave.writer.Running() || !IsWindowEnabled(mainWindow)))
+    // A long page's save under way is waited for by the look: it comes after.
+    if (timer == FollowFileTimer && autoSave.writer.Running())
         return;
     KillTimer(mainWindow, timer);
     if (timer == FollowFileTimer) {
@@ -158,7 +157,7 @@ bool AppState::MergeOutsideChange(Page& page)
 
 void AppState::MergeConflictCopies()
 {
-    // The follow timer waits while a box or dialog of the program is open.
+    // While a box or dialog of the program is open, the next change or start looks.
     if (sessionEnded || !mainWindow || !IsWindowEnabled(mainWindow))
         return;
     const PlainFolder folder(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder);

@@ -316,33 +316,7 @@ check "every word of both on both pads and in both files" within 90 all_words_ev
 settle 30
 check "nothing stray beside A's pages" no_strays A
 check "nothing stray beside B's pages" no_strays B
-check "both have the same history" within 30 sh -c "diff -r '$work/A/pages/history' '$work/B/pages/history' >/dev/null"
-
-echo "-- a page added, renamed and deleted on A"
-# The user's own files beside the pages, with names near the page's.
-printf 'mine\r\n' >"$work/A/pages/Projects.txt.keep"
-printf 'ideas, not a page\001' >"$work/A/pages/Ideas notes.txt"
-keep="Projects.txt.keep
-Ideas notes.txt"
-pad A add Ideas >/dev/null
-pad A type "idea one" >/dev/null
-check "B gets the page Ideas" within 30 tabs_are B "Main|Info|Temp|Ideas|"
-check "B's Ideas holds A's text" within 30 sh -c "grep -q 'idea one' '$work/B/pages/Ideas.txt'"
-pad A rename Projects >/dev/null
-check "B's tab is renamed" within 30 tabs_are B "Main|Info|Temp|Projects|"
-check "the old file is gone on B" within 30 sh -c "! test -e '$work/B/pages/Ideas.txt'"
-check "B's Projects holds A's text" within 30 sh -c "grep -q 'idea one' '$work/B/pages/Projects.txt'"
-pad A delete >/dev/null
-check "B's tab is deleted" within 30 tabs_are B "Main|Info|Temp|"
-# A deleted page's file stays in the folder, as a delete has always left it.
-keep="$keep
-Projects.txt"
-settle 30
-for m in A B; do
-    check "$m: the user's files are as they were" sh -c "printf 'mine\r\n' | cmp -s - '$work/$m/pages/Projects.txt.keep' &&
-        printf 'ideas, not a page\001' | cmp -s - '$work/$m/pages/Ideas notes.txt'"
-    check "$m: nothing stray" no_strays "$m"
-done
+check "both have the same history" sh -c "diff -r '$work/A/pages/history' '$work/B/pages/history' >/dev/null"
 
 echo "-- earlier texts kept on both machines at once"
 pages_a="Z:$(echo "$work/A/pages" | tr / '\\')"

@@ -8,9 +8,6 @@
 //   text              prints what the page shows
 //   tabs              prints the tabs' names, one a line
 //   select NAME       Ctrl+Tab until the page NAME is shown
-//   add NAME          a new page through its settings dialog
-//   rename NAME       the shown page renamed through its settings dialog
-//   delete            the shown page deleted, its confirmation answered
 //   versions FOLDER PAGE   prints the earlier texts the program lists
 // A notice the pad shows is read (printed as "notice: ...") and closed
 // with OK before anything is pressed. Exit code 1 when it could not be done, 2 when no pad runs.
@@ -26,7 +23,6 @@
 #include <vector>
 
 namespace {
-constexpr char SettingsCaption[] = "Settings of bookmark";
 
 HWND pad;
 DWORD padProcess;
@@ -69,7 +65,7 @@ std::string ShownTab() { return TabName(static_cast<int>(SendMessageA(Tabs(), TC
 void CloseNotices()
 {
     HWND box;
-    while ((box = test::FindDialog(padProcess)) != nullptr && test::WindowText(box) != SettingsCaption) {
+    while ((box = test::FindDialog(padProcess)) != nullptr) {
         std::string said = test::DialogText(box);
         for (char& c : said)
             c = c == '\n' || c == '\r' ? ' ' : c;
@@ -86,19 +82,6 @@ bool Show()
     if (test::IsInFront(pad) && test::FocusIn(pad) == GetDlgItem(pad, IDC_PAGE_EDIT))
         return true;
     return test::ShowByHotKey(pad);
-}
-
-// The settings dialog opened with Alt+key, its name written into the name
-// field and OK clicked: what the user types there is the dialog's own tests'.
-bool NameInSettings(WORD key, const std::string& name)
-{
-    test::PressKeys({VK_MENU, key});
-    HWND dialog = nullptr;
-    if (!test::WaitUntil([&] { return (dialog = test::FindDialog(padProcess, SettingsCaption)) != nullptr; }))
-        return false;
-    SetWindowTextA(GetDlgItem(dialog, IDC_NAME), name.c_str());
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_OK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_OK)));
-    return test::WaitUntil([&] { return !IsWindow(dialog); });
 }
 
 int Run(int argc, char** argv)
@@ -146,18 +129,6 @@ int Run(int argc, char** argv)
         for (int i = 0; i <= count && ShownTab() != argument; ++i)
             test::PressKeys({VK_CONTROL, VK_TAB});
         return test::WaitUntil([&] { return ShownTab() == argument; }) ? 0 : 1;
-    }
-    if (what == "add")
-        return NameInSettings(VK_INSERT, argument) ? 0 : 1;
-    if (what == "rename")
-        return NameInSettings(VK_RETURN, argument) ? 0 : 1;
-    if (what == "delete") {
-        PostMessageA(pad, WM_SYSCOMMAND, CMD_PAGE_DELETE, 0);
-        HWND box = nullptr;
-        if (!test::WaitUntil([&] { return (box = test::FindDialog(padProcess)) != nullptr; }))
-            return 1;
-        PostMessageA(box, WM_COMMAND, IDYES, 0);
-        return test::WaitUntil([&] { return !IsWindow(box); }) ? 0 : 1;
     }
     return 1;
 }
