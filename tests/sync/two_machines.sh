@@ -259,6 +259,15 @@ same_pages() {
         cmp -s "$f" "$work/B/pages/$(basename "$f")" || return 1
     done
 }
+# Both history folders alike once the engines have carried what each kept;
+# a version kept while the other's was on its way takes another round.
+same_history() {
+    diff -r "$work/A/pages/history" "$work/B/pages/history" >/dev/null && return 0
+    scan A
+    scan B
+    sleep 1
+    return 1
+}
 # Every word on both pads and in both files, the files alike.
 all_words_everywhere() {
     for m in A B; do
@@ -316,7 +325,8 @@ check "every word of both on both pads and in both files" within 90 all_words_ev
 settle 30
 check "nothing stray beside A's pages" no_strays A
 check "nothing stray beside B's pages" no_strays B
-check "both have the same history" sh -c "diff -r '$work/A/pages/history' '$work/B/pages/history' >/dev/null"
+check "both have the same history" within 60 same_history
+same_history || diff -rq "$work/A/pages/history" "$work/B/pages/history" | sed 's/^/  /'
 
 echo "-- earlier texts kept on both machines at once"
 pages_a="Z:$(echo "$work/A/pages" | tr / '\\')"
