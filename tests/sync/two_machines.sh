@@ -260,9 +260,13 @@ same_pages() {
     done
 }
 # Both history folders alike once the engines have carried what each kept;
-# a version kept while the other's was on its way takes another round.
+# a version kept while the other's was on its way takes another round. An
+# engine keeps the part of a file it stopped pulling for a day: its business.
+history_diff() {
+    diff -rq -x '.syncthing.*.tmp' "$work/A/pages/history" "$work/B/pages/history"
+}
 same_history() {
-    diff -r "$work/A/pages/history" "$work/B/pages/history" >/dev/null && return 0
+    history_diff >/dev/null && return 0
     scan A
     scan B
     sleep 1
@@ -326,7 +330,7 @@ settle 30
 check "nothing stray beside A's pages" no_strays A
 check "nothing stray beside B's pages" no_strays B
 check "both have the same history" within 60 same_history
-same_history || diff -rq "$work/A/pages/history" "$work/B/pages/history" | sed 's/^/  /'
+history_diff | sed 's/^/  /'
 
 echo "-- earlier texts kept on both machines at once"
 pages_a="Z:$(echo "$work/A/pages" | tr / '\\')"
