@@ -40,10 +40,3 @@ bool IsCaptureKey(WPARAM id);
 // running instance for the same (a Linux desktop's binding runs it).
 bool OnCaptureKey();
 
-// The clipboard's text in the code page: CF_UNICODETEXT converted, or CF_TEXT
-// as it is; empty for a clipboard without text. A paste inserts the same text.
-std::string ClipboardText(HWND owner);
-// The same, with the count of characters that the code page cannot hold
-// (each given as '?'); false when another program held the clipboard open
-// all the while it was waited for.
-bool ReadClipboardText(HWND owner, std::string& text, size_t& lost);

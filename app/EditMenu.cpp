@@ -2,6 +2,7 @@
 // texts follow the interface language and its items the text's state.
 #include "app/EditMenu.h"
 #include "app/AppState.h"
+#include "app/Clipboard.h"
 #include "app/Messages.h"
 #include "res/resource.h"
 #include <string>
@@ -39,7 +40,7 @@ bool Enabled(HWND edit, UINT command)
     case CMD_EDIT_CUT:
     case CMD_EDIT_DELETE: return writable && selection;
     case CMD_EDIT_COPY: return selection;
-    case CMD_EDIT_PASTE: return writable && IsClipboardFormatAvailable(CF_TEXT);
+    case CMD_EDIT_PASTE: return writable && ClipboardHasText();
     case CMD_EDIT_SELECT_ALL: {
         const int length = GetWindowTextLengthA(edit);
         return length > 0 && !(begin == 0 && static_cast<int>(end) >= length);

@@ -2,7 +2,7 @@
 // that scrolls sideways, in the same place with the same font.
 #include "app/LongLineView.h"
 #include "app/AppState.h"
-#include "app/CaptureKey.h"
+#include "app/Clipboard.h"
 #include "res/resource.h"
 #include <cstring>
 

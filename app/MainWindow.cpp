@@ -111,10 +111,7 @@ LRESULT OnDpiChanged(HWND window, UINT dpi, const RECT& suggested)
     if (Page* page = app.pageList.GetCurrent())
         page->CaptureView(app.editControl, app.displayScale.Dpi());
     app.displayScale.Set(dpi);
-    DestroyWindow(app.rebar);
-    DestroyWindow(app.pinToolbar);
-    app.rebar = CreateRebar(window);
-    app.pinToolbar = CreatePinToolbar(window);
+    RemakeToolbars(window);
     SetIcons(window, dpi);
     ScaleTabStrip(app.tabControl, dpi);
     if (app.systemMenu)
@@ -467,11 +464,35 @@ void OnSessionGoesOn()
     gAppState->sessionEnded = false;
 }
 
+// The colours in use changed: the tool bars, made anew, take them as at
+// the start, and the window is drawn again in them.
+void ShowTheme(HWND window)
+{
+    if (gAppState->rebar) {
+        RemakeToolbars(window);
+        RECT client;
+        GetClientRect(window, &client);
+        OnSize(SIZE_RESTORED, client.right, client.bottom);
+    }
+    ApplyTheme(window);
+}
+
 // Windows' app mode or high contrast changed: the pad follows at once.
 void OnSettingChange(HWND window, WPARAM wParam, LPARAM lParam)
 {
     if (IsColourSettingChange(wParam, lParam) && gAppState->theme.Refresh())
-        ApplyTheme(window);
+        ShowTheme(window);
+}
+
+// A choice from the "Colours" pop-up, taken at once.
+bool OnColoursCommand(HWND window, WPARAM command)
+{
+    bool changed = false;
+    if (!OnThemeCommand(command, changed))
+        return false;
+    if (changed)
+        ShowTheme(window);
+    return true;
 }
 
 // New system colours: the controls take them again, and the tool bars, made
@@ -481,7 +502,7 @@ void OnSysColorChange(HWND window)
     AppState& app = *gAppState;
     app.theme.Refresh();
     SendMessageA(app.tabControl, WM_SYSCOLORCHANGE, 0, 0);
-    ApplyTheme(window);
+    ShowTheme(window);
 }
 
 LRESULT OnControlColour(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -545,7 +566,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NOTIFYFORMAT: return OnNotifyFormat();
     case WM_COMMAND: return OnCommand(window, wParam, lParam);
     case WM_SYSCOMMAND:
-        if (!DispatchCommand(window, wParam, lParam) && !OnThemeCommand(window, wParam))
+        if (!DispatchCommand(window, wParam, lParam) && !OnColoursCommand(window, wParam))
             DefWindowProcA(window, message, wParam, lParam);
         return 0;
     case WM_ACTIVATEAPP: OnActivateApp(window, wParam != 0); return 0;

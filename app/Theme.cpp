@@ -4,22 +4,15 @@
 #include "app/Theme.h"
 #include "app/AppState.h"
 #include "app/Messages.h"
-#include "app/Toolbars.h"
 #include "store/RegistryPaths.h"
 #include "store/SystemLibrary.h"
 #include "res/resource.h"
-#include <commctrl.h>
 
 namespace {
 constexpr char PersonalizeKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 // The dark caption of the system's own windows; DWM answers an error where
 // it has no such attribute (before Windows 10's build 19041, and under Wine).
 constexpr DWORD UseImmersiveDarkMode = 20;
-// The custom draw colours of a tool bar's buttons; the headers declare it for
-// Vista's target only, and earlier systems take no notice of it.
-#ifndef TBCDRF_USECDCOLORS
-#define TBCDRF_USECDCOLORS 0x00800000
-#endif
 
 // A DWORD value of HKEY_CURRENT_USER, or fallback when there is none.
 DWORD UserDword(const char* path, const char* name, DWORD fallback)
@@ -143,14 +136,13 @@ void LabelThemeMenu()
     }
 }
 
-bool OnThemeCommand(HWND mainWindow, WPARAM command)
+bool OnThemeCommand(WPARAM command, bool& changed)
 {
     Theme& theme = gAppState->theme;
     for (const ThemeItem& item : ThemeItems) {
         if (command != item.command)
             continue;
-        if (theme.Choose(item.choice))
-            ApplyTheme(mainWindow);
+        changed = theme.Choose(item.choice);
         CheckChoice(theme);
         return true;
     }
@@ -177,61 +169,6 @@ HBRUSH TextControlColours(HDC dc)
 
 void ApplyTheme(HWND mainWindow)
 {
-    AppState& app = *gAppState;
-    SetDarkCaption(mainWindow, app.theme.Dark());
-    // Made anew, the tool bars take their band's colours and their images'
-    // background from the theme, as at the start.
-    if (app.rebar) {
-        DestroyWindow(app.rebar);
-        DestroyWindow(app.pinToolbar);
-        app.rebar = CreateRebar(mainWindow);
-        app.pinToolbar = CreatePinToolbar(mainWindow);
-        RECT client;
-        GetClientRect(mainWindow, &client);
-        SendMessageA(mainWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-    }
+    SetDarkCaption(mainWindow, gAppState->theme.Dark());
     RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-}
-
-namespace {
-// The band's label in the bar's colours: the rebar draws it in its own.
-LRESULT BandCustomDraw(NMCUSTOMDRAW& draw)
-{
-    switch (draw.dwDrawStage) {
-    case CDDS_PREPAINT:
-        return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT:
-        FillRect(draw.hdc, &draw.rc, gAppState->theme.BarBrush());
-        SetTextColor(draw.hdc, DarkPalette::Text);
-        return CDRF_DODEFAULT;
-    default:
-        return CDRF_DODEFAULT;
-    }
-}
-}
-
-LRESULT ToolbarCustomDraw(NMHDR& header)
-{
-    AppState& app = *gAppState;
-    if (!app.theme.Dark())
-        return CDRF_DODEFAULT;
-    if (header.hwndFrom == app.rebar)
-        return BandCustomDraw(reinterpret_cast<NMCUSTOMDRAW&>(header));
-    if (header.hwndFrom != app.pageToolbar && header.hwndFrom != app.pinToolbar)
-        return CDRF_DODEFAULT;
-    NMTBCUSTOMDRAW& draw = reinterpret_cast<NMTBCUSTOMDRAW&>(header);
-    switch (draw.nmcd.dwDrawStage) {
-    case CDDS_PREERASE:
-        FillRect(draw.nmcd.hdc, &draw.nmcd.rc, app.theme.BarBrush());
-        return CDRF_SKIPDEFAULT;
-    case CDDS_PREPAINT:
-        return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT:
-        draw.clrText = DarkPalette::Text;
-        draw.clrBtnFace = DarkPalette::Bar;
-        draw.clrHighlightHotTrack = DarkPalette::ShownTab;
-        return TBCDRF_USECDCOLORS | TBCDRF_HILITEHOTTRACK;
-    default:
-        return CDRF_DODEFAULT;
-    }
 }

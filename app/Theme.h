@@ -64,16 +64,12 @@ bool IsColourSettingChange(WPARAM wParam, LPARAM lParam);
 // WM_CTLCOLORSTATIC for a read-only page): null for the system's own.
 HBRUSH TextControlColours(HDC dc);
 // The main window and its children in the colours of the theme in use: the
-// caption where the system offers a dark one, the tool bars and band, and
-// everything drawn again.
+// caption where the system offers a dark one, and everything drawn again.
+// The tool bars take the theme's colours when they are made.
 void ApplyTheme(HWND mainWindow);
 // The "Colours" pop-up appended to the system menu, its texts from
 // the interface language, and the user's choice from it: true when command
-// was one of its items.
+// was one of its items, changed when the pad's colours change with it.
 void AppendThemeMenu(HMENU systemMenu);
 void LabelThemeMenu();
-bool OnThemeCommand(HWND mainWindow, WPARAM command);
-
-// Custom draw of the tool bars and the rebar's band (NM_CUSTOMDRAW);
-// CDRF_DODEFAULT where the control draws as it always has.
-LRESULT ToolbarCustomDraw(NMHDR& header);
+bool OnThemeCommand(WPARAM command, bool& changed);

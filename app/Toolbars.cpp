@@ -13,6 +13,11 @@ constexpr int PinImageCount = 2;
 constexpr int PageImageSize = 16;
 constexpr int PinImageWidth = 15;
 constexpr int PinImageHeight = 14;
+// The custom draw colours of a tool bar's buttons; the headers declare it for
+// Vista's target only, and earlier systems take no notice of it.
+#ifndef TBCDRF_USECDCOLORS
+#define TBCDRF_USECDCOLORS 0x00800000
+#endif
 
 // The bitmap drawn for the window's scale: at 96 DPI the first.
 UINT StepBitmap(const UINT (&bitmaps)[3])
@@ -160,6 +165,58 @@ HWND CreatePinToolbar(HWND parent)
     SubclassWindow(toolbar, PinToolbarProc);
     AnswerScreenReaders(toolbar);
     return toolbar;
+}
+
+void RemakeToolbars(HWND parent)
+{
+    AppState& app = *gAppState;
+    DestroyWindow(app.rebar);
+    DestroyWindow(app.pinToolbar);
+    app.rebar = CreateRebar(parent);
+    app.pinToolbar = CreatePinToolbar(parent);
+}
+
+namespace {
+// The band's label in the bar's colours: the rebar draws it in its own.
+LRESULT BandCustomDraw(NMCUSTOMDRAW& draw)
+{
+    switch (draw.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        FillRect(draw.hdc, &draw.rc, gAppState->theme.BarBrush());
+        SetTextColor(draw.hdc, DarkPalette::Text);
+        return CDRF_DODEFAULT;
+    default:
+        return CDRF_DODEFAULT;
+    }
+}
+}
+
+LRESULT ToolbarCustomDraw(NMHDR& header)
+{
+    AppState& app = *gAppState;
+    if (!app.theme.Dark())
+        return CDRF_DODEFAULT;
+    if (header.hwndFrom == app.rebar)
+        return BandCustomDraw(reinterpret_cast<NMCUSTOMDRAW&>(header));
+    if (header.hwndFrom != app.pageToolbar && header.hwndFrom != app.pinToolbar)
+        return CDRF_DODEFAULT;
+    NMTBCUSTOMDRAW& draw = reinterpret_cast<NMTBCUSTOMDRAW&>(header);
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREERASE:
+        FillRect(draw.nmcd.hdc, &draw.nmcd.rc, app.theme.BarBrush());
+        return CDRF_SKIPDEFAULT;
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        draw.clrText = DarkPalette::Text;
+        draw.clrBtnFace = DarkPalette::Bar;
+        draw.clrHighlightHotTrack = DarkPalette::ShownTab;
+        return TBCDRF_USECDCOLORS | TBCDRF_HILITEHOTTRACK;
+    default:
+        return CDRF_DODEFAULT;
+    }
 }
 
 void SubclassWindow(HWND window, WNDPROC procedure)

@@ -89,10 +89,9 @@ void ShowStatus(HWND dialog, bool empty)
 void FillList(HWND dialog, DialogData& data)
 {
     const Page* page = gAppState->pageList.GetCurrent();
-    const char* folder = gAppState->pageList.GetFolder();
     if (!page)
         return;
-    data.entries = ListEarlierTexts(folder ? folder : "c:\\temp", page->GetName());
+    data.entries = ListEarlierTexts(gAppState->pageList.PagesFolder(), page->GetName());
     HWND list = GetDlgItem(dialog, IDC_EARLIER_LIST);
     const int tabs[] = {90, 140};
     SendMessageA(list, LB_SETTABSTOPS, ARRAYSIZE(tabs), reinterpret_cast<LPARAM>(tabs));

@@ -25,8 +25,7 @@ BOOL OnInitDialog(HWND dialog)
     SetText(dialog, IDC_PAGES_FOLDER_BROWSE, IDS_PAGES_FOLDER_BROWSE);
     SetText(dialog, IDOK, IDS_OK);
     SetText(dialog, IDCANCEL, IDS_CANCEL);
-    const char* folder = gAppState->pageList.GetFolder();
-    SetDlgItemTextA(dialog, IDC_PAGES_FOLDER_PATH, folder ? folder : DefaultPageFolder);
+    SetDlgItemTextA(dialog, IDC_PAGES_FOLDER_PATH, gAppState->pageList.PagesFolder());
     SendDlgItemMessageA(dialog, IDC_PAGES_FOLDER_PATH, EM_LIMITTEXT, MAX_PATH - 1, 0);
     HWND path = GetDlgItem(dialog, IDC_PAGES_FOLDER_PATH);
     SetFocus(path);

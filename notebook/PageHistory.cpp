@@ -799,7 +799,7 @@ std::string HistoryState::FolderFor(const char* programFolder, const char* pageN
     // A name the system takes for a device has no page file to keep.
     if (!Enabled() || !pageName || !*pageName || IsReservedDeviceName(pageName))
         return std::string();
-    return PageHistoryFolder(programFolder ? programFolder : "c:\\temp", pageName);
+    return PageHistoryFolder(programFolder ? programFolder : DefaultPageFolder, pageName);
 }
 
 void HistoryState::Prepare(VersionKeep& keep, const char* programFolder, const char* pageName) const
@@ -838,7 +838,7 @@ void HistoryState::StartPruning(const char* programFolder)
         CloseHandle(pruner);
         pruner = nullptr;
     }
-    pruneRoot = std::string(programFolder ? programFolder : "c:\\temp") + "\\" + HistoryFolderName;
+    pruneRoot = std::string(programFolder ? programFolder : DefaultPageFolder) + "\\" + HistoryFolderName;
     stop = 0;
     pruner = CreateThread(nullptr, 0, Prune, this, CREATE_SUSPENDED, nullptr);
     if (!pruner)

@@ -234,7 +234,7 @@ bool AppState::RenameCurrentPage(const char* name)
     // names the same folder).
     history.Forget();
     if (!sameFile)
-        MoveHistory(pageList.GetFolder() ? pageList.GetFolder() : "c:\\temp", page->GetName(), name);
+        MoveHistory(pageList.PagesFolder(), page->GetName(), name);
     const std::string oldName = page->GetName();
     page->SetName(name);
     SetTabText(tabControl, pageList.currentIndex, name, TCM_SETITEMA);

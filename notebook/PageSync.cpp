@@ -14,8 +14,7 @@
 
 void AppState::StartFollowingFolder()
 {
-    const char* folder = pageList.GetFolder();
-    sync.watch.Start(folder ? folder : DefaultPageFolder, mainWindow, PagesFolderChangedMessage);
+    sync.watch.Start(pageList.PagesFolder(), mainWindow, PagesFolderChangedMessage);
     // What came while the program did not run is looked at as a change.
     PostMessageA(mainWindow, PagesFolderChangedMessage, 0, 0);
 }
@@ -160,7 +159,7 @@ void AppState::MergeConflictCopies()
     // While a box or dialog of the program is open, the next change or start looks.
     if (sessionEnded || !mainWindow || !IsWindowEnabled(mainWindow))
         return;
-    const PlainFolder folder(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder);
+    const PlainFolder folder(pageList.PagesFolder());
     if (!folder.IsPlain())
         return;
     // The copies first, then the merges, which write into the folder.

@@ -395,8 +395,7 @@ void AppState::BuildPageTextPath(std::string& buffer, const Page& page) const
 void AppState::BuildPageTextPath(std::string& buffer, const char* name) const
 {
     // Empty for a name whose file would be another's: nothing opens it.
-    const char* folder = pageList.GetFolder();
-    PathForName(folder ? folder : DefaultPageFolder, name, ".txt", buffer);
+    PathForName(pageList.PagesFolder(), name, ".txt", buffer);
 }
 
 void AppState::SeparateVersionsFromPageFiles()
@@ -405,8 +404,7 @@ void AppState::SeparateVersionsFromPageFiles()
     for (Page* page = pageList.GetAt(0); page; page = AsPage(page->Next())) {
         BuildPageTextPath(path, *page);
         // Whether or not versions are kept now.
-        const char* folder = pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder;
-        SeparateFromPageFile(PageHistoryFolder(folder, page->GetName()), path);
+        SeparateFromPageFile(PageHistoryFolder(pageList.PagesFolder(), page->GetName()), path);
     }
 }
 
@@ -463,7 +461,7 @@ bool AppState::SaveTextUnderName(const char* name)
         NoteBaseText(text);
     else
         sync.baseKnown = false;
-    journal.Start(JournalPath(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder, name), text);
+    journal.Start(JournalPath(pageList.PagesFolder(), name), text);
     return true;
 }
 
@@ -530,7 +528,7 @@ void AppState::LoadPageText(const Page& page)
     SendMessageA(editControl, EM_SETREADONLY, shownFile.readOnly, 0);
     NoteBaseText(read.text);
     // Changes from here on start from the file's text.
-    const char* folder = pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder;
+    const char* folder = pageList.PagesFolder();
     journal.Start(shownFile.readOnly ? std::string() : JournalPath(folder, page.GetName()), read.text);
     // One warning for a file, however often it is shown again, until it
     // has been read whole.

@@ -77,7 +77,7 @@ PageFileMove AppState::MovePageFile(const Page& page, const std::string& from, c
 
 bool AppState::MovePagesFolder(const std::string& target, std::wstring& report)
 {
-    const std::string from = pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder;
+    const std::string from = pageList.PagesFolder();
     if (SameFolder(from, target))
         return true;
     DWORD attributes = GetFileAttributesA(target.c_str());

@@ -284,7 +284,7 @@ void EmptyJournal(const std::string& path)
 
 void AppState::ApplyTypingJournals()
 {
-    const char* folder = pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder;
+    const char* folder = pageList.PagesFolder();
     for (Page* page = pageList.GetAt(0); page; page = AsPage(page->Next())) {
         const std::string path = JournalPath(folder, page->GetName());
         JournalContents contents;

@@ -27,6 +27,11 @@ void PageList::SetFolder(const char* text)
     AvoidOtherFilesShortNames();
 }
 
+const char* PageList::PagesFolder() const
+{
+    return folder ? folder : DefaultPageFolder;
+}
+
 void PageList::AvoidOtherFilesShortNames()
 {
     if (!folder)

@@ -17,6 +17,9 @@ public:
     // short name is given another name at once (AvoidOtherFilesShortNames).
     void SetFolder(const char* text);
     const char* GetFolder() const { return folder; }
+    // The folder every path of the pages is built from: the one set, else
+    // DefaultPageFolder.
+    const char* PagesFolder() const;
     void SetVersion(const char* text);
     const char* GetVersion() const { return version; }
 

@@ -197,7 +197,7 @@ PageNameCheck CheckPageName(char* name, const PageList& pages, const Page* renam
     if (IsUnsafePathName(name))
         return PageNameCheck::UnsafePath;
     std::string path;
-    if (!PathForName(pages.GetFolder() ? pages.GetFolder() : DefaultPageFolder, name, ".txt", path))
+    if (!PathForName(pages.PagesFolder(), name, ".txt", path))
         return PageNameCheck::UnsafePath;
     return IsOtherFilesShortName(path.c_str(), name) ? PageNameCheck::ShortName : PageNameCheck::Usable;
 }

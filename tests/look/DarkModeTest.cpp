@@ -53,41 +53,10 @@ struct Colours {
     COLORREF ink = CLR_INVALID;
 };
 
-// The pixels of a part of window (client coordinates) as the screen shows
-// them, read from the screen's own DC: what the user sees, whatever process
-// drew it.
-std::vector<COLORREF> ScreenRect(const RECT& part)
-{
-    const int width = part.right - part.left, height = part.bottom - part.top;
-    std::vector<COLORREF> pixels;
-    if (width <= 0 || height <= 0)
-        return pixels;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, part.left, part.top, SRCCOPY);
-    // A DIB's pixel is blue in its low byte, a COLORREF red.
-    for (const RGBQUAD* pixel = static_cast<const RGBQUAD*>(bits), *end = pixel + width * height; pixel < end; ++pixel)
-        pixels.push_back(RGB(pixel->rgbRed, pixel->rgbGreen, pixel->rgbBlue));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
 std::vector<COLORREF> ScreenColours(HWND window, RECT part)
 {
     MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&part), 2);
-    return ScreenRect(part);
+    return test::ScreenPixels(part);
 }
 
 Colours ColoursOf(HWND window, const RECT& part)

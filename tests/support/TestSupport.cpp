@@ -598,8 +598,10 @@ std::vector<COLORREF> DcPixels(HDC dc, const RECT& part)
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, dc, part.left, part.top, SRCCOPY);
-    const COLORREF* first = static_cast<const COLORREF*>(bits);
-    pixels.assign(first, first + width * height);
+    // A DIB's pixel is blue in its low byte, a COLORREF red.
+    pixels.reserve(width * height);
+    for (const RGBQUAD* pixel = static_cast<const RGBQUAD*>(bits), *end = pixel + width * height; pixel < end; ++pixel)
+        pixels.push_back(RGB(pixel->rgbRed, pixel->rgbGreen, pixel->rgbBlue));
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -612,6 +614,14 @@ std::vector<COLORREF> ScreenPixels(HWND window, const RECT& part)
     HDC screen = GetDC(window);
     std::vector<COLORREF> pixels = DcPixels(screen, part);
     ReleaseDC(window, screen);
+    return pixels;
+}
+
+std::vector<COLORREF> ScreenPixels(const RECT& screen)
+{
+    HDC display = GetDC(nullptr);
+    std::vector<COLORREF> pixels = DcPixels(display, screen);
+    ReleaseDC(nullptr, display);
     return pixels;
 }
 

@@ -120,6 +120,9 @@ std::vector<HWND> ProcessWindows(DWORD processId, const char* className = "");
 // The pixels of part of a window's client area (client coordinates) as they
 // stand on the screen, row by row.
 std::vector<COLORREF> ScreenPixels(HWND window, const RECT& part);
+// The pixels of a rectangle of the screen (screen coordinates), read from the
+// screen's own DC: what the user sees, whatever process drew it.
+std::vector<COLORREF> ScreenPixels(const RECT& screen);
 // The whole window as it stands on the screen, its frame included, row by row.
 std::vector<COLORREF> WindowPixels(HWND window);
 

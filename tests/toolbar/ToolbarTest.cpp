@@ -81,19 +81,6 @@ RECT RectInClientOf(HWND child, HWND parent)
     return rect;
 }
 
-// The pixels of a screen rectangle, as the user sees them.
-std::vector<COLORREF> ScreenPixels(RECT screen)
-{
-    std::vector<COLORREF> pixels;
-    HDC display = GetDC(nullptr);
-    for (int y = screen.top; y < screen.bottom; ++y) {
-        for (int x = screen.left; x < screen.right; ++x)
-            pixels.push_back(GetPixel(display, x, y));
-    }
-    ReleaseDC(nullptr, display);
-    return pixels;
-}
-
 // The band's label: from the band's left edge to its tool bar, on the screen.
 RECT BandLabel(const test::Program& program)
 {
@@ -184,12 +171,12 @@ TEST_F(ToolbarTest, TheBandLabelIsWholeAtTheFirstShow)
     RECT label = BandLabel(program);
     int width = label.right - label.left;
     ASSERT_GT(width, 0);
-    std::vector<COLORREF> first = ScreenPixels(label);
+    std::vector<COLORREF> first = test::ScreenPixels(label);
 
     RedrawWindow(GetParent(program.PageToolbar()), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     std::vector<COLORREF> repainted;
-    ASSERT_TRUE(test::WaitUntil([&] { return InkedColumns(repainted = ScreenPixels(label), width) > 0; }))
+    ASSERT_TRUE(test::WaitUntil([&] { return InkedColumns(repainted = test::ScreenPixels(label), width) > 0; }))
         << "the repainted label shows no text";
     EXPECT_EQ(InkedColumns(repainted, width), InkedColumns(first, width)) << "columns with text in the label";
     EXPECT_TRUE(first == repainted) << "the label at the first show differs from its repaint";
