@@ -156,6 +156,8 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
+        // The pointer a test before left over a button would draw it hot.
+        test::MoveMouse({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
         had = test::ReadDword(PersonalizeKey, "AppsUseLightTheme", old);
         test::WriteFileBytes(folder.File("Main.txt"), "MMMM WWWW\r\nHHHH");
     }
