@@ -62,11 +62,22 @@ int IndexOf(const PageList& pages, const std::string& name)
             return i;
     return -1;
 }
+
+// A rename or delete made here, as the list records it for the other machines.
+PageListRecord RecordMadeHere(PageListRecord::Kind kind, const char* name)
+{
+    PageListRecord record;
+    record.kind = kind;
+    record.time = UtcNow();
+    record.writer = ThisCopyName();
+    record.name = name;
+    return record;
+}
 }
 
 std::string AppState::PageListPath() const
 {
-    return std::string(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder) + "\\" + PageListFileName;
+    return std::string(pageList.PagesFolder()) + "\\" + PageListFileName;
 }
 
 bool AppState::PageListTravels() const
@@ -106,7 +117,7 @@ void AppState::WritePageList(const PageListRecord* record)
         file.records.push_back(*record);
     if (!ListToWrite(file).Write(PageListPath()))
         return;
-    NoteWrittenFile(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder, PageListPath());
+    NoteWrittenFile(pageList.PagesFolder(), PageListPath());
     if (record && record->time > ReadSeen())
         WriteSeen(record->time);
 }
@@ -115,11 +126,7 @@ void AppState::NotePageRenamed(const char* oldName, const char* newName)
 {
     if (sync.applyingList)
         return;
-    PageListRecord record;
-    record.kind = PageListRecord::Kind::Renamed;
-    record.time = UtcNow();
-    record.writer = ThisCopyName();
-    record.name = oldName;
+    PageListRecord record = RecordMadeHere(PageListRecord::Kind::Renamed, oldName);
     record.newName = newName;
     WritePageList(&record);
 }
@@ -128,11 +135,7 @@ void AppState::NotePageDeleted(const char* name)
 {
     if (sync.applyingList)
         return;
-    PageListRecord record;
-    record.kind = PageListRecord::Kind::Deleted;
-    record.time = UtcNow();
-    record.writer = ThisCopyName();
-    record.name = name;
+    PageListRecord record = RecordMadeHere(PageListRecord::Kind::Deleted, name);
     WritePageList(&record);
 }
 
@@ -140,7 +143,7 @@ void AppState::SyncPageList()
 {
     if (sessionEnded || !mainWindow || !IsWindowEnabled(mainWindow))
         return;
-    const PlainFolder folder(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder);
+    const PlainFolder folder(pageList.PagesFolder());
     if (!folder.IsPlain() || !PageListTravels())
         return;
     const std::string path = PageListPath();
@@ -271,7 +274,7 @@ bool AppState::RenameListedPage(int index, const std::string& newName)
         }
     }
     history.Forget();
-    MoveHistory(pageList.GetFolder() ? pageList.GetFolder() : DefaultPageFolder, page->GetName(), newName.c_str());
+    MoveHistory(pageList.PagesFolder(), page->GetName(), newName.c_str());
     if (current)
         page->CaptureView(editControl, displayScale.Dpi());
     page->SetName(newName.c_str());
