@@ -242,8 +242,9 @@ same_pages() {
 }
 # Both history folders alike once the engines have carried what each kept;
 # a version kept while the other's was on its way takes another round.
+# The engine's temporaries (a pull it gave up, kept for its next try) are its own.
 same_history() {
-    diff -r "$work/A/pages/history" "$work/B/pages/history" >/dev/null && return 0
+    diff -r -x '.syncthing.*.tmp' "$work/A/pages/history" "$work/B/pages/history" >/dev/null && return 0
     scan A
     scan B
     sleep 1
@@ -307,7 +308,7 @@ settle 30
 check "nothing stray beside A's pages" no_strays A
 check "nothing stray beside B's pages" no_strays B
 check "both have the same history" within 60 same_history
-same_history || diff -rq "$work/A/pages/history" "$work/B/pages/history" | sed 's/^/  /'
+same_history || diff -rq -x '.syncthing.*.tmp' "$work/A/pages/history" "$work/B/pages/history" | sed 's/^/  /'
 
 echo "-- a page added, renamed and deleted on A"
 # The user's own files beside the pages, named near the page's: a .txt file
