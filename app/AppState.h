@@ -111,6 +111,8 @@ public:
     void StopFollowingFolder();
     void OnPagesFolderChanged();
     void OnSyncTimer(UINT_PTR timer);
+    // A box or dialog of the program closed: a look that waited for it comes now.
+    void OnMainWindowEnabled(bool enabled);
     // A notice naming a page, told once the user has not typed for a
     // moment (ShowNoticesWhenQuiet) or at the next show.
     void AddSyncNotice(UINT textId, const char* pageName);

@@ -581,6 +581,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case ShowNoticesMessage: gAppState->ShowNotices(); return 0;
     case CheckPageFileMessage: gAppState->CheckPageFile(); return 0;
     case PagesFolderChangedMessage: gAppState->OnPagesFolderChanged(); return 0;
+    case WM_ENABLE: gAppState->OnMainWindowEnabled(wParam != FALSE); return 0;
     case LongLineMoveMessage: gAppState->longLines.MoveToUnwrapped(gAppState->editControl); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_QUIRPAD_SHOW: ShowMainWindow(window); return 0;

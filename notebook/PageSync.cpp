@@ -37,6 +37,12 @@ void AppState::OnSyncTimer(UINT_PTR timer)
     if (timer == FollowFileTimer && autoSave.writer.Running())
         return;
     KillTimer(mainWindow, timer);
+    // Under a box or dialog of the program the look waits for its close, when
+    // the window is enabled again, rather than open a second box.
+    if (timer == FollowFileTimer && !IsWindowEnabled(mainWindow)) {
+        sync.lookWaits = true;
+        return;
+    }
     if (timer == FollowFileTimer) {
         SyncPageList();
         if (IsWindowVisible(mainWindow) && !IsIconic(mainWindow))
@@ -44,6 +50,19 @@ void AppState::OnSyncTimer(UINT_PTR timer)
         MergeConflictCopies();
     }
     ShowNoticesWhenQuiet();
+}
+
+void AppState::OnMainWindowEnabled(bool enabled)
+{
+    if (!enabled)
+        return;
+    sync.enabledAt = GetTickCount();
+    if (sync.lookWaits) {
+        sync.lookWaits = false;
+        SetTimer(mainWindow, FollowFileTimer, FollowFileDelayMs, nullptr);
+    } else if (sync.noticeWaits) {
+        SetTimer(mainWindow, MergeNoticeTimer, MergeNoticeQuietMs, nullptr);
+    }
 }
 
 void AppState::AddSyncNotice(UINT textId, const char* pageName)
@@ -61,7 +80,9 @@ void AppState::ShowNoticesWhenQuiet()
     if (!sync.noticeWaits)
         return;
     LASTINPUTINFO input = {sizeof(input), 0};
-    if (GetLastInputInfo(&input) && GetTickCount() - input.dwTime < MergeNoticeQuietMs) {
+    const DWORD now = GetTickCount();
+    const bool typing = GetLastInputInfo(&input) && now - input.dwTime < MergeNoticeQuietMs;
+    if (typing || now - sync.enabledAt < MergeNoticeQuietMs) {
         SetTimer(mainWindow, MergeNoticeTimer, MergeNoticeQuietMs, nullptr);
         return;
     }
@@ -156,7 +177,7 @@ bool AppState::MergeOutsideChange(Page& page)
 
 void AppState::MergeConflictCopies()
 {
-    // While a box or dialog of the program is open, the next change or start looks.
+    // While a box or dialog of the program is open, the look waits for its close.
     if (sessionEnded || !mainWindow || !IsWindowEnabled(mainWindow))
         return;
     const PlainFolder folder(pageList.PagesFolder());

@@ -27,6 +27,11 @@ struct PageSyncState {
     FolderWatch watch;
     // A notice of a merge or of the page list waits for a quiet moment.
     bool noticeWaits = false;
+    // A change came while a box or dialog of the program was open: it is
+    // looked at once that is closed. The close counts as the user's input,
+    // so no notice takes the keys that come right after it.
+    bool lookWaits = false;
+    DWORD enabledAt = 0;
     // A rename or delete that came with the page list is being made here.
     bool applyingList = false;
     // The page list travels with a pages folder the user chose, or one that

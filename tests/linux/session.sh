@@ -3,7 +3,6 @@
 # and the files. Sourced by each test after it has set bin, page_text and
 # menu_command; everything it starts ends with the test.
 work=$(mktemp -d)
-failures=0
 launchers=""
 prefixes=""
 
@@ -13,30 +12,7 @@ cleanup() {
     for pid in ${TERMINAL_PID:-} ${OPENBOX_PID:-} ${XVFB_PID:-}; do kill "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-check() {
-    what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
-
-# Polls a condition for up to the given number of seconds.
-within() {
-    seconds=$1
-    shift
-    end=$(($(date +%s) + seconds))
-    until "$@"; do
-        [ "$(date +%s)" -lt "$end" ] || return 1
-        sleep 0.2
-    done
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 # A display of our own with a window manager and a terminal to turn to.
 displayfile=$work/display

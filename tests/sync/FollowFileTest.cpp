@@ -2,6 +2,7 @@
 // program, shown and left alone, shows the file's new text at once with its
 // view kept; a text typed meanwhile is merged with the file's by lines.
 #include "FaultSupport.h"
+#include "PropertiesDriver.h"
 #include "notebook/PageHistory.h"
 #include "store/ThisCopy.h"
 #include <gtest/gtest.h>
@@ -155,4 +156,24 @@ TEST_F(FollowFileTest, TextTypedWhileTheFileChangedElsewhereIsMergedByLines)
         next.insert(at, "!");
         EXPECT_TRUE(test::WaitUntil([&] { return Main() == next; })) << Main();
     }
+}
+
+TEST_F(FollowFileTest, AChangeThatCameWhileADialogWasOpenIsShownOnceItIsClosed)
+{
+    const std::string before = NumberedLines(6);
+    StartWith(before);
+    dialogtest::PropertiesDriver properties(program);
+    ASSERT_TRUE(properties.Open(VK_RETURN));
+    const std::string theirs = NumberedLines(6, 2);
+    Sleep(20);
+    test::WriteFileBytes(Path(), theirs);
+    // The look waits under the dialog: no second box, the page as it was.
+    test::Pump(1500);
+    EXPECT_EQ(before, program.EditText());
+    EXPECT_TRUE(IsWindow(properties.Dialog()));
+    ASSERT_TRUE(properties.PressCancel());
+    EXPECT_TRUE(test::WaitUntil([&] { return program.EditText() == theirs; }, 3000)) << program.EditText();
+    EXPECT_EQ(theirs, Main()) << "shown, not written back";
+    EXPECT_FALSE(faults::FindWarning(program.ProcessId())) << "nothing to tell";
+    ExpectNothingBeside();
 }

@@ -15,7 +15,6 @@ scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 command -v syncthing >/dev/null || { echo "SKIPPED: syncthing is not installed (scripts/setup.sh installs it)"; exit 77; }
 command -v curl >/dev/null || { echo "SKIPPED: curl is not installed (scripts/setup.sh installs it)"; exit 77; }
 work=$(mktemp -d)
-failures=0
 pids=""
 
 cleanup() {
@@ -24,21 +23,10 @@ cleanup() {
     # QUIRPAD_KEEP_SYNC keeps both machines' folders to look into.
     if [ -n "${QUIRPAD_KEEP_SYNC:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-check() {
-    what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-        [ -z "${machine_exe_ready:-}" ] || tell
-    fi
-}
+. "$(dirname "$0")/../support/checks.sh"
+poll=0.1
 # What each machine shows and holds, after a failed check.
+on_failure() { [ -z "${machine_exe_ready:-}" ] || tell; }
 tell() {
     for m in A B; do
         echo "  $m tabs: $(pad "$m" tabs | tr '\n' '|')"
@@ -46,17 +34,6 @@ tell() {
         echo "  $m Main.txt: $(tr '\r\n' '  ' <"$work/$m/pages/Main.txt" | cut -c1-300)"
         echo "  $m folder: $(ls -A "$work/$m/pages" | tr '\n' '|')"
         echo "  $m list: $(tr '\r\n' '  ' <"$work/$m/pages/quirpad pages.list")"
-    done
-}
-
-# Polls a condition for up to the given number of seconds.
-within() {
-    seconds=$1
-    shift
-    end=$(($(date +%s) + seconds))
-    until "$@"; do
-        [ "$(date +%s)" -lt "$end" ] || return 1
-        sleep 0.1
     done
 }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -95,7 +72,11 @@ pad_shows_all() {
         case "$shown" in *"$word"*) ;; *) return 1 ;; esac
     done
 }
-tabs_are() { [ "$(pad "$1" tabs | tr '\n' '|')" = "$2" ]; }
+# The user reads what the pad tells, closes it, and looks at the tabs.
+tabs_are() {
+    pad "$1" read >/dev/null
+    [ "$(pad "$1" tabs | tr '\n' '|')" = "$2" ]
+}
 
 # Ports for the engines' links and REST, free on the loopback now.
 listening() { grep -qi ":$(printf '%04X' "$1") .* 0A " /proc/net/tcp 2>/dev/null; }
@@ -283,7 +264,7 @@ all_words_everywhere() {
 
 echo "-- typed on A is shown on B, shown and idle"
 pad A type "alpha from A" >/dev/null
-within 20 grep -q "alpha from A" "$work/B/pages/Main.txt"
+within 20 grep -qs "alpha from A" "$work/B/pages/Main.txt"
 arrived=$(now_ms)
 check "A's text reaches B's file" grep -q "alpha from A" "$work/B/pages/Main.txt"
 check "B shows it" within 10 pad_shows B "alpha from A"
@@ -331,6 +312,37 @@ check "nothing stray beside A's pages" no_strays A
 check "nothing stray beside B's pages" no_strays B
 check "both have the same history" within 60 same_history
 history_diff | sed 's/^/  /'
+
+echo "-- a page added, renamed and deleted on A"
+# The user's own files beside the pages, named near the page's: a .txt file
+# that no list names is never made a page.
+printf 'mine\r\n' >"$work/A/pages/Projects.txt.keep"
+printf 'work, not a page\001' >"$work/A/pages/Work notes.txt"
+keep="Projects.txt.keep
+Work notes.txt"
+check "A adds the page Work" pad A add Work
+check "A types into Work" pad A type "work one"
+check "B gets the page Work" within 60 tabs_are B "Main|Info|Temp|Work|"
+check "B's Work.txt holds A's text" within 60 grep -qs "work one" "$work/B/pages/Work.txt"
+check "A renames Work to Projects" pad A rename Projects
+check "B's tab is renamed" within 60 tabs_are B "Main|Info|Temp|Projects|"
+check "B's Projects.txt holds A's text" within 60 grep -qs "work one" "$work/B/pages/Projects.txt"
+check "the old file is moved on B, not left behind" within 60 test ! -e "$work/B/pages/Work.txt"
+# A's old file stays where the rename was made, until the engine carries B's move.
+check "and then on A" within 60 test ! -e "$work/A/pages/Work.txt"
+check "A deletes Projects" pad A delete
+check "B's tab is deleted" within 60 tabs_are B "Main|Info|Temp|"
+check "A's tabs" tabs_are A "Main|Info|Temp|"
+# A delete leaves the page's file in the folder, as it always has.
+check "the engines settle" settle 60
+keep="$keep
+Projects.txt"
+for m in A B; do
+    check "$m keeps the deleted page's file" grep -q "work one" "$work/$m/pages/Projects.txt"
+    check "$m: the user's files are as they were" sh -c "printf 'mine\r\n' | cmp -s - '$work/$m/pages/Projects.txt.keep' &&
+        printf 'work, not a page\001' | cmp -s - '$work/$m/pages/Work notes.txt'"
+    check "nothing stray beside $m's pages" no_strays "$m"
+done
 
 echo "-- earlier texts kept on both machines at once"
 pages_a="Z:$(echo "$work/A/pages" | tr / '\\')"
