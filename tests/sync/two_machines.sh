@@ -64,9 +64,11 @@ pad() {
 notices() { grep -h '^notice: ' "$work/A.out" "$work/B.out" 2>/dev/null; }
 pad_running() { pad "$1" tabs >/dev/null; }
 pad_shows() { pad "$1" text | grep -q -- "$2"; }
+# The user reads what the pad tells, closes it, and looks at the text.
 pad_shows_all() {
     m=$1
     shift
+    pad "$m" read >/dev/null
     shown=$(pad "$m" text)
     for word in "$@"; do
         case "$shown" in *"$word"*) ;; *) return 1 ;; esac
