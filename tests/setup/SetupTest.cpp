@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "Shortcuts.h"
 #include "app/HotKey.h"
+#include "notebook/TypingJournal.h"
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -82,9 +83,7 @@ FolderState WithoutJournals(FolderState state)
 {
     for (auto entry = state.begin(); entry != state.end();) {
         const std::string name = entry->first.substr(entry->first.find_last_of('\\') + 1);
-        entry = name.rfind("typing ", 0) == 0 && name.size() > 8 && name.compare(name.size() - 8, 8, ".journal") == 0
-                    ? state.erase(entry)
-                    : std::next(entry);
+        entry = IsJournalFileName(name.c_str()) ? state.erase(entry) : std::next(entry);
     }
     return state;
 }
