@@ -703,6 +703,26 @@ DWORD RunToEnd(const std::string& exe, const std::string& folder, const std::str
     return ~0u;
 }
 
+std::string TabTextOf(HANDLE process, HWND tabs, int index)
+{
+    // A TCITEMA followed by its text buffer, both in the program's memory.
+    struct Request {
+        TCITEMA item;
+        char text[256];
+    } request = {};
+    char* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(request), MEM_COMMIT,
+                                                     PAGE_READWRITE));
+    request.item.mask = TCIF_TEXT;
+    request.item.pszText = remote + offsetof(Request, text);
+    request.item.cchTextMax = sizeof(request.text);
+    WriteProcessMemory(process, remote, &request, sizeof(request), nullptr);
+    SendMessageA(tabs, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process, remote, &request, sizeof(request), nullptr);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    request.text[sizeof(request.text) - 1] = '\0';
+    return request.text;
+}
+
 Program::Program(const std::string& folder, bool languages)
     : folder(folder)
 {
@@ -809,22 +829,7 @@ LRESULT Program::SendWithBuffer(HWND target, UINT message, WPARAM wParam, void* 
 
 std::string Program::TabText(int index) const
 {
-    // A TCITEMA followed by its text buffer, both in the program's memory.
-    struct Request {
-        TCITEMA item;
-        char text[256];
-    } request = {};
-    char* remote = static_cast<char*>(VirtualAllocEx(process.Handle(), nullptr, sizeof(request), MEM_COMMIT,
-                                                     PAGE_READWRITE));
-    request.item.mask = TCIF_TEXT;
-    request.item.pszText = remote + offsetof(Request, text);
-    request.item.cchTextMax = sizeof(request.text);
-    WriteProcessMemory(process.Handle(), remote, &request, sizeof(request), nullptr);
-    SendMessageA(Tabs(), TCM_GETITEMA, index, reinterpret_cast<LPARAM>(remote));
-    ReadProcessMemory(process.Handle(), remote, &request, sizeof(request), nullptr);
-    VirtualFreeEx(process.Handle(), remote, 0, MEM_RELEASE);
-    request.text[sizeof(request.text) - 1] = '\0';
-    return request.text;
+    return TabTextOf(process.Handle(), Tabs(), index);
 }
 
 RECT Program::TabRect(int index) const

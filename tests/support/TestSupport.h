@@ -132,6 +132,8 @@ std::string RectText(const RECT& rect);
 
 // The first dialog box (class #32770) of the process, or null.
 HWND FindDialog(DWORD processId, const std::string& caption = "");
+// A tab's name in another process's tab control, read through a buffer in its memory.
+std::string TabTextOf(HANDLE process, HWND tabs, int index);
 std::string WindowText(HWND window);
 // The window's text as UTF-16 holds it, given in UTF-8: what the window shows
 // whatever the code page. A window of another process is read from what the

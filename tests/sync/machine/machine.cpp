@@ -52,17 +52,7 @@ std::string TabName(int index)
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, padProcess);
     if (!process)
         return "";
-    char name[256] = "";
-    const SIZE_T size = sizeof(TCITEMA) + sizeof(name);
-    char* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
-    TCITEMA item = {};
-    item.mask = TCIF_TEXT;
-    item.pszText = remote + sizeof(TCITEMA);
-    item.cchTextMax = ARRAYSIZE(name);
-    WriteProcessMemory(process, remote, &item, sizeof(item), nullptr);
-    if (SendMessageA(Tabs(), TCM_GETITEMA, index, reinterpret_cast<LPARAM>(remote)))
-        ReadProcessMemory(process, remote + sizeof(TCITEMA), name, ARRAYSIZE(name) - 1, nullptr);
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    const std::string name = test::TabTextOf(process, Tabs(), index);
     CloseHandle(process);
     return name;
 }
